@@ -1,0 +1,33 @@
+#pragma once
+// The database schema: every table of the system with its columns in their
+// stored order and their kinds. Tables that have a key start with the
+// autonumber column [编号]; [学生档案] is keyed by [学籍号] instead.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace schema {
+
+enum class Kind { AutoNumber, Text, Integer, Number, Date, Bool };
+
+struct Column {
+  QString name;
+  Kind kind;
+};
+
+struct Table {
+  QString name;
+  QList<Column> columns;
+};
+
+// Every table, in catalogue order.
+const QList<Table> &tables();
+// The table of that name, or nullptr.
+const Table *table(const QString &name);
+// The SQLite type a kind is declared with: TEXT, INTEGER, REAL, DATE, BOOLEAN,
+// and "INTEGER PRIMARY KEY AUTOINCREMENT" for the autonumber.
+QString sqlType(Kind kind);
+// CREATE TABLE and CREATE INDEX statements for the whole schema.
+QStringList createStatements();
+
+} // namespace schema

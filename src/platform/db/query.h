@@ -1,0 +1,150 @@
+#pragma once
+// Query is both the statement (execSQL) and the dataset (open): a statement
+// text with :name parameters, the rows it returned held in memory, a current
+// row, edits through the row set, client-side filters and batch mode.
+//
+// A dataset whose statement selects from one table keeps each row's rowid, so
+// the rows of tables without a key column can be changed and deleted too.
+// Values: text QString, integer qint64, number double, date QDate (QDateTime
+// when a time is stored), yes/no bool, NULL an invalid QVariant, which
+// converts to empty text.
+#include "platform/db/connection.h"
+#include "platform/db/filter.h"
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+namespace db {
+
+enum class FieldKind { Text, Integer, Number, Date, Bool, Blob };
+
+struct FieldInfo {
+  QString name;
+  FieldKind kind = FieldKind::Text;
+};
+
+class Query : public QObject {
+  Q_OBJECT
+public:
+  enum class State { Inactive, Browse, Edit, Insert };
+
+  Query(Connection *connection, const QString &name, QObject *parent = nullptr);
+  ~Query() override;
+
+  Connection *connection() const { return m_conn; }
+
+  // The statement. Setting it closes the dataset and forgets parameters.
+  void setSQL(const QString &sql);
+  const QString &sql() const { return m_sql; }
+
+  // Parameters by name (without the colon). A null QVariant binds NULL.
+  void setParam(const QString &name, const QVariant &value);
+  QVariant param(const QString &name) const;
+  void clearParams();
+
+  // Runs a statement that returns no rows; returns the number of rows changed.
+  int execSQL();
+
+  void open();
+  void close();
+  bool isOpen() const { return m_state != State::Inactive; }
+  State state() const { return m_state; }
+
+  // Navigation over the rows that pass the filter.
+  void first();
+  void next();
+  void prior();
+  void last();
+  bool eof() const;
+  bool bof() const;
+  int recordCount() const;
+  bool isEmpty() const { return recordCount() == 0; }
+  // Current row as a position among the visible rows, -1 when none.
+  int recNo() const { return m_cursor; }
+  void setRecNo(int row);
+
+  int fieldCount() const { return m_fields.size(); }
+  const QVector<FieldInfo> &fields() const { return m_fields; }
+  QString fieldName(int i) const { return m_fields.value(i).name; }
+  int fieldIndex(const QString &name) const; // -1 when absent
+  // Values of the current row (the edit buffer while editing).
+  QVariant field(const QString &name) const;
+  QVariant field(int index) const;
+  QString fieldText(const QString &name) const { return displayText(field(name)); }
+  // A value of any visible row, for grids and reports.
+  QVariant value(int row, int column) const;
+
+  // Changes through the row set. Outside batch mode post() writes at once.
+  void edit();
+  void append(); // a new empty row at the end, made current
+  void setField(const QString &name, const QVariant &value);
+  void setField(int index, const QVariant &value);
+  void post();
+  void cancel();
+  void deleteRecord();
+
+  void setBatchMode(bool on) { m_batch = on; }
+  bool batchMode() const { return m_batch; }
+  bool hasPendingUpdates() const;
+  // Writes every posted change in one transaction.
+  void updateBatch();
+  void cancelBatch();
+
+  void setFilter(const QString &text); // parsed at once; throws on bad text
+  const QString &filter() const { return m_filterText; }
+  void setFiltered(bool on);
+  bool filtered() const { return m_filtered; }
+
+  // The text a grid shows for a value: dates as yyyy-MM-dd, NULL as empty.
+  static QString displayText(const QVariant &v);
+
+Q_SIGNALS:
+  // The set of rows changed (open, close, filter, delete, append, reload).
+  void rowsReset();
+  // One row's values changed.
+  void rowChanged(int row);
+  void currentChanged(int row);
+
+private:
+  friend class Connection;
+  struct Row;
+  void closeQuietly(); // from the connection's close()
+  void prepareBind(sqlite3_stmt *stmt) const;
+  void rebuildVisible();
+  void requireRow(const char *what) const;
+  void requireWritable(const char *what) const;
+  void writeRow(int rowIndex);      // posts one row to the table
+  void removeRow(qint64 rowid);
+  QVariant decode(const Row &row, int column) const;
+  void setCursor(int row);
+
+  Connection *m_conn;
+  QString m_sql;
+  QString m_table;       // the single table selected from, or empty
+  bool m_hasRowid = false;
+  QHash<QString, QVariant> m_params;
+  State m_state = State::Inactive;
+  QVector<FieldInfo> m_fields;
+  std::vector<std::unique_ptr<Row>> m_rows; // every row read or appended
+  QVector<int> m_visible;                    // indexes into m_rows
+  int m_cursor = -1;
+  bool m_atEnd = true;
+  bool m_atStart = true;
+  QVector<QVariant> m_buffer; // the edit buffer
+  int m_editRow = -1;         // m_rows index of the row in the buffer
+  bool m_batch = false;
+  QVector<qint64> m_pendingDeletes;
+  QString m_filterText;
+  Filter m_filter;
+  bool m_filtered = false;
+};
+
+// The dataset name used by the designer and the data module.
+using Dataset = Query;
+
+} // namespace db
