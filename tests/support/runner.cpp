@@ -3,7 +3,8 @@
 // the process fails when any class fails.
 #include "support/testsupport.h"
 
-#include <QApplication>
+#include "app/application.h"
+
 #include <QTest>
 #include <vector>
 
@@ -23,7 +24,7 @@ Registration::Registration(const char *name, Factory f) {
 } // namespace testsupport
 
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  app::Application application(argc, argv);
   int failed = 0;
   for (auto &[name, make] : testsupport::registry()) {
     std::unique_ptr<QObject> test = make();

@@ -1,0 +1,25 @@
+#pragma once
+// The application object. An error that no handler catches (an engine error,
+// a failed conversion) ends the operation in progress and is shown in an
+// error box with its own text, titled with the application title.
+#include <QApplication>
+#include <functional>
+
+namespace app {
+
+inline QString applicationTitle() { return QStringLiteral("禾鸣学校管理系统"); }
+
+class Application : public QApplication {
+  Q_OBJECT
+public:
+  Application(int &argc, char **argv);
+  bool notify(QObject *receiver, QEvent *event) override;
+
+  // Shows an error the way uncaught errors are shown.
+  static void showError(const QString &text);
+};
+
+// Runs f; an error it throws is shown as above and false is returned.
+bool guarded(const std::function<void()> &f);
+
+} // namespace app

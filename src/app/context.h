@@ -1,0 +1,103 @@
+#pragma once
+// The context of one run: the executable folder, the configuration, the data
+// module, the window registry and the process-wide input-method name. One
+// context exists per run (tests make one per case with a folder of their own);
+// every part of the program reaches shared things through it.
+#include "app/config.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+class QWidget;
+class TschoolmsDMForm;
+
+namespace app {
+
+class WindowRegistry {
+public:
+  ~WindowRegistry();
+
+  // Creates every window of the program once, hidden, in the fixed order,
+  // and hands the input-method name to the edits that take it.
+  void createAll();
+
+  template <class T> T *get() const {
+    auto it = m_byType.find(std::type_index(typeid(T)));
+    return it == m_byType.end() ? nullptr : static_cast<T *>(it->second);
+  }
+  const std::vector<QWidget *> &all() const { return m_order; }
+  // Destroys every window (end of the run).
+  void clear();
+
+  // The functions of the main window, by function name: what a granted
+  // function does. A name without a handler opens nothing.
+  void setFunction(const QString &name, std::function<void()> handler);
+  bool hasFunction(const QString &name) const;
+  bool runFunction(const QString &name);
+
+private:
+  template <class T> T *add(T *w) {
+    m_byType[std::type_index(typeid(T))] = w;
+    added(w);
+    return w;
+  }
+  void added(QWidget *w);
+
+  std::unordered_map<std::type_index, QWidget *> m_byType;
+  std::vector<QWidget *> m_order;
+  std::vector<std::pair<QString, std::function<void()>>> m_functions;
+};
+
+class Context {
+public:
+  // exeFolder: the folder of the program, with or without a trailing
+  // separator; programName: the executable's name without extension.
+  explicit Context(const QString &exeFolder,
+                   const QString &programName = QStringLiteral("schoolms"));
+  ~Context();
+  Context(const Context &) = delete;
+  Context &operator=(const Context &) = delete;
+
+  // With a trailing separator.
+  const QString &exeFolder() const { return m_exeFolder; }
+  QString databasePath() const { return m_exeFolder + QStringLiteral("data/school.vqd"); }
+  Config &config() { return m_config; }
+  TschoolmsDMForm &dm() { return *m_dm; }
+  WindowRegistry &windows() { return m_windows; }
+
+  // The connection text for the database beside the program.
+  QString connectionString() const;
+  // Closes the connection, sets its text and opens it. Throws db::Error.
+  void reconnect();
+
+  // Read from "Input" once at start-up.
+  const QString &inputMethodName() const { return m_inputMethodName; }
+  void setInputMethodName(const QString &n) { m_inputMethodName = n; }
+
+  // The splash stays up until the first successful login.
+  void setSplash(QWidget *splash) { m_splash = splash; }
+  QWidget *splash() const { return m_splash; }
+  void destroySplash();
+
+private:
+  QString m_exeFolder;
+  Config m_config;
+  std::unique_ptr<TschoolmsDMForm> m_dm;
+  WindowRegistry m_windows;
+  QString m_inputMethodName;
+  QWidget *m_splash = nullptr;
+};
+
+// The context of this run.
+Context &ctx();
+bool hasContext();
+
+// Shorthands.
+TschoolmsDMForm &dm();
+template <class T> T *window() { return ctx().windows().get<T>(); }
+
+} // namespace app

@@ -1,0 +1,172 @@
+// The window registry: every window of the program is created here once,
+// hidden, in this fixed order; the login window comes first and is the one
+// whose closing ends the program.
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "platform/ime/ime.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+// The edits that take the configured input method, by window.
+const QHash<QString, QStringList> &inputMethodEdits() {
+  static const QHash<QString, QStringList> table = {
+      {"TbjcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TbjdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}},
+      {"TbmcxForm", {"Edit1", "Edit2"}},
+      {"TbmdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TgzrysingleForm", {"Edit1"}},
+      {"TkccxForm", {"Edit1", "Edit2"}},
+      {"TkcdjsingleForm", {"Edit1", "Edit2", "Edit3"}},
+      {"TrkglcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TrkglForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+      {"TsscxForm", {"Edit1", "Edit2"}},
+      {"TssdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+      {"TxsbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+      {"TxsbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"}},
+      {"TxsbmcxForm", {"Edit1", "Edit2"}},
+      {"TxsbmForm", {"Edit1", "Edit2"}},
+      {"TxsdacxForm", {"Edit1", "Edit2", "Edit4", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"}},
+      {"TxsdaxxForm", {"Edit1"}},
+      {"TxsjbxxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"}},
+      {"TxsjccxForm", {"Edit1", "Edit2", "Edit3"}},
+      {"TxsjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TxskqcxForm", {"Edit1", "Edit2"}},
+      {"TxskqForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TxstjcxForm", {"Edit1", "Edit2", "Edit7"}},
+      {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
+      {"TygbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TygbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}},
+      {"TygdacxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit14", "Edit15", "Edit18", "Edit19", "Edit20", "Edit21"}},
+      {"TygdaForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Memo1"}},
+      {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
+      {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
+      {"TygkqcxForm", {"Edit1", "Edit2", "Edit3"}},
+      {"TygkqForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+      {"TygpxcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+      {"TygpxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
+  };
+  return table;
+}
+
+} // namespace
+
+void WindowRegistry::createAll() {
+  //  1 TLoginForm (shell/login.h)
+  //  2 TmainForm (shell/main.h)
+  //  3 TBackSelectForm (shell/backselect.h)
+  //  4 TbjdjForm (browse/bjdj.h)
+  //  5 TqtdjForm (basic/qtdj.h)
+  //  6 TbjdjsingleForm (basic/bjdjsingle.h)
+  //  7 TbjszForm (basic/bjsz.h)
+  //  8 TbjcxForm (basic/bjcx.h)
+  //  9 TbjdjreportForm (basic/bjdjreport.h)
+  // 10 TQuonPreview (browse/quonpreview.h)
+  // 11 TkcdjsingleForm (basic/kcdjsingle.h)
+  // 12 TkccxForm (basic/kccx.h)
+  // 13 TkcdjreportForm (basic/kcdjreport.h)
+  // 14 TssdjsingleForm (basic/ssdjsingle.h)
+  // 15 TbmdjsingleForm (basic/bmdjsingle.h)
+  // 16 TsscxForm (basic/sscx.h)
+  // 17 TbmcxForm (basic/bmcx.h)
+  // 18 TssdjreportForm (basic/ssdjreport.h)
+  // 19 TbmdjreportForm (basic/bmdjreport.h)
+  // 20 TygdaForm (staff/ygda.h)
+  // 21 TygdacxForm (staff/ygdacx.h)
+  // 22 TxsdacxForm (students/xsdacx.h)
+  // 23 TygbdForm (events/ygbd.h)
+  // 24 TygbdcxForm (events/ygbdcx.h)
+  // 25 TygbdreportForm (events/ygbdreport.h)
+  // 26 TxsbdForm (events/xsbd.h)
+  // 27 TxsbdcxForm (events/xsbdcx.h)
+  // 28 TxsbdreportForm (events/xsbdreport.h)
+  // 29 TygkqForm (events/ygkq.h)
+  // 30 TygkqcxForm (events/ygkqcx.h)
+  // 31 TygkqreportForm (events/ygkqreport.h)
+  // 32 TxskqForm (events/xskq.h)
+  // 33 TxskqcxForm (events/xskqcx.h)
+  // 34 TxskqreportForm (events/xskqreport.h)
+  // 35 TygpxForm (events/ygpx.h)
+  // 36 TygpxcxForm (events/ygpxcx.h)
+  // 37 TygpxreportForm (events/ygpxreport.h)
+  // 38 TxstjForm (events/xstj.h)
+  // 39 TxstjcxForm (events/xstjcx.h)
+  // 40 TxstjreportForm (events/xstjreport.h)
+  // 41 TrkglForm (events/rkgl.h)
+  // 42 TrkglcxForm (events/rkglcx.h)
+  // 43 TrkglreportForm (events/rkglreport.h)
+  // 44 TygjcForm (events/ygjc.h)
+  // 45 TygjccxForm (events/ygjccx.h)
+  // 46 TygjcreportForm (events/ygjcreport.h)
+  // 47 TxsjcForm (events/xsjc.h)
+  // 48 TxsjccxForm (events/xsjccx.h)
+  // 49 TxsjcreportForm (events/xsjcreport.h)
+  // 50 TczszForm (security/czsz.h)
+  // 51 TgzrysingleForm (security/gzrysingle.h)
+  // 52 TrestoreForm (maintenance/restore.h)
+  // 53 TbackupForm (maintenance/backup.h)
+  // 54 TysgcForm (maintenance/ysgc.h)
+  // 55 TsjysForm (maintenance/sjys.h)
+  // 56 TselctdirectoryForm (maintenance/selctdirectory.h)
+  // 57 TcjlrForm (grades/cjlr.h)
+  // 58 TxscjcxForm (grades/xscjcx.h)
+  // 59 TxscjtjForm (grades/xscjtj.h)
+  // 60 TbjcjtjreportForm (grades/bjcjtjreport.h)
+  // 61 TfzszForm (grades/fzsz.h)
+  // 62 TbjgmdForm (grades/bjgmd.h)
+  // 63 TdkmcForm (grades/dkmc.h)
+  // 64 TxzbjForm (grades/xzbj.h)
+  // 65 TdkmcreportForm (grades/dkmcreport.h)
+  // 66 TzfmcreportForm (grades/zfmcreport.h)
+  // 67 TbjgmdreportForm (grades/bjgmdreport.h)
+  // 68 TcjtzdForm (grades/cjtzd.h)
+  // 69 TcjtzdreportForm (grades/cjtzdreport.h)
+  // 70 TreloginForm (shell/relogin.h)
+  // 71 TuserinfoForm (shell/userinfo.h)
+  // 72 TchangemmForm (shell/changemm.h)
+  // 73 TsjqlForm (maintenance/sjql.h)
+  // 74 TbqxxForm (shell/bqxx.h)
+  // 75 TxtjsForm (shell/xtjs.h)
+  // 76 TygdareportForm (staff/ygdareport.h)
+  // 77 TxsdareportForm (students/xsdareport.h)
+  // 78 TxsbmForm (events/xsbm.h)
+  // 79 TzcfyForm (events/zcfy.h)
+  // 80 TxsbmreportForm (events/xsbmreport.h)
+  // 81 TzcfyreportForm (events/zcfyreport.h)
+  // 82 TxsbmcxForm (events/xsbmcx.h)
+  // 83 TzcfycxForm (events/zcfycx.h)
+  // 84 TxsdaxxForm (students/xsdaxx.h)
+  // 85 TxsjbxxForm (students/xsjbxx.h)
+  // 86 TplczForm (students/plcz.h)
+  // 87 TphotoForm (students/photo.h)
+  // 88 TsrfForm (shell/srf.h)
+}
+
+void WindowRegistry::added(QWidget *w) {
+  w->hide();
+  m_order.push_back(w);
+  const QString cls = QString::fromLatin1(w->metaObject()->className());
+  if (w->objectName().isEmpty())
+    w->setObjectName(cls);
+  const auto it = inputMethodEdits().constFind(cls);
+  if (it == inputMethodEdits().constEnd())
+    return;
+  const QString name = ctx().inputMethodName();
+  for (const QString &edit : *it)
+    ime::bindEdit(w->findChild<QWidget *>(edit), name);
+}
+
+// The number of edits that take the input method (a check for the table).
+int inputMethodEditCount() {
+  int n = 0;
+  for (const QStringList &l : inputMethodEdits())
+    n += int(l.size());
+  return n;
+}
+
+} // namespace app

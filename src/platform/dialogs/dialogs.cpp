@@ -1,0 +1,114 @@
+#include "platform/dialogs/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace dialogs {
+
+namespace {
+Provider *g_installed = nullptr;
+
+QMessageBox::Icon qtIcon(Icon i) {
+  switch (i) {
+  case Icon::Information:
+    return QMessageBox::Information;
+  case Icon::Warning:
+    return QMessageBox::Warning;
+  case Icon::Error:
+    return QMessageBox::Critical;
+  case Icon::Question:
+    return QMessageBox::Question;
+  case Icon::None:
+    break;
+  }
+  return QMessageBox::NoIcon;
+}
+} // namespace
+
+Answer QtProvider::message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+                           Buttons buttons) {
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
+  switch (buttons) {
+  case Buttons::Ok:
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    break;
+  case Buttons::OkCancel: {
+    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    auto *c = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setEscapeButton(c);
+    break;
+  }
+  case Buttons::YesNo:
+    box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    break;
+  case Buttons::YesNoCancel: {
+    box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+    box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    auto *c = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setEscapeButton(c);
+    break;
+  }
+  }
+  box.exec();
+  const auto role = box.buttonRole(box.clickedButton());
+  switch (role) {
+  case QMessageBox::AcceptRole:
+    return Answer::Ok;
+  case QMessageBox::YesRole:
+    return Answer::Yes;
+  case QMessageBox::NoRole:
+    return Answer::No;
+  default:
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+}
+
+int QtProvider::showModal(QDialog *window) { return window->exec(); }
+
+QString QtProvider::openFile(QWidget *parent, const QString &caption, const QString &folder,
+                             const QString &filters) {
+  return QFileDialog::getOpenFileName(parent, caption, folder, filters);
+}
+
+QString QtProvider::saveFile(QWidget *parent, const QString &caption, const QString &path,
+                             const QString &filters) {
+  return QFileDialog::getSaveFileName(parent, caption, path, filters);
+}
+
+QString QtProvider::chooseFolder(QWidget *parent, const QString &caption, const QString &folder) {
+  return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+bool QtProvider::printerSetup(QWidget *parent, QPrinter *printer) {
+  QPrintDialog d(printer, parent);
+  return d.exec() == QDialog::Accepted;
+}
+
+void install(Provider *p) { g_installed = p; }
+
+Provider &provider() {
+  static QtProvider real;
+  return g_installed ? *g_installed : real;
+}
+
+Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
+               Buttons buttons) {
+  return provider().message(parent, text, title, icon, buttons);
+}
+
+void error(QWidget *parent, const QString &text) {
+  message(parent, text, QStringLiteral("提示信息"), Icon::Error);
+}
+
+void notice(QWidget *parent, const QString &text) {
+  message(parent, text, QStringLiteral("提示信息"), Icon::Warning);
+}
+
+int showModal(QDialog *window) { return provider().showModal(window); }
+
+} // namespace dialogs

@@ -1,0 +1,58 @@
+#pragma once
+// The scripted stand-in for the dialog seam: records every message and every
+// modal showing, answers messages from a queue (OK by default) and lets a test
+// act on a window while it is "modal". Installed for its lifetime.
+#include "platform/dialogs/dialogs.h"
+
+#include <QDialog>
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <functional>
+
+namespace testsupport {
+
+struct RecordedMessage {
+  QString text;
+  QString title;
+  dialogs::Icon icon;
+  dialogs::Buttons buttons;
+};
+
+class ScriptedDialogs : public dialogs::Provider {
+public:
+  ScriptedDialogs();
+  ~ScriptedDialogs() override;
+
+  // Answers for the next messages, in order; when empty, messages are
+  // answered OK (Yes for yes/no questions).
+  QQueue<dialogs::Answer> answers;
+  // Results for the next file, folder and printer dialogs; empty means cancel.
+  QQueue<QString> files;
+  QQueue<QString> folders;
+  QQueue<bool> printerAnswers;
+  // Called with each window shown modally; its return value is the window's
+  // result. Without it the window is recorded and QDialog::Rejected returned.
+  std::function<int(QDialog *)> onModal;
+
+  QList<RecordedMessage> messages;
+  QList<QDialog *> shown;
+
+  // The texts of the recorded messages.
+  QStringList texts() const;
+  QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+  void clear() {
+    messages.clear();
+    shown.clear();
+  }
+
+  dialogs::Answer message(QWidget *parent, const QString &text, const QString &title,
+                          dialogs::Icon icon, dialogs::Buttons buttons) override;
+  int showModal(QDialog *window) override;
+  QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
+  QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;
+  QString chooseFolder(QWidget *, const QString &, const QString &) override;
+  bool printerSetup(QWidget *, QPrinter *) override;
+};
+
+} // namespace testsupport
