@@ -78,6 +78,12 @@ public:
   const QString &inputMethodName() const { return m_inputMethodName; }
   void setInputMethodName(const QString &n) { m_inputMethodName = n; }
 
+  // The operator picked in the login window (CurrentOperator): set when the
+  // login window fills its list, when a name is picked, and by a successful
+  // shift change. The permission gate checks it.
+  const QString &currentOperator() const { return m_currentOperator; }
+  void setCurrentOperator(const QString &name) { m_currentOperator = name; }
+
   // The splash stays up until the first successful login.
   void setSplash(QWidget *splash) { m_splash = splash; }
   QWidget *splash() const { return m_splash; }
@@ -89,6 +95,7 @@ private:
   std::unique_ptr<TschoolmsDMForm> m_dm;
   WindowRegistry m_windows;
   QString m_inputMethodName;
+  QString m_currentOperator;
   QWidget *m_splash = nullptr;
 };
 

@@ -8,6 +8,18 @@
 #include <QHash>
 #include <QWidget>
 
+// Windows of the shell: sign-in, main window and its small windows.
+
+// Windows of the list machinery and the reports.
+
+// Windows of the basic information.
+
+// Windows of operators and permissions.
+
+// Windows of the data maintenance.
+
+// Windows of staff, students, events and grades.
+
 namespace app {
 
 namespace {
@@ -145,6 +157,14 @@ void WindowRegistry::createAll() {
   // 86 TplczForm (students/plcz.h)
   // 87 TphotoForm (students/photo.h)
   // 88 TsrfForm (shell/srf.h)
+
+  // What each granted function of the main window does.
+
+  // - list functions of the basic information
+
+  // - maintenance functions
+
+  // - staff, students, events and grades
 }
 
 void WindowRegistry::added(QWidget *w) {
