@@ -1,0 +1,69 @@
+#pragma once
+// The demo database the engine benchmarks run on: 100,000 students and
+// 200,000 attendance rows, written once and kept under the build folder
+// (bench/data). It is written again when the benchmark program is newer than
+// the file, so a change to the demo writer, which relinks the program, never
+// leaves a stale database behind.
+#include "mkdb/database.h"
+#include "mkdb/demo.h"
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <cstdio>
+
+#ifndef SCHOOLMS_BENCH_DATA
+#define SCHOOLMS_BENCH_DATA "."
+#endif
+
+namespace benchsupport {
+
+constexpr int kStudents = 100000;
+constexpr int kAttendance = 200000;
+
+inline QString password() { return mkdb::defaultDatabasePassword(); }
+
+inline QString connectionText(const QString &path) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+         db::ConnectionText::quoteValue(password()) + QStringLiteral(";Data Source=") +
+         db::ConnectionText::quoteValue(path) + u';';
+}
+
+// True when the file exists and is newer than this program.
+inline bool isCurrent(const QString &path) {
+  const QFileInfo file(path);
+  const QFileInfo program(QCoreApplication::applicationFilePath());
+  return file.isFile() && file.lastModified() > program.lastModified();
+}
+
+// The path of the demo database, written first when needed. Needs a
+// QCoreApplication.
+inline QString demoDatabase() {
+  const QString folder = QStringLiteral(SCHOOLMS_BENCH_DATA);
+  QDir().mkpath(folder);
+  const QString path = folder + QStringLiteral("/demo_%1_%2.vqd").arg(kStudents).arg(kAttendance);
+  if (isCurrent(path))
+    return path;
+  std::fprintf(stderr, "Writing the demo database %s ...\n", qPrintable(path));
+  const QString partial = path + QStringLiteral(".part");
+  QFile::remove(partial);
+  mkdb::createDatabase(partial, password());
+  {
+    db::Connection c;
+    c.setConnectionString(connectionText(partial));
+    c.open();
+    mkdb::DemoOptions o;
+    o.students = kStudents;
+    o.attendance = kAttendance;
+    mkdb::writeDemo(c, o);
+  }
+  QFile::remove(path);
+  if (!QFile::rename(partial, path))
+    throw db::Error(QStringLiteral("Cannot write ") + path);
+  return path;
+}
+
+} // namespace benchsupport

@@ -1,0 +1,84 @@
+#pragma once
+// What every benchmark program shares: a reporter that keeps the real time of
+// each benchmark, the main that runs them and ends the output with the ratio
+// lines "ratio <name> <value>", and the resident-memory probe. Header only and
+// free of the engine, so that the Qt SQL comparison program can use it too.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+// Real time per iteration, in milliseconds, of every benchmark run so far.
+class TimeCollector : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred)
+        continue;
+      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      m_ms[r.run_name.function_name] = seconds * 1000.0;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // -1 when the benchmark did not run.
+  double ms(const std::string &name) const {
+    const auto it = m_ms.find(name);
+    return it == m_ms.end() ? -1.0 : it->second;
+  }
+
+private:
+  std::map<std::string, double> m_ms;
+};
+
+// A ratio is the time of one benchmark over the time of another.
+struct Ratio {
+  const char *name;
+  const char *numerator;
+  const char *denominator;
+};
+
+// Runs the registered benchmarks with the collector (command-line options as
+// Google Benchmark takes them) and returns it for the figures.
+inline void runBenchmarks(int &argc, char **argv, TimeCollector &collector) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  benchmark::Shutdown();
+  std::fflush(stdout);
+}
+
+inline void printRatios(const TimeCollector &c, const std::vector<Ratio> &ratios) {
+  for (const Ratio &r : ratios) {
+    const double a = c.ms(r.numerator);
+    const double b = c.ms(r.denominator);
+    if (a < 0 || b <= 0)
+      std::printf("# ratio %s not measured (%s or %s did not run)\n", r.name, r.numerator,
+                  r.denominator);
+    else
+      std::printf("ratio %s %.3f\n", r.name, a / b);
+  }
+  std::fflush(stdout);
+}
+
+// The resident set of this process in megabytes (VmRSS of /proc/self/status).
+inline double residentMB() {
+  std::FILE *f = std::fopen("/proc/self/status", "r");
+  if (!f)
+    return -1;
+  char line[256];
+  double kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmRSS:", 6) == 0) {
+      kb = std::strtod(line + 6, nullptr);
+      break;
+    }
+  }
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+} // namespace benchsupport
