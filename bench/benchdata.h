@@ -27,9 +27,7 @@ constexpr int kAttendance = 200000;
 inline QString password() { return mkdb::defaultDatabasePassword(); }
 
 inline QString connectionText(const QString &path) {
-  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
-         db::ConnectionText::quoteValue(password()) + QStringLiteral(";Data Source=") +
-         db::ConnectionText::quoteValue(path) + u';';
+  return mkdb::connectionText(path, password());
 }
 
 // True when the file exists and is newer than this program.

@@ -8,20 +8,34 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace benchsupport {
 
-// Real time per iteration, in milliseconds, of every benchmark run so far.
+// Real time per iteration, in milliseconds, of every benchmark run so far:
+// the median of the repetitions when there are several.
 class TimeCollector : public benchmark::ConsoleReporter {
 public:
+  // Colours only on a terminal, so that the output reads well in a file.
+  TimeCollector() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred)
+      if (r.error_occurred)
         continue;
-      const double seconds = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      m_ms[r.run_name.function_name] = seconds * 1000.0;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type != Run::RT_Iteration && !median)
+        continue;
+      const std::string &name = r.run_name.function_name;
+      if (!median && m_fromMedian.count(name))
+        continue;
+      const double seconds =
+          r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+      m_ms[name] = seconds * 1000.0;
+      if (median)
+        m_fromMedian.insert(name);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -33,6 +47,7 @@ public:
 
 private:
   std::map<std::string, double> m_ms;
+  std::set<std::string> m_fromMedian;
 };
 
 // A ratio is the time of one benchmark over the time of another.
@@ -42,10 +57,27 @@ struct Ratio {
   const char *denominator;
 };
 
-// Runs the registered benchmarks with the collector (command-line options as
-// Google Benchmark takes them) and returns it for the figures.
-inline void runBenchmarks(int &argc, char **argv, TimeCollector &collector) {
-  benchmark::Initialize(&argc, argv);
+// Runs the registered benchmarks with the collector. Command-line options are
+// those of Google Benchmark; unless they say otherwise each benchmark runs in
+// five repetitions, interleaved at random with the others so that a change in
+// the machine's load strikes both sides of a ratio alike, and the median
+// counts.
+inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
+  std::vector<char *> args(argv, argv + argc);
+  bool repetitions = false;
+  for (int i = 1; i < argc; ++i)
+    repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  static char reps[] = "--benchmark_repetitions=5";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  if (!repetitions) {
+    args.push_back(reps);
+    args.push_back(interleave);
+    args.push_back(aggregates);
+  }
+  int count = int(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks(&collector);
   benchmark::Shutdown();
   std::fflush(stdout);

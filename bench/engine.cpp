@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QProcess>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -18,7 +19,7 @@ QString g_path;
 
 const QString kStudentsSql = QStringLiteral(u"select * from [学生档案]");
 const QString kFilterText =
-    QStringLiteral(u"[姓名] like '*张*' and [日期]>='2025-03-01' and [日期]<='2025-06-30'");
+    QStringLiteral(u"[姓名] like '*张*' and [日期]>='2025-10-01' and [日期]<='2025-11-30'");
 const char *const kWhereSql = "select * from [学生考勤] where [姓名] like ?1 and [日期]>=?2 and "
                               "[日期]<=?3";
 const QString kInsertSql =
@@ -132,8 +133,8 @@ void BM_Filter_Where(benchmark::State &state) {
   int rows = 0;
   for (auto _ : state) {
     sqlite3_bind_text(st, 1, "%张%", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "2025-03-01", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, "2025-06-30", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, "2025-10-01", -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, "2025-11-30", -1, SQLITE_STATIC);
     rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
       ++rows;
@@ -230,7 +231,7 @@ void BM_Insert_Prepared(benchmark::State &state) {
       bindText(st, 1, a.xjh);
       bindText(st, 2, a.xm);
       bindText(st, 3, a.szbj);
-      bindText(st, 4, a.rq.toString(QStringLiteral("yyyy-MM-dd")));
+      bindText(st, 4, a.rq.toString(Qt::ISODate));
       bindText(st, 5, a.kqlx);
       sqlite3_bind_int64(st, 6, a.ts);
       bindText(st, 7, a.bz);
@@ -266,14 +267,30 @@ double datasetMemoryMB() {
   return after - before;
 }
 
+// The memory figure comes from a fresh process (this program started again
+// with --memory-probe), so that heap the demo writer or a benchmark freed
+// cannot hide the dataset's own.
+double memoryFigure() {
+  QProcess probe;
+  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), g_path});
+  if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
+    return -1;
+  return QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   try {
+    if (argc == 3 && QByteArray(argv[1]) == "--memory-probe") {
+      g_path = QString::fromLocal8Bit(argv[2]);
+      std::printf("%.1f\n", datasetMemoryMB());
+      return 0;
+    }
     g_path = benchsupport::demoDatabase();
-    // Measured first, while the heap is still fresh.
-    const double memory = datasetMemoryMB();
+    const double memory = memoryFigure();
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
     std::printf("memory dataset_100k_students_MB %.1f\n", memory);

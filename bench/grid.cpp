@@ -98,8 +98,7 @@ double qtSqlFigure(const QStringList &benchmarkArgs) {
   }
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   std::printf("%s", qPrintable(out));
-  static const QRegularExpression figure(QStringLiteral(R"(^figure grid_qtsql_ms (\S+)$)"),
-                                         QRegularExpression::MultilineOption);
+  static const QRegularExpression figure(QStringLiteral(R"(figure grid_qtsql_ms (\S+))"));
   const auto m = figure.match(out);
   return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
@@ -107,6 +106,8 @@ double qtSqlFigure(const QStringList &benchmarkArgs) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // no screen needed, the child inherits it
   QApplication app(argc, argv);
   try {
     g_path = benchsupport::demoDatabase();

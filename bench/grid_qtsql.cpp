@@ -45,9 +45,10 @@ BENCHMARK(BM_Grid_QSqlQueryModel)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (argc != 2 || !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
+  if (argc < 2 || !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
     std::fprintf(stderr, "usage: grid_qtsql <plain database> [benchmark options]\n");
     return 2;
   }
@@ -57,9 +58,10 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "grid_qtsql: %s\n", qPrintable(db.lastError().text()));
     return 1;
   }
+  // The database path is not a benchmark option.
+  argv[1] = argv[0];
   benchsupport::TimeCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
+  benchsupport::runBenchmarks(argc - 1, argv + 1, collector);
   std::printf("figure grid_qtsql_ms %.1f\n", collector.ms("BM_Grid_QSqlQueryModel"));
   return 0;
 }

@@ -58,6 +58,25 @@ struct Packer {
   }
 };
 
+// A date as "yyyy-MM-dd", the stored and the shown form.
+QString isoDate(const QDate &d) {
+  const int y = d.year();
+  if (!d.isValid() || y < 1 || y > 9999)
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+  const int m = d.month(), day = d.day();
+  const char text[10] = {char('0' + y / 1000),
+                         char('0' + y / 100 % 10),
+                         char('0' + y / 10 % 10),
+                         char('0' + y % 10),
+                         '-',
+                         char('0' + m / 10),
+                         char('0' + m % 10),
+                         '-',
+                         char('0' + day / 10),
+                         char('0' + day % 10)};
+  return QString::fromLatin1(text, 10);
+}
+
 // The value as it is stored: qint64, double, QString (UTF-8 in the row),
 // QByteArray or null. Dates become "yyyy-MM-dd" (with the time only when it
 // is not midnight), yes/no 0 or 1.
@@ -79,11 +98,11 @@ QVariant toStorage(const QVariant &v) {
   case QMetaType::Float:
     return v.toDouble();
   case QMetaType::QDate:
-    return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return isoDate(v.toDate());
   case QMetaType::QDateTime: {
     const QDateTime dt = v.toDateTime();
     if (dt.time() == QTime(0, 0))
-      return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+      return isoDate(dt.date());
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   }
   case QMetaType::QByteArray:
@@ -138,6 +157,27 @@ FieldKind kindOfDecl(const char *decl) {
 
 QString bracket(const QString &name) { return u'[' + name + u']'; }
 
+// Year, month and day of ten bytes of the form "dddd-dd-dd"; false for any
+// other form.
+bool isoDateParts(const char *p, int &y, int &m, int &d) {
+  auto digit = [p](int i) { return p[i] >= '0' && p[i] <= '9'; };
+  if (p[4] != '-' || p[7] != '-')
+    return false;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!digit(i))
+      return false;
+  auto num = [p](int i, int count) {
+    int v = 0;
+    for (int k = 0; k < count; ++k)
+      v = v * 10 + (p[i + k] - '0');
+    return v;
+  };
+  y = num(0, 4);
+  m = num(5, 2);
+  d = num(8, 2);
+  return true;
+}
+
 } // namespace
 
 Query::Query(Connection *connection, const QString &name, QObject *parent)
@@ -170,9 +210,18 @@ void Query::clearParams() { m_params.clear(); }
 
 void Query::prepareBind(sqlite3_stmt *st) const {
   const int n = sqlite3_bind_parameter_count(st);
+  if (m_bindNames.size() < n)
+    m_bindNames.resize(n);
   for (int i = 1; i <= n; ++i) {
+    // The names of the last statement bound are kept, so that running the
+    // same statement again converts none of them.
     const char *raw = sqlite3_bind_parameter_name(st, i);
-    const QString name = raw ? QString::fromUtf8(raw + 1) : QString();
+    BindName &known = m_bindNames[i - 1];
+    if (!raw || known.raw != raw + 1) {
+      known.raw = raw ? QByteArray(raw + 1) : QByteArray();
+      known.name = raw ? QString::fromUtf8(raw + 1) : QString();
+    }
+    const QString &name = known.name;
     auto it = m_params.constFind(name);
     if (it == m_params.constEnd())
       throw Error(QStringLiteral("Parameter %1 has no value").arg(name));
@@ -216,7 +265,8 @@ void Query::open() {
       QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+\[([^\]]+)\](.*)$)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression notSingle(
-      QStringLiteral(R"(^\s*(,|join\b|inner\b|left\b|right\b|cross\b|union\b)|\bgroup\s+by\b|\bunion\b|\bjoin\b)"),
+      QStringLiteral(
+          R"(^\s*(,|join\b|inner\b|left\b|right\b|cross\b|union\b)|\bgroup\s+by\b|\bunion\b|\bjoin\b)"),
       QRegularExpression::CaseInsensitiveOption);
   m_table.clear();
   m_hasRowid = false;
@@ -261,40 +311,88 @@ void Query::open() {
     m_fields.push_back(f);
   }
   m_rows.clear();
+  // Each row is packed in two passes over its values: their sizes first, so
+  // the row buffer is allocated once at its final size, then the bytes. The
+  // values are read with the connection's mutex held for the whole row (they
+  // are protected values then), instead of once per engine call.
+  sqlite3_mutex *mutex = sqlite3_db_mutex(m_conn->handle());
+  std::vector<sqlite3_value *> values(size_t(n), nullptr);
+  std::vector<int> types(size_t(n), SQLITE_NULL);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     auto row = std::make_unique<Row>();
+    sqlite3_mutex_enter(mutex);
     if (m_hasRowid)
       row->rowid = sqlite3_column_int64(st, 0);
-    Packer p(n, 16 * n);
+    qsizetype size = qsizetype(n) * 4;
     for (int i = 0; i < n; ++i) {
-      const int c = i + first;
-      switch (sqlite3_column_type(st, c)) {
+      sqlite3_value *v = sqlite3_column_value(st, i + first);
+      const int type = sqlite3_value_type(v);
+      values[size_t(i)] = v;
+      types[size_t(i)] = type;
+      switch (type) {
       case SQLITE_INTEGER:
-        p.integer(sqlite3_column_int64(st, c));
+      case SQLITE_FLOAT:
+        size += 9;
+        break;
+      case SQLITE_TEXT:
+        sqlite3_value_text(v); // the text must exist before its length is asked
+        size += 5 + sqlite3_value_bytes(v);
+        break;
+      case SQLITE_BLOB:
+        sqlite3_value_blob(v);
+        size += 5 + sqlite3_value_bytes(v);
+        break;
+      default:
+        size += 1;
+      }
+    }
+    QByteArray data(size, Qt::Uninitialized);
+    char *const base = data.data();
+    char *out = base + qsizetype(n) * 4;
+    for (int i = 0; i < n; ++i) {
+      sqlite3_value *v = values[size_t(i)];
+      const quint32 off = quint32(out - base);
+      std::memcpy(base + i * 4, &off, 4);
+      switch (types[size_t(i)]) {
+      case SQLITE_INTEGER: {
+        const qint64 x = sqlite3_value_int64(v);
+        *out++ = char(TagInt);
+        std::memcpy(out, &x, 8);
+        out += 8;
         if (!declared[i] && m_rows.empty())
           m_fields[i].kind = FieldKind::Integer;
         break;
-      case SQLITE_FLOAT:
-        p.real(sqlite3_column_double(st, c));
+      }
+      case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(v);
+        *out++ = char(TagReal);
+        std::memcpy(out, &x, 8);
+        out += 8;
         if (!declared[i] && m_rows.empty())
           m_fields[i].kind = FieldKind::Number;
         break;
-      case SQLITE_TEXT: {
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        p.bytes(TagText, t, sqlite3_column_bytes(st, c));
-        break;
       }
+      case SQLITE_TEXT:
       case SQLITE_BLOB: {
-        const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-        p.bytes(TagBlob, b, sqlite3_column_bytes(st, c));
+        const bool isText = types[size_t(i)] == SQLITE_TEXT;
+        const void *bytes =
+            isText ? static_cast<const void *>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+        const quint32 len = quint32(sqlite3_value_bytes(v));
+        *out++ = char(isText ? TagText : TagBlob);
+        std::memcpy(out, &len, 4);
+        out += 4;
+        if (len)
+          std::memcpy(out, bytes, len);
+        out += len;
         break;
       }
       default:
-        p.null();
+        *out++ = char(TagNull);
       }
     }
-    row->data = std::move(p.out);
+    sqlite3_mutex_leave(mutex);
+    row->data = std::move(data);
     m_rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
@@ -424,6 +522,16 @@ QVariant Query::decode(const Row &row, int column) const {
   case TagText: {
     quint32 len;
     std::memcpy(&len, p + 1, 4);
+    if (kind == FieldKind::Date && len == 10) {
+      // The stored form: read without building the text first.
+      int y, m, d;
+      if (isoDateParts(p + 5, y, m, d)) {
+        const QDate date(y, m, d);
+        if (date.isValid())
+          return date;
+        return QString::fromUtf8(p + 5, qsizetype(len));
+      }
+    }
     const QString s = QString::fromUtf8(p + 5, qsizetype(len));
     if (kind == FieldKind::Date && len >= 8) {
       if (len == 10) {
@@ -485,11 +593,11 @@ QString Query::displayText(const QVariant &v) {
     return {};
   switch (v.typeId()) {
   case QMetaType::QDate:
-    return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return isoDate(v.toDate());
   case QMetaType::QDateTime: {
     const QDateTime dt = v.toDateTime();
     if (dt.time() == QTime(0, 0))
-      return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+      return isoDate(dt.date());
     return dt.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   }
   case QMetaType::Double:
@@ -505,14 +613,17 @@ QString Query::displayText(const QVariant &v) {
 
 void Query::requireRow(const char *what) const {
   if (!isOpen())
-    throw Error(QStringLiteral("%1: cannot %2 a closed dataset").arg(objectName(), QLatin1String(what)));
+    throw Error(
+        QStringLiteral("%1: cannot %2 a closed dataset").arg(objectName(), QLatin1String(what)));
   if (m_cursor < 0)
-    throw Error(QStringLiteral("%1: cannot %2, the dataset is empty").arg(objectName(), QLatin1String(what)));
+    throw Error(QStringLiteral("%1: cannot %2, the dataset is empty")
+                    .arg(objectName(), QLatin1String(what)));
 }
 
 void Query::requireWritable(const char *what) const {
   if (!isOpen())
-    throw Error(QStringLiteral("%1: cannot %2 a closed dataset").arg(objectName(), QLatin1String(what)));
+    throw Error(
+        QStringLiteral("%1: cannot %2 a closed dataset").arg(objectName(), QLatin1String(what)));
   if (!m_hasRowid)
     throw Error(QStringLiteral("%1: the dataset cannot be changed").arg(objectName()));
 }
@@ -675,9 +786,9 @@ void Query::post() {
                                          sqlite3_column_bytes(st, c));
                 break;
               default:
-                m_buffer[i] = QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                    sqlite3_column_bytes(st, c));
+                m_buffer[i] =
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                      sqlite3_column_bytes(st, c));
               }
               break;
             }

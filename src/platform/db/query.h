@@ -118,20 +118,25 @@ private:
   void rebuildVisible();
   void requireRow(const char *what) const;
   void requireWritable(const char *what) const;
-  void writeRow(int rowIndex);      // posts one row to the table
+  void writeRow(int rowIndex); // posts one row to the table
   void removeRow(qint64 rowid);
   QVariant decode(const Row &row, int column) const;
   void setCursor(int row);
 
   Connection *m_conn;
   QString m_sql;
-  QString m_table;       // the single table selected from, or empty
+  QString m_table; // the single table selected from, or empty
   bool m_hasRowid = false;
   QHash<QString, QVariant> m_params;
+  struct BindName {
+    QByteArray raw; // as the statement spells it, without the colon
+    QString name;
+  };
+  mutable QVector<BindName> m_bindNames;
   State m_state = State::Inactive;
   QVector<FieldInfo> m_fields;
   std::vector<std::unique_ptr<Row>> m_rows; // every row read or appended
-  QVector<int> m_visible;                    // indexes into m_rows
+  QVector<int> m_visible;                   // indexes into m_rows
   int m_cursor = -1;
   bool m_atEnd = true;
   bool m_atStart = true;

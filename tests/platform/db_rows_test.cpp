@@ -1,0 +1,139 @@
+// How rows read from the engine come back: every storage class and the date
+// forms a date column may hold (the program's own and those other programs
+// write), and statements whose parameters share places but not names.
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Db {
+  QTemporaryDir dir;
+  db::Connection conn;
+  Db() {
+    const QString path = dir.filePath(QStringLiteral("rows.vqd"));
+    db::Connection::createFile(path, QStringLiteral("pw"));
+    conn.setConnectionString(QStringLiteral("Jet OLEDB:Database Password=pw;Data Source=") +
+                             db::ConnectionText::quoteValue(path));
+    conn.open();
+    conn.execute(QStringLiteral("create table [值] ([文本] TEXT, [整数] INTEGER, [小数] REAL, "
+                                "[日期] DATE, [是否] BOOLEAN, [图] BLOB, [任意])"));
+  }
+};
+
+} // namespace
+
+class EngineRowsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void everyStorageClass() {
+    Db d;
+    d.conn.execute(
+        QStringLiteral("insert into [值] values ('张三', 42, 2.5, '2024-02-29', 1, x'00ff10', 7);"
+                       "insert into [值] values ('', 0, 0, null, 0, x'', 'x');"
+                       "insert into [值] values (null, null, null, null, null, null, null)"));
+    db::Query q(&d.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select *, [整数]*2 as [二倍] from [值]"));
+    q.open();
+    QCOMPARE(q.recordCount(), 3);
+    QCOMPARE(q.field(0), QVariant(QStringLiteral("张三")));
+    QCOMPARE(q.field(1), QVariant(qint64(42)));
+    QCOMPARE(q.field(2), QVariant(2.5));
+    QCOMPARE(q.field(3), QVariant(QDate(2024, 2, 29)));
+    QCOMPARE(q.field(4), QVariant(true));
+    QCOMPARE(q.field(5), QVariant(QByteArray("\x00\xff\x10", 3)));
+    QCOMPARE(q.field(6), QVariant(qint64(7)));
+    QCOMPARE(q.field(7), QVariant(qint64(84))); // undeclared: the kind of the first row
+    q.next();
+    QCOMPARE(q.field(0), QVariant(QString(u""_qs)));
+    QVERIFY(!q.field(0).toString().isNull());
+    QCOMPARE(q.field(4), QVariant(false));
+    QCOMPARE(q.field(5).toByteArray(), QByteArray());
+    QCOMPARE(q.field(6), QVariant(QStringLiteral("x")));
+    q.next();
+    for (int i = 0; i < q.fieldCount(); ++i)
+      QVERIFY2(!q.field(i).isValid(), qPrintable(q.fieldName(i)));
+  }
+
+  void dateForms_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("program form") << "2025-10-01" << QVariant(QDate(2025, 10, 1)) << "2025-10-01";
+    QTest::newRow("early year") << "0999-01-31" << QVariant(QDate(999, 1, 31)) << "0999-01-31";
+    QTest::newRow("no such day") << "2025-02-30" << QVariant(QStringLiteral("2025-02-30"))
+                                 << "2025-02-30";
+    QTest::newRow("month 13") << "2025-13-01" << QVariant(QStringLiteral("2025-13-01"))
+                              << "2025-13-01";
+    QTest::newRow("short form") << "2025-3-1" << QVariant(QDate(2025, 3, 1)) << "2025-03-01";
+    QTest::newRow("slashes") << "2025/03/01" << QVariant(QStringLiteral("2025/03/01"))
+                             << "2025/03/01";
+    QTest::newRow("with a time") << "2025-01-02 08:30:00"
+                                 << QVariant(QDateTime(QDate(2025, 1, 2), QTime(8, 30)))
+                                 << "2025-01-02 08:30:00";
+    QTest::newRow("words") << "下周一上午" << QVariant(QStringLiteral("下周一上午"))
+                           << "下周一上午";
+  }
+  void dateForms() {
+    QFETCH(QString, stored);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    Db d;
+    db::Query w(&d.conn, QStringLiteral("w"));
+    w.setSQL(QStringLiteral("insert into [值] ([日期]) values (:rq)"));
+    w.setParam(QStringLiteral("rq"), stored);
+    w.execSQL();
+    db::Query q(&d.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select [日期] from [值]"));
+    q.open();
+    QCOMPARE(q.field(0), value);
+    QCOMPARE(q.fieldText(QStringLiteral("日期")), shown);
+    // Written back as it was read, the date is stored in the program's form.
+    if (value.typeId() == QMetaType::QDate) {
+      w.setSQL(QStringLiteral("update [值] set [日期]=:rq"));
+      w.setParam(QStringLiteral("rq"), value);
+      w.execSQL();
+      db::Query raw(&d.conn, QStringLiteral("raw"));
+      raw.setSQL(QStringLiteral("select cast([日期] as text) as [t] from [值]"));
+      raw.open();
+      QCOMPARE(raw.field(0).toString(), shown);
+    }
+  }
+
+  // One query object runs statements whose parameters stand in the same
+  // places under other names; each binds by its own names.
+  void parametersFollowTheirNames() {
+    Db d;
+    db::Query q(&d.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("insert into [值] ([文本],[整数]) values (:a,:b)"));
+    q.setParam(QStringLiteral("a"), QStringLiteral("一"));
+    q.setParam(QStringLiteral("b"), 1);
+    q.execSQL();
+    q.setSQL(QStringLiteral("insert into [值] ([整数],[文本]) values (:b,:a)"));
+    q.setParam(QStringLiteral("a"), QStringLiteral("二"));
+    q.setParam(QStringLiteral("b"), 2);
+    q.execSQL();
+    q.setSQL(QStringLiteral("insert into [值] ([文本],[整数]) values (:c,:a)"));
+    q.setParam(QStringLiteral("a"), 3);
+    q.setParam(QStringLiteral("c"), QStringLiteral("三"));
+    q.execSQL();
+    q.setSQL(QStringLiteral("insert into [值] ([文本],[整数]) values (:c,:d)"));
+    q.setParam(QStringLiteral("c"), QStringLiteral("四"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.execSQL()); // :d has no value
+    q.setSQL(QStringLiteral("select [文本],[整数] from [值] order by [整数]"));
+    q.open();
+    QCOMPARE(q.recordCount(), 3);
+    for (const auto &[text, number] : {std::pair{u"一"_qs, 1}, {u"二"_qs, 2}, {u"三"_qs, 3}}) {
+      QCOMPARE(q.field(0).toString(), text);
+      QCOMPARE(q.field(1).toLongLong(), number);
+      q.next();
+    }
+  }
+};
+
+SCHOOLMS_TEST(EngineRowsTest)
+
+#include "db_rows_test.moc"
