@@ -1,9 +1,9 @@
 #pragma once
 // The demo database the engine benchmarks run on: 100,000 students and
 // 200,000 attendance rows, written once and kept under the build folder
-// (bench/data). It is written again when the benchmark program is newer than
-// the file, so a change to the demo writer, which relinks the program, never
-// leaves a stale database behind.
+// (bench/data). It is written again when the libraries that write it (the
+// demo writer, the schema, the engine) are newer than the file, so a change to
+// them never leaves a stale database behind.
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
@@ -30,11 +30,23 @@ inline QString connectionText(const QString &path) {
   return mkdb::connectionText(path, password());
 }
 
-// True when the file exists and is newer than this program.
+#ifndef SCHOOLMS_BENCH_WRITERS
+#define SCHOOLMS_BENCH_WRITERS ""
+#endif
+
+// True when the file exists and is newer than the libraries that wrote it
+// (or than this program, when their paths are not known).
 inline bool isCurrent(const QString &path) {
   const QFileInfo file(path);
-  const QFileInfo program(QCoreApplication::applicationFilePath());
-  return file.isFile() && file.lastModified() > program.lastModified();
+  if (!file.isFile())
+    return false;
+  QStringList writers = QStringLiteral(SCHOOLMS_BENCH_WRITERS).split(u'|', Qt::SkipEmptyParts);
+  if (writers.isEmpty())
+    writers << QCoreApplication::applicationFilePath();
+  for (const QString &w : writers)
+    if (QFileInfo(w).lastModified() >= file.lastModified())
+      return false;
+  return true;
 }
 
 // The path of the demo database, written first when needed. Needs a

@@ -112,7 +112,16 @@ QVariant toStorage(const QVariant &v) {
   }
 }
 
+void bindText(sqlite3_stmt *st, int idx, const QString &s) {
+  const QByteArray t = s.toUtf8();
+  sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
 void bindValue(sqlite3_stmt *st, int idx, const QVariant &value) {
+  if (value.typeId() == QMetaType::QString) { // the common case, stored as it stands
+    bindText(st, idx, *static_cast<const QString *>(value.constData()));
+    return;
+  }
   const QVariant v = toStorage(value);
   if (!v.isValid()) {
     sqlite3_bind_null(st, idx);
@@ -130,10 +139,8 @@ void bindValue(sqlite3_stmt *st, int idx, const QVariant &value) {
     sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     break;
   }
-  default: {
-    const QByteArray t = v.toString().toUtf8();
-    sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-  }
+  default:
+    bindText(st, idx, v.toString());
   }
 }
 
