@@ -51,6 +51,7 @@ TBackSelectForm::TBackSelectForm(QWidget *parent) : QDialog(parent) {
   BitBtn3 = new QPushButton(QStringLiteral(u"选择背景图片"), this);
   BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
   BitBtn3->setAutoDefault(false);
+  BitBtn3->setMinimumWidth(BitBtn3->sizeHint().width() + 16);
   BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   BitBtn1->setDefault(true);

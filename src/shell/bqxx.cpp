@@ -43,7 +43,7 @@ TbqxxForm::TbqxxForm(QWidget *parent) : QDialog(parent) {
                      u"3. 数据库文件已加密，请定期使用“数据备份”将数据保存到其他磁盘；"
                      u"每次退出系统时，程序另在备份文件夹中保留最近十五天的数据副本。\n"
                      u"4. 因误操作、未及时备份或硬件故障造成的数据损失，请先以备份文件恢复。"));
-  Memo1->setMinimumSize(420, 130);
+  Memo1->setMinimumSize(440, 190);
 
   BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

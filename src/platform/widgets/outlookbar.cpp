@@ -36,8 +36,8 @@ int OutlookBar::addSection(const QString &caption) {
   pal.setColor(QPalette::ButtonText, Qt::white);
   s.list->setPalette(pal);
   s.listLayout = new QVBoxLayout(s.list);
-  s.listLayout->setContentsMargins(4, 8, 4, 8);
-  s.listLayout->setSpacing(6);
+  s.listLayout->setContentsMargins(4, 4, 4, 4);
+  s.listLayout->setSpacing(0);
   s.listLayout->addStretch(1);
 
   s.area = new QScrollArea(this);
