@@ -1,6 +1,5 @@
 #include "mkdb/database.h"
 
-
 #include "app/schema.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
