@@ -7,6 +7,7 @@
 //   startup [benchmark options]      the comparison
 //   startup --baseline <folder>      the minimal program (run by the comparison)
 #include "app/config.h"
+#include "app/firstpaint.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -31,21 +31,6 @@ namespace {
 
 // --- the minimal program ------------------------------------------------------
 
-class ExitWhenPainted : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
-      m_done = true;
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    }
-    return false;
-  }
-
-private:
-  bool m_done = false;
-};
-
 int runBaseline(int argc, char **argv, const QString &folder) {
   QApplication application(argc, argv);
   db::Connection connection;
@@ -56,7 +41,7 @@ int runBaseline(int argc, char **argv, const QString &folder) {
   dialog.setWindowTitle(QStringLiteral(u"欢迎使用"));
   auto *layout = new QVBoxLayout(&dialog);
   layout->addWidget(new QLabel(QStringLiteral(u"操作人员"), &dialog));
-  dialog.installEventFilter(new ExitWhenPainted(&dialog));
+  app::exitAfterFirstPaint(&dialog);
   dialog.show();
   return application.exec();
 }

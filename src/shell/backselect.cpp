@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
+#include "shell/formparts.h"
 #include "shell/main.h"
 
 #include <QFrame>
@@ -38,26 +39,18 @@ QRect backgroundPreviewRect(int W, int H, int w, int h) {
 
 TBackSelectForm::TBackSelectForm(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral(u"软件主界面背景图片选择"));
-  Label1 = new QLabel(QStringLiteral(u"图片宽度"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Edit1 = new QLineEdit(QStringLiteral("450"), this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Label1 = shell::label(this, "Label1", QStringLiteral(u"图片宽度"));
+  Edit1 = shell::edit(this, "Edit1");
+  Edit1->setText(QStringLiteral("450"));
   Edit1->setFixedWidth(60);
-  Label2 = new QLabel(QStringLiteral(u"图片高度"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Edit2 = new QLineEdit(QStringLiteral("300"), this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
+  Label2 = shell::label(this, "Label2", QStringLiteral(u"图片高度"));
+  Edit2 = shell::edit(this, "Edit2");
+  Edit2->setText(QStringLiteral("300"));
   Edit2->setFixedWidth(60);
-  BitBtn3 = new QPushButton(QStringLiteral(u"选择背景图片"), this);
-  BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-  BitBtn3->setAutoDefault(false);
+  BitBtn3 = shell::button(this, "BitBtn3", QStringLiteral(u"选择背景图片"));
   BitBtn3->setMinimumWidth(BitBtn3->sizeHint().width() + 16);
-  BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral(u"取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setAutoDefault(false);
+  BitBtn1 = shell::button(this, "BitBtn1", QStringLiteral(u"确定"), true);
+  BitBtn2 = shell::button(this, "BitBtn2", QStringLiteral(u"取消"));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -5,53 +5,35 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enterkey.h"
 #include "security/password.h"
+#include "shell/formparts.h"
 #include "shell/operatorcheck.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TchangemmForm::TchangemmForm(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral(u"更改密码"));
-  const char16_t *captions[] = {u"原密码：", u"新密码：", u"确认密码："};
-  QLabel **labels[] = {&Label1, &Label2, &Label3};
-  QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3};
+  Label1 = shell::label(this, "Label1", QStringLiteral(u"原密码："));
+  Label2 = shell::label(this, "Label2", QStringLiteral(u"新密码："));
+  Label3 = shell::label(this, "Label3", QStringLiteral(u"确认密码："));
+  Edit1 = shell::edit(this, "Edit1", true);
+  Edit2 = shell::edit(this, "Edit2", true);
+  Edit3 = shell::edit(this, "Edit3", true);
   auto *grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(12);
-  for (int i = 0; i < 3; ++i) {
-    auto *label = new QLabel(QString::fromUtf16(captions[i]), this);
-    label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMinimumWidth(180);
-    label->setBuddy(edit);
-    grid->addWidget(label, i, 0);
-    grid->addWidget(edit, i, 1);
-    *labels[i] = label;
-    *edits[i] = edit;
+  int row = 0;
+  for (auto [label, field] : {std::pair{Label1, Edit1}, {Label2, Edit2}, {Label3, Edit3}}) {
+    field->setMinimumWidth(180);
+    label->setBuddy(field);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row++, 1);
   }
-  BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral(u"取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton *b : {BitBtn1, BitBtn2})
-    b->setAutoDefault(false);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
-  auto *top = new QVBoxLayout(this);
-  top->setContentsMargins(24, 20, 24, 16);
-  top->setSpacing(16);
-  top->addLayout(grid);
-  top->addLayout(buttons);
-  setFixedSize(sizeHint());
+  BitBtn1 = shell::button(this, "BitBtn1", QStringLiteral(u"确定"));
+  BitBtn2 = shell::button(this, "BitBtn2", QStringLiteral(u"取消"));
+  shell::frameSmallDialog(this, grid, shell::buttonRow({BitBtn1, BitBtn2}));
 
   connect(BitBtn1, &QPushButton::clicked, this, &TchangemmForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TchangemmForm::BitBtn2Click);
@@ -66,10 +48,7 @@ void TchangemmForm::prepare(const QString &target) {
 }
 
 void TchangemmForm::BitBtn1Click() {
-  TschoolmsDMForm &dm = app::dm();
-  dm.ADOQ_change->close();
-  dm.ADOQ_change->setSQL(shell::operatorLookupSql());
-  if (shell::checkOperator(dm.ADOQ_change, targetOperator, Edit1->text()) !=
+  if (shell::checkOperatorThroughChange(targetOperator, Edit1->text()) !=
       shell::OperatorCheck::Ok) {
     dialogs::error(this, QStringLiteral(u"原密码不正确，不能更改密码！"));
     Edit1->clear();
@@ -89,9 +68,9 @@ void TchangemmForm::BitBtn1Click() {
     Edit2->setFocus();
     return;
   }
-  dm.change(QStringLiteral(u"update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-            {{QStringLiteral("czmm"), security::hashPassword(password)},
-             {QStringLiteral("czry"), targetOperator}});
+  app::dm().change(QStringLiteral(u"update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+                   {{QStringLiteral("czmm"), security::hashPassword(password)},
+                    {QStringLiteral("czry"), targetOperator}});
   accept();
 }
 

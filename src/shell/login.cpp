@@ -2,7 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "platform/dialogs/dialogs.h"
+#include "shell/formparts.h"
 #include "shell/main.h"
 #include "shell/operatorcheck.h"
 #include "shell/userinfo.h"
@@ -32,23 +32,12 @@ TLoginForm::TLoginForm(QWidget *parent)
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::StyledPanel);
-  Label1 = new QLabel(QStringLiteral(u"操作人员"), Panel1);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(QStringLiteral(u"用户密码"), Panel1);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  ComboBox1 = new QComboBox(Panel1);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(false);
-  ComboBox1->setMinimumWidth(180);
-  Edit1 = new QLineEdit(Panel1);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setEchoMode(QLineEdit::Password);
-  BitBtn1 = new QPushButton(QStringLiteral(u"用户登录"), Panel1);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral(u"关闭系统"), Panel1);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setAutoDefault(false);
+  Label1 = shell::label(Panel1, "Label1", QStringLiteral(u"操作人员"));
+  Label2 = shell::label(Panel1, "Label2", QStringLiteral(u"用户密码"));
+  ComboBox1 = shell::dropDownList(Panel1, "ComboBox1");
+  Edit1 = shell::edit(Panel1, "Edit1", true);
+  BitBtn1 = shell::button(Panel1, "BitBtn1", QStringLiteral(u"用户登录"), true);
+  BitBtn2 = shell::button(Panel1, "BitBtn2", QStringLiteral(u"关闭系统"));
   Label1->setBuddy(ComboBox1);
   Label2->setBuddy(Edit1);
 
@@ -69,8 +58,8 @@ TLoginForm::TLoginForm(QWidget *parent)
   Panel2 = new QFrame(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFrameShape(QFrame::StyledPanel);
-  Label3 = new QLabel(QStringLiteral(u"系统超级用户初始密码为\"9742\"，请更改此密码。"), Panel2);
-  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3 = shell::label(Panel2, "Label3",
+                        QStringLiteral(u"系统超级用户初始密码为\"9742\"，请更改此密码。"));
   Label3->setWordWrap(true);
   auto *hint = new QHBoxLayout(Panel2);
   hint->setContentsMargins(12, 8, 12, 8);
@@ -107,20 +96,10 @@ void TLoginForm::ComboBox1Change(int index) {
 }
 
 void TLoginForm::BitBtn1Click() {
-  switch (shell::checkOperator(app::dm().ADOQ_findkey, CurrentOperator(), Edit1->text())) {
-  case shell::OperatorCheck::NoSuchOperator:
-    dialogs::error(this, QStringLiteral(u"查无此人！"));
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setFocus();
+  if (!shell::acceptSignIn(
+          shell::checkOperator(app::dm().ADOQ_findkey, CurrentOperator(), Edit1->text()), this,
+          ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！")))
     return;
-  case shell::OperatorCheck::WrongPassword:
-    dialogs::error(this, QStringLiteral(u"您输入的密码不对，不能登录！"));
-    Edit1->clear();
-    Edit1->setFocus();
-    return;
-  case shell::OperatorCheck::Ok:
-    break;
-  }
   app::ctx().destroySplash();
   hide();
 

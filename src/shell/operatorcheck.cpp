@@ -1,13 +1,15 @@
 #include "shell/operatorcheck.h"
 
+#include "app/context.h"
+#include "app/schoolmsDM.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
 #include "security/password.h"
 
-namespace shell {
+#include <QComboBox>
+#include <QLineEdit>
 
-QString operatorLookupSql() {
-  return QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry");
-}
+namespace shell {
 
 OperatorCheck checkOperator(db::Query *q, const QString &name, const QString &typed) {
   q->close();
@@ -22,6 +24,32 @@ OperatorCheck checkOperator(db::Query *q, const QString &name, const QString &ty
   }
   q->close();
   return result;
+}
+
+OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typed) {
+  db::Query *q = app::dm().ADOQ_change;
+  q->close();
+  q->setSQL(QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
+  return checkOperator(q, name, typed);
+}
+
+bool acceptSignIn(OperatorCheck result, QWidget *window, QComboBox *list, QLineEdit *password,
+                  const QString &wrongPassword) {
+  switch (result) {
+  case OperatorCheck::NoSuchOperator:
+    dialogs::error(window, QStringLiteral(u"查无此人！"));
+    list->setCurrentIndex(-1);
+    list->setFocus();
+    return false;
+  case OperatorCheck::WrongPassword:
+    dialogs::error(window, wrongPassword);
+    password->clear();
+    password->setFocus();
+    return false;
+  case OperatorCheck::Ok:
+    break;
+  }
+  return true;
 }
 
 } // namespace shell

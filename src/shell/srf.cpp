@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ime/ime.h"
+#include "shell/formparts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,20 +13,11 @@
 
 TsrfForm::TsrfForm(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral(u"设置输入法"));
-  Label1 = new QLabel(QStringLiteral(u"请选择输入法："), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(false);
-  ComboBox1->setMinimumWidth(220);
-  BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(QStringLiteral(u"取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  BitBtn2->setAutoDefault(false);
-  Label2 = new QLabel(QStringLiteral(u"注：软件重启后输入法设置生效！"), this);
-  Label2->setObjectName(QStringLiteral("Label2"));
+  Label1 = shell::label(this, "Label1", QStringLiteral(u"请选择输入法："));
+  ComboBox1 = shell::dropDownList(this, "ComboBox1", 220);
+  BitBtn1 = shell::button(this, "BitBtn1", QStringLiteral(u"确定"), true);
+  BitBtn2 = shell::button(this, "BitBtn2", QStringLiteral(u"取消"));
+  Label2 = shell::label(this, "Label2", QStringLiteral(u"注：软件重启后输入法设置生效！"));
   QPalette red = Label2->palette();
   red.setColor(QPalette::WindowText, Qt::red);
   Label2->setPalette(red);
@@ -33,18 +25,10 @@ TsrfForm::TsrfForm(QWidget *parent) : QDialog(parent) {
   auto *row = new QHBoxLayout;
   row->addWidget(Label1);
   row->addWidget(ComboBox1, 1);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
-  auto *top = new QVBoxLayout(this);
-  top->setContentsMargins(20, 18, 20, 14);
-  top->setSpacing(12);
-  top->addLayout(row);
-  top->addWidget(Label2);
-  top->addLayout(buttons);
-  setFixedSize(sizeHint());
+  auto *fields = new QVBoxLayout;
+  fields->addLayout(row);
+  fields->addWidget(Label2);
+  shell::frameSmallDialog(this, fields, shell::buttonRow({BitBtn1, BitBtn2}));
 
   connect(BitBtn1, &QPushButton::clicked, this, &TsrfForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TsrfForm::BitBtn2Click);

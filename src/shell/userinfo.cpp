@@ -4,11 +4,11 @@
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enterkey.h"
+#include "shell/formparts.h"
 #include "shell/main.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,32 +49,20 @@ TuserinfoForm::TuserinfoForm(QWidget *parent) : QDialog(parent) {
   QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
   QLineEdit **edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5};
   for (int i = 0; i < 5; ++i) {
-    auto *label = new QLabel(QString::fromUtf16(captions[i]), GroupBox1);
-    label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    auto *edit = new QLineEdit(GroupBox1);
-    edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-    edit->setFixedWidth(300);
-    label->setBuddy(edit);
-    grid->addWidget(label, i, 0);
-    grid->addWidget(edit, i, 1);
-    *labels[i] = label;
-    *edits[i] = edit;
+    const QByteArray n = QByteArray::number(i + 1);
+    *labels[i] =
+        shell::label(GroupBox1, ("Label" + n).constData(), QString::fromUtf16(captions[i]));
+    *edits[i] = shell::edit(GroupBox1, ("Edit" + n).constData());
+    (*edits[i])->setFixedWidth(300);
+    (*labels[i])->setBuddy(*edits[i]);
+    grid->addWidget(*labels[i], i, 0);
+    grid->addWidget(*edits[i], i, 1);
   }
-  BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(QStringLiteral(u"取消"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  for (QPushButton *b : {BitBtn1, BitBtn2})
-    b->setAutoDefault(false);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  buttons->addStretch(1);
-  auto *top = new QVBoxLayout(this);
-  top->addWidget(GroupBox1);
-  top->addLayout(buttons);
-  setFixedSize(sizeHint());
+  BitBtn1 = shell::button(this, "BitBtn1", QStringLiteral(u"确定"));
+  BitBtn2 = shell::button(this, "BitBtn2", QStringLiteral(u"取消"));
+  auto *fields = new QVBoxLayout;
+  fields->addWidget(GroupBox1);
+  shell::frameSmallDialog(this, fields, shell::buttonRow({BitBtn1, BitBtn2}));
 
   connect(BitBtn1, &QPushButton::clicked, this, &TuserinfoForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TuserinfoForm::BitBtn2Click);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 #include <memory>
 
 namespace ime {
@@ -65,62 +66,59 @@ QString run(const QString &program, const QStringList &args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class Ibus : public Framework {
+// A framework driven by one command: the list is read once, switching runs
+// the command with the switch arguments and the name.
+class CommandFramework : public Framework {
 public:
-  explicit Ibus(QString program) : m_program(std::move(program)) {}
+  CommandFramework(QString program, QStringList switchArgs, std::function<QStringList()> list)
+      : m_program(std::move(program)), m_switchArgs(std::move(switchArgs)),
+        m_list(std::move(list)) {}
   QStringList installed() override {
     if (!m_listed) {
-      m_names = parseIbusEngines(run(m_program, {QStringLiteral("list-engine")}));
+      m_names = m_list();
       m_listed = true;
     }
     return m_names;
   }
   void activate(const QString &name) override {
     if (installed().contains(name))
-      QProcess::startDetached(m_program, {QStringLiteral("engine"), name});
+      QProcess::startDetached(m_program, m_switchArgs + QStringList{name});
   }
 
 private:
   QString m_program;
+  QStringList m_switchArgs;
+  std::function<QStringList()> m_list;
   QStringList m_names;
   bool m_listed = false;
 };
 
-class Fcitx5 : public Framework {
-public:
-  explicit Fcitx5(QString remote) : m_remote(std::move(remote)) {}
-  QStringList installed() override {
-    if (!m_listed) {
-      QFile f(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-              QStringLiteral("/fcitx5/profile"));
-      if (f.open(QIODevice::ReadOnly))
-        m_names = parseFcitx5Profile(QString::fromUtf8(f.readAll()));
-      m_listed = true;
-    }
-    return m_names;
-  }
-  void activate(const QString &name) override {
-    if (installed().contains(name))
-      QProcess::startDetached(m_remote, {QStringLiteral("-s"), name});
-  }
+std::unique_ptr<Framework> ibus(const QString &program) {
+  return std::make_unique<CommandFramework>(
+      program, QStringList{QStringLiteral("engine")},
+      [program] { return parseIbusEngines(run(program, {QStringLiteral("list-engine")})); });
+}
 
-private:
-  QString m_remote;
-  QStringList m_names;
-  bool m_listed = false;
-};
+std::unique_ptr<Framework> fcitx5(const QString &remote) {
+  return std::make_unique<CommandFramework>(remote, QStringList{QStringLiteral("-s")}, [] {
+    QFile f(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            QStringLiteral("/fcitx5/profile"));
+    return f.open(QIODevice::ReadOnly) ? parseFcitx5Profile(QString::fromUtf8(f.readAll()))
+                                       : QStringList();
+  });
+}
 
 std::unique_ptr<Framework> detect() {
   const QString fcitx = QStandardPaths::findExecutable(QStringLiteral("fcitx5-remote"));
-  const QString ibus = QStandardPaths::findExecutable(QStringLiteral("ibus"));
+  const QString ibusProgram = QStandardPaths::findExecutable(QStringLiteral("ibus"));
   // The framework the session names comes first.
   const QString session =
       QString::fromLocal8Bit(qgetenv("QT_IM_MODULE") + ' ' + qgetenv("XMODIFIERS")).toLower();
   const bool preferIbus = session.contains(QStringLiteral("ibus"));
-  if (!ibus.isEmpty() && (preferIbus || fcitx.isEmpty()))
-    return std::make_unique<Ibus>(ibus);
+  if (!ibusProgram.isEmpty() && (preferIbus || fcitx.isEmpty()))
+    return ibus(ibusProgram);
   if (!fcitx.isEmpty())
-    return std::make_unique<Fcitx5>(fcitx);
+    return fcitx5(fcitx);
   return nullptr;
 }
 
