@@ -126,6 +126,11 @@ void TLoginForm::closeEvent(QCloseEvent *event) {
   QCoreApplication::quit();
 }
 
+void TLoginForm::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  Edit1->setFocus();
+}
+
 void TLoginForm::keyPressEvent(QKeyEvent *event) {
   // Esc does not close the login window: only its close box and "关闭系统".
   if (event->key() == Qt::Key_Escape) {

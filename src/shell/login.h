@@ -39,4 +39,6 @@ protected:
   // Any close ends the program: the connection is closed first.
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  // The first operator is preselected: the password is typed first.
+  void showEvent(QShowEvent *event) override;
 };

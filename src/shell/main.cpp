@@ -327,7 +327,12 @@ void TmainForm::fcOutlookBar1OutlookList8Items1Click() { N39Click(); }
 
 void TmainForm::N37Click() { showWindow<TbqxxForm>(); }
 void TmainForm::N39Click() { showWindow<TxtjsForm>(); }
-void TmainForm::N42Click() { showWindow<TsrfForm>(); }
+void TmainForm::N42Click() {
+  if (auto *w = app::window<TsrfForm>()) {
+    w->ensureListed();
+    dialogs::showModal(w);
+  }
+}
 
 void TmainForm::ToolButton1Click() {
   if (auto *w = app::window<TchangemmForm>()) {

@@ -32,14 +32,21 @@ TsrfForm::TsrfForm(QWidget *parent) : QDialog(parent) {
 
   connect(BitBtn1, &QPushButton::clicked, this, &TsrfForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TsrfForm::BitBtn2Click);
-  fillInputMethods();
 }
 
-void TsrfForm::fillInputMethods() {
+void TsrfForm::ensureListed() {
+  if (m_listed)
+    return;
+  m_listed = true;
   ComboBox1->clear();
   ComboBox1->addItems(ime::framework().installed());
   // The stored choice is shown, so that "确定" alone keeps it.
   ComboBox1->setCurrentIndex(int(ComboBox1->findText(app::ctx().config().inputMethod())));
+}
+
+void TsrfForm::showEvent(QShowEvent *event) {
+  ensureListed();
+  QDialog::showEvent(event);
 }
 
 void TsrfForm::BitBtn1Click() {

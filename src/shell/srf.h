@@ -12,14 +12,22 @@ class TsrfForm : public QDialog {
 public:
   explicit TsrfForm(QWidget *parent = nullptr);
 
-  // Fills the list with the installed input methods (done on creation).
-  void fillInputMethods();
+  // Fills the list with the installed input methods the first time the
+  // window is opened: asking the desktop's framework can take a moment, so
+  // start-up does not wait for it.
+  void ensureListed();
 
   QLabel *Label1;
   QComboBox *ComboBox1;
   QPushButton *BitBtn1;
   QPushButton *BitBtn2;
   QLabel *Label2;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  bool m_listed = false;
 
 public Q_SLOTS:
   void BitBtn1Click();

@@ -90,10 +90,12 @@ private Q_SLOTS:
     QCOMPARE(login->Label3->text(),
              QStringLiteral(u"系统超级用户初始密码为\"9742\"，请更改此密码。"));
 
-    // The super user logs in with the shipped password and no list action.
+    // The super user logs in with the shipped password and no list action;
+    // the password field has the focus and Enter presses "用户登录".
     login->show();
-    login->Edit1->setText(QStringLiteral("9742"));
-    QTest::mouseClick(login->BitBtn1, Qt::LeftButton);
+    QCOMPARE(login->focusWidget(), login->Edit1);
+    QTest::keyClicks(login->Edit1, QStringLiteral("9742"));
+    QTest::keyClick(login->Edit1, Qt::Key_Return);
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(login->isHidden());
     QVERIFY(!app::ctx().splash());

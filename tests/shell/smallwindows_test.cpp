@@ -196,6 +196,10 @@ private Q_SLOTS:
     Started f;
     auto *w = app::window<TsrfForm>();
     QCOMPARE(w->windowTitle(), QStringLiteral(u"设置输入法"));
+    // Listed when first opened from the menu.
+    QCOMPARE(w->ComboBox1->count(), 0);
+    app::window<TmainForm>()->N42Click();
+    QCOMPARE(f.dialogs.shown.size(), 1);
     QStringList listed;
     for (int i = 0; i < w->ComboBox1->count(); ++i)
       listed << w->ComboBox1->itemText(i);
@@ -225,6 +229,7 @@ private Q_SLOTS:
     QVERIFY(framework.activated.contains(QStringLiteral("wubi86")));
     userinfo->hide();
     w = app::window<TsrfForm>();
+    w->show(); // listed on showing too
     QCOMPARE(w->ComboBox1->currentText(), QStringLiteral("wubi86"));
     w->ComboBox1->setCurrentIndex(0);
     w->BitBtn2Click();
@@ -240,7 +245,9 @@ private Q_SLOTS:
     StandInFramework none;
     ime::install(&none);
     Started f;
+    app::window<TmainForm>()->N42Click();
     QCOMPARE(app::window<TsrfForm>()->ComboBox1->count(), 0);
+    QCOMPARE(f.dialogs.shown.size(), 1);
   }
 };
 
