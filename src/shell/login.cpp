@@ -128,6 +128,16 @@ void TLoginForm::closeEvent(QCloseEvent *event) {
 
 void TLoginForm::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
+  // The splash stays up until the first login, but beneath this window: it
+  // was kept on top while start-up ran and is centred like this window.
+  if (QWidget *splash = app::hasContext() ? app::ctx().splash() : nullptr) {
+    if (splash->windowFlags() & Qt::WindowStaysOnTopHint) {
+      splash->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+      splash->show();
+    }
+  }
+  raise();
+  activateWindow();
   Edit1->setFocus();
 }
 

@@ -94,6 +94,10 @@ private Q_SLOTS:
     // the password field has the focus and Enter presses "用户登录".
     login->show();
     QCOMPARE(login->focusWidget(), login->Edit1);
+    // The splash stays up, no longer above the login window.
+    QWidget *splash = app::ctx().splash();
+    QVERIFY(splash && splash->isVisible());
+    QVERIFY(!(splash->windowFlags() & Qt::WindowStaysOnTopHint));
     QTest::keyClicks(login->Edit1, QStringLiteral("9742"));
     QTest::keyClick(login->Edit1, Qt::Key_Return);
     QVERIFY(f.dialogs.messages.isEmpty());
