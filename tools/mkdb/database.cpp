@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "security/password.h"
+#include "security/permission.h"
 
 #include <QFile>
 
@@ -69,42 +70,10 @@ QString connectionText(const QString &path, const QString &password) {
 
 const QList<FunctionEntry> &functionCatalogue() {
   static const QList<FunctionEntry> entries = [] {
-    const QString basic = QStringLiteral(u"基本信息"), files = QStringLiteral(u"档案管理"),
-                  changes = QStringLiteral(u"人事变动"), grades = QStringLiteral(u"学生成绩"),
-                  attendance = QStringLiteral(u"考勤管理"), other = QStringLiteral(u"其它管理"),
-                  system = QStringLiteral(u"系统维护");
-    return QList<FunctionEntry>{
-        {basic, QStringLiteral(u"班级登记")},
-        {basic, QStringLiteral(u"课程登记")},
-        {basic, QStringLiteral(u"宿舍登记")},
-        {basic, QStringLiteral(u"部门登记")},
-        {basic, QStringLiteral(u"其它")},
-        {files, QStringLiteral(u"员工档案基本信息")},
-        {files, QStringLiteral(u"学生档案基本信息")},
-        {changes, QStringLiteral(u"员工变动管理")},
-        {changes, QStringLiteral(u"学生变动管理")},
-        {grades, QStringLiteral(u"成绩录入")},
-        {grades, QStringLiteral(u"成绩查询")},
-        {grades, QStringLiteral(u"成绩统计")},
-        {grades, QStringLiteral(u"不及格名单")},
-        {grades, QStringLiteral(u"学生单科名次")},
-        {grades, QStringLiteral(u"学生总分名次")},
-        {grades, QStringLiteral(u"成绩通知单")},
-        {attendance, QStringLiteral(u"员工考勤管理")},
-        {attendance, QStringLiteral(u"学生考勤管理")},
-        {other, QStringLiteral(u"学生报名")},
-        {other, QStringLiteral(u"支出费用")},
-        {other, QStringLiteral(u"员工培训")},
-        {other, QStringLiteral(u"学生体检")},
-        {other, QStringLiteral(u"任课管理")},
-        {other, QStringLiteral(u"员工奖惩管理")},
-        {other, QStringLiteral(u"学生奖惩管理")},
-        {system, QStringLiteral(u"操作权限")},
-        {system, QStringLiteral(u"数据备份")},
-        {system, QStringLiteral(u"数据恢复")},
-        {system, QStringLiteral(u"数据压缩")},
-        {system, QStringLiteral(u"数据清理")},
-    };
+    QList<FunctionEntry> l;
+    for (const QString &name : security::functionNames())
+      l.push_back({security::functionCategory(name), name});
+    return l;
   }();
   return entries;
 }
