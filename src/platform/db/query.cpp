@@ -323,8 +323,13 @@ void Query::open() {
   // values are read with the connection's mutex held for the whole row (they
   // are protected values then), instead of once per engine call.
   sqlite3_mutex *mutex = sqlite3_db_mutex(m_conn->handle());
-  std::vector<sqlite3_value *> values(size_t(n), nullptr);
-  std::vector<int> types(size_t(n), SQLITE_NULL);
+  struct Cell {
+    sqlite3_value *value;
+    int type;
+    const void *bytes; // text and blobs
+    int length;
+  };
+  std::vector<Cell> cells(static_cast<size_t>(n));
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     auto row = std::make_unique<Row>();
@@ -333,22 +338,22 @@ void Query::open() {
       row->rowid = sqlite3_column_int64(st, 0);
     qsizetype size = qsizetype(n) * 4;
     for (int i = 0; i < n; ++i) {
-      sqlite3_value *v = sqlite3_column_value(st, i + first);
-      const int type = sqlite3_value_type(v);
-      values[size_t(i)] = v;
-      types[size_t(i)] = type;
-      switch (type) {
+      Cell &cell = cells[size_t(i)];
+      cell.value = sqlite3_column_value(st, i + first);
+      cell.type = sqlite3_value_type(cell.value);
+      switch (cell.type) {
       case SQLITE_INTEGER:
       case SQLITE_FLOAT:
         size += 9;
         break;
       case SQLITE_TEXT:
-        sqlite3_value_text(v); // the text must exist before its length is asked
-        size += 5 + sqlite3_value_bytes(v);
-        break;
       case SQLITE_BLOB:
-        sqlite3_value_blob(v);
-        size += 5 + sqlite3_value_bytes(v);
+        // The bytes first, then their length, as the engine asks.
+        cell.bytes = cell.type == SQLITE_TEXT
+                         ? static_cast<const void *>(sqlite3_value_text(cell.value))
+                         : sqlite3_value_blob(cell.value);
+        cell.length = sqlite3_value_bytes(cell.value);
+        size += 5 + cell.length;
         break;
       default:
         size += 1;
@@ -358,12 +363,12 @@ void Query::open() {
     char *const base = data.data();
     char *out = base + qsizetype(n) * 4;
     for (int i = 0; i < n; ++i) {
-      sqlite3_value *v = values[size_t(i)];
+      const Cell &cell = cells[size_t(i)];
       const quint32 off = quint32(out - base);
       std::memcpy(base + i * 4, &off, 4);
-      switch (types[size_t(i)]) {
+      switch (cell.type) {
       case SQLITE_INTEGER: {
-        const qint64 x = sqlite3_value_int64(v);
+        const qint64 x = sqlite3_value_int64(cell.value);
         *out++ = char(TagInt);
         std::memcpy(out, &x, 8);
         out += 8;
@@ -372,7 +377,7 @@ void Query::open() {
         break;
       }
       case SQLITE_FLOAT: {
-        const double x = sqlite3_value_double(v);
+        const double x = sqlite3_value_double(cell.value);
         *out++ = char(TagReal);
         std::memcpy(out, &x, 8);
         out += 8;
@@ -382,15 +387,12 @@ void Query::open() {
       }
       case SQLITE_TEXT:
       case SQLITE_BLOB: {
-        const bool isText = types[size_t(i)] == SQLITE_TEXT;
-        const void *bytes =
-            isText ? static_cast<const void *>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
-        const quint32 len = quint32(sqlite3_value_bytes(v));
-        *out++ = char(isText ? TagText : TagBlob);
+        const quint32 len = quint32(cell.length);
+        *out++ = char(cell.type == SQLITE_TEXT ? TagText : TagBlob);
         std::memcpy(out, &len, 4);
         out += 4;
         if (len)
-          std::memcpy(out, bytes, len);
+          std::memcpy(out, cell.bytes, len);
         out += len;
         break;
       }
