@@ -111,10 +111,15 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   try {
     g_path = benchsupport::demoDatabase();
-    QStringList passOn; // Google Benchmark options go to the child as well
-    for (int i = 1; i < argc; ++i)
-      if (QByteArray(argv[i]).startsWith("--benchmark_"))
-        passOn << QString::fromLocal8Bit(argv[i]);
+    // Google Benchmark options go to the child as well, but for those that
+    // name benchmarks or output files of this program.
+    QStringList passOn;
+    for (int i = 1; i < argc; ++i) {
+      const QByteArray a(argv[i]);
+      if (a.startsWith("--benchmark_") && !a.startsWith("--benchmark_filter") &&
+          !a.startsWith("--benchmark_out"))
+        passOn << QString::fromLocal8Bit(a);
+    }
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
     const double ours = collector.ms("BM_Grid_DatasetModel");
