@@ -15,7 +15,12 @@ struct Query::Row {
   enum class Status : quint8 { Clean, Modified, Inserted };
   qint64 rowid = 0;
   Status status = Status::Clean;
+  bool deleted = false; // deleted or cancelled; kept so that row indexes stay
   QByteArray data;
+  void drop() {
+    deleted = true;
+    data = QByteArray();
+  }
 };
 
 namespace {
@@ -332,10 +337,10 @@ void Query::open() {
   std::vector<Cell> cells(static_cast<size_t>(n));
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    auto row = std::make_unique<Row>();
+    Row row;
     sqlite3_mutex_enter(mutex);
     if (m_hasRowid)
-      row->rowid = sqlite3_column_int64(st, 0);
+      row.rowid = sqlite3_column_int64(st, 0);
     qsizetype size = qsizetype(n) * 4;
     for (int i = 0; i < n; ++i) {
       Cell &cell = cells[size_t(i)];
@@ -401,7 +406,7 @@ void Query::open() {
       }
     }
     sqlite3_mutex_leave(mutex);
-    row->data = std::move(data);
+    row.data = std::move(data);
     m_rows.push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) {
@@ -579,7 +584,7 @@ QVariant Query::field(int index) const {
     return m_buffer.value(index);
   if (m_cursor < 0)
     return {};
-  return decode(*m_rows[size_t(m_visible[m_cursor])], index);
+  return decode(m_rows[size_t(m_visible[m_cursor])], index);
 }
 
 QVariant Query::field(const QString &name) const {
@@ -594,7 +599,7 @@ QVariant Query::value(int row, int column) const {
     return {};
   if (row == m_cursor && (m_editRow >= 0 || m_state == State::Insert))
     return m_buffer.value(column);
-  return decode(*m_rows[size_t(m_visible[row])], column);
+  return decode(m_rows[size_t(m_visible[row])], column);
 }
 
 QString Query::displayText(const QVariant &v) {
@@ -645,7 +650,7 @@ void Query::edit() {
   m_editRow = m_visible[m_cursor];
   m_buffer.resize(m_fields.size());
   for (int i = 0; i < m_fields.size(); ++i)
-    m_buffer[i] = decode(*m_rows[size_t(m_editRow)], i);
+    m_buffer[i] = decode(m_rows[size_t(m_editRow)], i);
   m_state = State::Edit;
 }
 
@@ -653,12 +658,12 @@ void Query::append() {
   requireWritable("append to");
   if (m_state == State::Edit || m_state == State::Insert)
     post();
-  auto row = std::make_unique<Row>();
-  row->status = Row::Status::Inserted;
+  Row row;
+  row.status = Row::Status::Inserted;
   Packer p(int(m_fields.size()), 0);
   for (int i = 0; i < m_fields.size(); ++i)
     p.null();
-  row->data = std::move(p.out);
+  row.data = std::move(p.out);
   m_rows.push_back(std::move(row));
   m_editRow = int(m_rows.size()) - 1;
   m_visible.push_back(m_editRow);
@@ -718,7 +723,7 @@ QByteArray packValues(const QVector<QVariant> &values) {
 } // namespace
 
 void Query::writeRow(int rowIndex) {
-  Row &row = *m_rows[size_t(rowIndex)];
+  Row &row = m_rows[size_t(rowIndex)];
   const int n = int(m_fields.size());
   QString sql;
   if (row.status == Row::Status::Inserted) {
@@ -758,7 +763,7 @@ void Query::writeRow(int rowIndex) {
 void Query::post() {
   if (m_state != State::Edit && m_state != State::Insert)
     return;
-  Row &row = *m_rows[size_t(m_editRow)];
+  Row &row = m_rows[size_t(m_editRow)];
   const QByteArray before = row.data;
   const Row::Status beforeStatus = row.status;
   row.data = packValues(m_buffer);
@@ -818,7 +823,7 @@ void Query::post() {
 
 void Query::cancel() {
   if (m_state == State::Insert) {
-    m_rows[size_t(m_editRow)].reset();
+    m_rows[size_t(m_editRow)].drop();
     m_visible.removeAt(m_cursor);
     m_cursor = qMin(m_cursor, int(m_visible.size()) - 1);
     m_state = State::Browse;
@@ -855,12 +860,12 @@ void Query::deleteRecord() {
   if (m_state == State::Edit)
     cancel();
   const int index = m_visible[m_cursor];
-  Row &row = *m_rows[size_t(index)];
+  Row &row = m_rows[size_t(index)];
   if (!m_batch)
     removeRow(row.rowid);
   else if (row.status != Row::Status::Inserted)
     m_pendingDeletes.push_back(row.rowid);
-  m_rows[size_t(index)].reset();
+  m_rows[size_t(index)].drop();
   m_visible.removeAt(m_cursor);
   if (m_cursor >= m_visible.size())
     m_cursor = int(m_visible.size()) - 1;
@@ -873,7 +878,7 @@ bool Query::hasPendingUpdates() const {
   if (!m_pendingDeletes.isEmpty() || m_state == State::Edit || m_state == State::Insert)
     return true;
   for (const auto &r : m_rows)
-    if (r && r->status != Row::Status::Clean)
+    if (!r.deleted && r.status != Row::Status::Clean)
       return true;
   return false;
 }
@@ -888,14 +893,14 @@ void Query::updateBatch() {
     removeRow(rowid);
   QVector<qint64> savedRowids;
   for (size_t i = 0; i < m_rows.size(); ++i) {
-    if (m_rows[i] && m_rows[i]->status != Row::Status::Clean)
+    if (!m_rows[i].deleted && m_rows[i].status != Row::Status::Clean)
       writeRow(int(i));
   }
   t.commit();
   m_pendingDeletes.clear();
   for (auto &r : m_rows)
-    if (r)
-      r->status = Row::Status::Clean;
+    if (!r.deleted)
+      r.status = Row::Status::Clean;
 }
 
 void Query::cancelBatch() {
@@ -949,13 +954,13 @@ void Query::rebuildVisible() {
     }
   }
   for (size_t r = 0; r < m_rows.size(); ++r) {
-    if (!m_rows[r])
+    if (m_rows[r].deleted)
       continue;
     bool ok = true;
     if (apply) {
       const auto &conds = m_filter.conditions();
       for (int k = 0; ok && k < conds.size(); ++k)
-        ok = Filter::matches(conds[k], decode(*m_rows[r], columns[k]));
+        ok = Filter::matches(conds[k], decode(m_rows[r], columns[k]));
     }
     if (ok)
       m_visible.push_back(int(r));

@@ -135,8 +135,8 @@ private:
   mutable QVector<BindName> m_bindNames;
   State m_state = State::Inactive;
   QVector<FieldInfo> m_fields;
-  std::vector<std::unique_ptr<Row>> m_rows; // every row read or appended
-  QVector<int> m_visible;                   // indexes into m_rows
+  std::vector<Row> m_rows; // every row read or appended
+  QVector<int> m_visible;  // indexes into m_rows
   int m_cursor = -1;
   bool m_atEnd = true;
   bool m_atStart = true;
