@@ -120,13 +120,25 @@ private Q_SLOTS:
     q.setParam(QStringLiteral("a"), 3);
     q.setParam(QStringLiteral("c"), QStringLiteral("三"));
     q.execSQL();
+    // A name may be given with its colon; setting a parameter again replaces it.
+    q.setSQL(QStringLiteral("insert into [值] ([文本],[整数]) values (:c,:a)"));
+    q.setParam(QStringLiteral(":c"), QStringLiteral("四"));
+    q.setParam(QStringLiteral("a"), 0);
+    q.setParam(QStringLiteral("a"), 4);
+    QCOMPARE(q.param(QStringLiteral("a")).toInt(), 4);
+    q.execSQL();
     q.setSQL(QStringLiteral("insert into [值] ([文本],[整数]) values (:c,:d)"));
-    q.setParam(QStringLiteral("c"), QStringLiteral("四"));
+    q.setParam(QStringLiteral("c"), QStringLiteral("五"));
     QVERIFY_THROWS_EXCEPTION(db::Error, q.execSQL()); // :d has no value
+    q.setParam(QStringLiteral("d"), 5);
+    q.clearParams();
+    QVERIFY(!q.param(QStringLiteral("c")).isValid());
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.execSQL());
     q.setSQL(QStringLiteral("select [文本],[整数] from [值] order by [整数]"));
     q.open();
-    QCOMPARE(q.recordCount(), 3);
-    for (const auto &[text, number] : {std::pair{u"一"_qs, 1}, {u"二"_qs, 2}, {u"三"_qs, 3}}) {
+    QCOMPARE(q.recordCount(), 4);
+    for (const auto &[text, number] :
+         {std::pair{u"一"_qs, 1}, {u"二"_qs, 2}, {u"三"_qs, 3}, {u"四"_qs, 4}}) {
       QCOMPARE(q.field(0).toString(), text);
       QCOMPARE(q.field(1).toLongLong(), number);
       q.next();

@@ -210,14 +210,30 @@ void Query::setSQL(const QString &sql) {
   m_params.clear();
 }
 
-void Query::setParam(const QString &name, const QVariant &value) {
-  QString key = name;
-  if (key.startsWith(u':'))
-    key.remove(0, 1);
-  m_params.insert(key, value);
+// Parameters are few, so they are kept in a list (which keeps its room when
+// cleared for the next statement) and found by comparing names.
+const QVariant *Query::findParam(QStringView name) const {
+  for (const Param &p : m_params)
+    if (p.name == name)
+      return &p.value;
+  return nullptr;
 }
 
-QVariant Query::param(const QString &name) const { return m_params.value(name); }
+void Query::setParam(const QString &name, const QVariant &value) {
+  const QStringView key = name.startsWith(u':') ? QStringView(name).mid(1) : QStringView(name);
+  for (Param &p : m_params) {
+    if (p.name == key) {
+      p.value = value;
+      return;
+    }
+  }
+  m_params.push_back({key.toString(), value});
+}
+
+QVariant Query::param(const QString &name) const {
+  const QVariant *v = findParam(name);
+  return v ? *v : QVariant();
+}
 void Query::clearParams() { m_params.clear(); }
 
 void Query::prepareBind(sqlite3_stmt *st) const {
@@ -233,11 +249,10 @@ void Query::prepareBind(sqlite3_stmt *st) const {
       known.raw = raw ? QByteArray(raw + 1) : QByteArray();
       known.name = raw ? QString::fromUtf8(raw + 1) : QString();
     }
-    const QString &name = known.name;
-    auto it = m_params.constFind(name);
-    if (it == m_params.constEnd())
-      throw Error(QStringLiteral("Parameter %1 has no value").arg(name));
-    bindValue(st, i, *it);
+    const QVariant *value = findParam(known.name);
+    if (!value)
+      throw Error(QStringLiteral("Parameter %1 has no value").arg(known.name));
+    bindValue(st, i, *value);
   }
 }
 

@@ -127,7 +127,12 @@ private:
   QString m_sql;
   QString m_table; // the single table selected from, or empty
   bool m_hasRowid = false;
-  QHash<QString, QVariant> m_params;
+  struct Param {
+    QString name; // without the colon
+    QVariant value;
+  };
+  QVector<Param> m_params;
+  const QVariant *findParam(QStringView name) const;
   struct BindName {
     QByteArray raw; // as the statement spells it, without the colon
     QString name;
