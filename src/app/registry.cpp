@@ -17,6 +17,15 @@
 // Windows of operators and permissions.
 
 // Windows of the data maintenance.
+#include "maintenance/backup.h"
+#include "maintenance/restore.h"
+#include "maintenance/selctdirectory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
+#include "platform/dialogs/dialogs.h"
+#include <QDir>
+#include <QLineEdit>
 
 // Windows of staff, students, events and grades.
 
@@ -120,11 +129,11 @@ void WindowRegistry::createAll() {
   // 49 TxsjcreportForm (events/xsjcreport.h)
   // 50 TczszForm (security/czsz.h)
   // 51 TgzrysingleForm (security/gzrysingle.h)
-  // 52 TrestoreForm (maintenance/restore.h)
-  // 53 TbackupForm (maintenance/backup.h)
-  // 54 TysgcForm (maintenance/ysgc.h)
-  // 55 TsjysForm (maintenance/sjys.h)
-  // 56 TselctdirectoryForm (maintenance/selctdirectory.h)
+  add(new TrestoreForm);
+  add(new TbackupForm);
+  add(new TysgcForm);
+  add(new TsjysForm);
+  add(new TselctdirectoryForm);
   // 57 TcjlrForm (grades/cjlr.h)
   // 58 TxscjcxForm (grades/xscjcx.h)
   // 59 TxscjtjForm (grades/xscjtj.h)
@@ -141,7 +150,7 @@ void WindowRegistry::createAll() {
   // 70 TreloginForm (shell/relogin.h)
   // 71 TuserinfoForm (shell/userinfo.h)
   // 72 TchangemmForm (shell/changemm.h)
-  // 73 TsjqlForm (maintenance/sjql.h)
+  add(new TsjqlForm);
   // 74 TbqxxForm (shell/bqxx.h)
   // 75 TxtjsForm (shell/xtjs.h)
   // 76 TygdareportForm (staff/ygdareport.h)
@@ -163,6 +172,20 @@ void WindowRegistry::createAll() {
   // - list functions of the basic information
 
   // - maintenance functions
+  // Backup and restore start from the backup folder beside the program,
+  // which is made when it is missing.
+  const auto showWithBackupFolder = [](auto *w) {
+    const QString folder = ctx().exeFolder() + QStringLiteral("backup");
+    QDir().mkpath(folder);
+    w->Edit1->setText(QDir::toNativeSeparators(folder));
+    dialogs::showModal(w);
+  };
+  setFunction(QStringLiteral("数据备份"),
+              [=] { showWithBackupFolder(app::window<TbackupForm>()); });
+  setFunction(QStringLiteral("数据恢复"),
+              [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
+  setFunction(QStringLiteral("数据压缩"), [] { dialogs::showModal(app::window<TsjysForm>()); });
+  setFunction(QStringLiteral("数据清理"), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
 }
