@@ -174,12 +174,12 @@ QString checkSystemDatabase(const QString &path, const QString &password) {
     QSet<QString> tables;
     for (q.first(); !q.eof(); q.next())
       tables.insert(q.fieldText(QStringLiteral("name")));
-    q.setSQL(QStringLiteral("select [name] from pragma_table_info(:t)"));
     for (const schema::Table &t : schema::tables()) {
       if (!tables.contains(t.name))
         return QStringLiteral("文件中没有本系统的表 [%1]").arg(t.name);
-      q.close();
-      q.setParam(QStringLiteral("t"), t.name);
+      QString bracketed = t.name;
+      bracketed.replace(u']', QStringLiteral("]]"));
+      q.setSQL(QStringLiteral("PRAGMA table_info([%1])").arg(bracketed));
       q.open();
       QSet<QString> columns;
       for (q.first(); !q.eof(); q.next())

@@ -43,7 +43,8 @@ void TsjysForm::BitBtn1Click() {
   try {
     db::compactDatabase(maint::connectionText(live, password),
                         maint::connectionText(target, password));
-  } catch (const db::Error &) {
+  } catch (const db::Error &e) {
+    qWarning("Compaction failed: %s", qPrintable(e.message()));
     ok = false;
   }
   if (ok && !maint::replaceFile(target, live)) {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -42,7 +43,9 @@ int crashChild(const QStringList &args) {
     app::window<TrestoreForm>()->Edit1->setText(file);
     app::window<TrestoreForm>()->BitBtn1->click();
   }
-  return 4; // not killed: the rename never came
+  // Not killed: the rename never came.
+  std::fprintf(stderr, "%s\n", qPrintable(dialogs.texts().join(u'\n')));
+  return 4;
 }
 
 } // namespace
@@ -94,7 +97,10 @@ private Q_SLOTS:
     QProcess child;
     testsupport::startChild(child, "maintCrash", {dir.path(), backup, moment, target});
     QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit,
+             qPrintable(QStringLiteral("exit code %1: %2")
+                            .arg(child.exitCode())
+                            .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
 
     // The database opens, is whole, and holds one side only.
     QCOMPARE(maint::checkSystemDatabase(live, pw), QString());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <sqlcipher/sqlite3.h>
 
 using testsupport::AppFixture;
 
@@ -106,11 +107,18 @@ private Q_SLOTS:
       QVERIFY(t.open(QIODevice::WriteOnly));
       t.write(QByteArray("这不是数据库\n").repeated(500));
     } else if (kind == u"plain") {
-      // An unencrypted SQLite file: the engine with an empty key.
-      db::Connection::createFile(file, QString());
-      auto c = mainttest::openFile(file, QString());
-      c->execute(
-          QStringLiteral("create table [班级] ([编号] integer primary key, [班级名称] text)"));
+      // An unencrypted SQLite file, written by the engine without a key.
+      sqlite3 *h = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(h,
+                            "create table [班级] ([编号] integer primary key, [班级名称] text);"
+                            "insert into [班级] values (1, 'x');",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+      sqlite3_close(h);
+      QFile plain(file);
+      QVERIFY(plain.open(QIODevice::ReadOnly));
+      QCOMPARE(plain.read(15), QByteArray("SQLite format 3"));
     } else if (kind == u"password") {
       mkdb::createDatabase(file, QStringLiteral("another-password"));
     } else if (kind == u"foreign") {

@@ -9,6 +9,7 @@
 #include "support/appfixture.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 

@@ -94,7 +94,10 @@ private Q_SLOTS:
     QCOMPARE(p->size(), QSize(292, 46));
     QVERIFY(p->windowFlags().testFlag(Qt::FramelessWindowHint));
     QVERIFY(p->Panel1->property("unskinned").toBool());
+    p->showProgress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
+    QCOMPARE(p->windowTitle(), QStringLiteral("清理数据"));
     QCOMPARE(p->Panel1->geometry(), p->rect());
+    p->hide();
   }
 };
 

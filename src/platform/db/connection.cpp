@@ -211,6 +211,10 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     QFile::remove(dst.dataSource);
     throw Error(msg);
   };
+  // The source handle may not create files, and an attached database inherits
+  // that: the target is made here, empty, for the engine to fill.
+  if (QFile target(dst.dataSource); !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    fail(target.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(dst.dataSource));
   sqlite3_stmt *st = nullptr;
   int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS compact_target KEY ?2", -1, &st, nullptr);
   if (rc != SQLITE_OK)
