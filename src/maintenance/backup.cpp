@@ -3,25 +3,16 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
-#include "maintenance/formparts.h"
 #include "maintenance/selctdirectory.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 
-TbackupForm::TbackupForm(QWidget *parent) : QDialog(parent) {
-  const auto p = maint::buildPathForm(this, QStringLiteral("数据备份"), QStringLiteral("备份路径"),
-                                      QStringLiteral("选择路径"), QStringLiteral("备份"));
-  Edit1 = p.Edit1;
-  BitBtn1 = p.BitBtn1;
-  BitBtn2 = p.BitBtn2;
-  BitBtn3 = p.BitBtn3;
-  connect(BitBtn1, &QPushButton::clicked, this, &TbackupForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TbackupForm::BitBtn2Click);
-}
+TbackupForm::TbackupForm(QWidget *parent)
+    : PathForm(QStringLiteral("数据备份"), QStringLiteral("备份路径"), QStringLiteral("选择路径"),
+               QStringLiteral("备份"), parent) {}
 
 void TbackupForm::BitBtn2Click() {
   auto *chooser = app::window<TselctdirectoryForm>();

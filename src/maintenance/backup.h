@@ -1,21 +1,13 @@
 #pragma once
 // The backup window: copies the live database file into a chosen folder under
 // the name "school.vqb", replacing an earlier backup there.
-#include <QDialog>
+#include "maintenance/formparts.h"
 
-class QLineEdit;
-class QPushButton;
-
-class TbackupForm : public QDialog {
+class TbackupForm : public maint::PathForm {
   Q_OBJECT
 public:
   explicit TbackupForm(QWidget *parent = nullptr);
 
-  QLineEdit *Edit1;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
-  QPushButton *BitBtn3;
-
-  void BitBtn1Click(); // "备份"
-  void BitBtn2Click(); // "选择路径"
+  void BitBtn1Click() override; // "备份"
+  void BitBtn2Click() override; // "选择路径"
 };

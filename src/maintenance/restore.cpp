@@ -3,25 +3,16 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
-#include "maintenance/formparts.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPushButton>
 
-TrestoreForm::TrestoreForm(QWidget *parent) : QDialog(parent) {
-  const auto p = maint::buildPathForm(this, QStringLiteral("数据恢复"), QStringLiteral("恢复文件"),
-                                      QStringLiteral("选择文件"), QStringLiteral("恢复"));
-  Edit1 = p.Edit1;
-  BitBtn1 = p.BitBtn1;
-  BitBtn2 = p.BitBtn2;
-  BitBtn3 = p.BitBtn3;
-  connect(BitBtn1, &QPushButton::clicked, this, &TrestoreForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TrestoreForm::BitBtn2Click);
-}
+TrestoreForm::TrestoreForm(QWidget *parent)
+    : PathForm(QStringLiteral("数据恢复"), QStringLiteral("恢复文件"), QStringLiteral("选择文件"),
+               QStringLiteral("恢复"), parent) {}
 
 void TrestoreForm::BitBtn2Click() {
   // OpenDialog1: the backup folder, "*.vqb" files only.

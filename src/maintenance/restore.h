@@ -2,21 +2,13 @@
 // The restore window: puts a backup file in place of the live database file
 // and reopens the connection. The file is checked to be a database of this
 // system first; the live file is kept beside it as "school.vqd.before-restore".
-#include <QDialog>
+#include "maintenance/formparts.h"
 
-class QLineEdit;
-class QPushButton;
-
-class TrestoreForm : public QDialog {
+class TrestoreForm : public maint::PathForm {
   Q_OBJECT
 public:
   explicit TrestoreForm(QWidget *parent = nullptr);
 
-  QLineEdit *Edit1;
-  QPushButton *BitBtn1;
-  QPushButton *BitBtn2;
-  QPushButton *BitBtn3;
-
-  void BitBtn1Click(); // "恢复"
-  void BitBtn2Click(); // "选择文件"
+  void BitBtn1Click() override; // "恢复"
+  void BitBtn2Click() override; // "选择文件"
 };

@@ -2,25 +2,18 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "maintenance/formparts.h"
 #include "maintenance/ysgc.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QPushButton>
-
-TsjqlForm::TsjqlForm(QWidget *parent) : QDialog(parent) {
-  const auto p = maint::buildMemoForm(this, QStringLiteral("数据清理"), QStringLiteral("开始清理"),
-                                      {QStringLiteral("    "),
-                                       QStringLiteral("    系统数据只能清理一次，请慎重使"),
-                                       QStringLiteral("用本功能。本功能负责清理档案管理、"),
-                                       QStringLiteral("人事变动、学生成绩、考勤管理和其它"),
-                                       QStringLiteral("管理等信息，而基本信息则保留，如需"),
-                                       QStringLiteral("清理请用户自行删除。")});
-  BitBtn1 = p.BitBtn1;
-  Memo1 = p.Memo1;
-  connect(BitBtn1, &QPushButton::clicked, this, &TsjqlForm::BitBtn1Click);
-}
+TsjqlForm::TsjqlForm(QWidget *parent)
+    : MemoForm(QStringLiteral("数据清理"), QStringLiteral("开始清理"),
+               {QStringLiteral("    "), QStringLiteral("    系统数据只能清理一次，请慎重使"),
+                QStringLiteral("用本功能。本功能负责清理档案管理、"),
+                QStringLiteral("人事变动、学生成绩、考勤管理和其它"),
+                QStringLiteral("管理等信息，而基本信息则保留，如需"),
+                QStringLiteral("清理请用户自行删除。")},
+               parent) {}
 
 const QStringList &TsjqlForm::clearedTables() {
   static const QStringList tables = {

@@ -3,27 +3,21 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
-#include "maintenance/formparts.h"
 #include "maintenance/ysgc.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPushButton>
 
-TsjysForm::TsjysForm(QWidget *parent) : QDialog(parent) {
-  const auto p =
-      maint::buildMemoForm(this, QStringLiteral("数据压缩"), QStringLiteral("开始压缩"),
-                           {QString(), QStringLiteral("    随着输入数据的增多，数据库文件"),
-                            QStringLiteral("自然会相应加大。本系统具有数据压缩"),
-                            QStringLiteral("功能，以便于更快地搜索数据。用户在"),
-                            QStringLiteral("使用本功能前必须关闭主窗口以外的其"),
-                            QStringLiteral("它所有窗口。"), QString()});
-  BitBtn1 = p.BitBtn1;
-  Memo1 = p.Memo1;
-  connect(BitBtn1, &QPushButton::clicked, this, &TsjysForm::BitBtn1Click);
-}
+TsjysForm::TsjysForm(QWidget *parent)
+    : MemoForm(QStringLiteral("数据压缩"), QStringLiteral("开始压缩"),
+               {QString(), QStringLiteral("    随着输入数据的增多，数据库文件"),
+                QStringLiteral("自然会相应加大。本系统具有数据压缩"),
+                QStringLiteral("功能，以便于更快地搜索数据。用户在"),
+                QStringLiteral("使用本功能前必须关闭主窗口以外的其"),
+                QStringLiteral("它所有窗口。"), QString()},
+               parent) {}
 
 void TsjysForm::BitBtn1Click() {
   app::Context &c = app::ctx();
