@@ -95,7 +95,9 @@ sqlite3 *Connection::openHandle(const QString &path, const QString &password, bo
                 QDir::toNativeSeparators(path));
   }
   sqlite3 *h = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // The create flag is always given (a missing file was refused above): the
+  // compaction service attaches a new target file through this handle.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = engineMessage(h, rc);
@@ -211,10 +213,6 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     QFile::remove(dst.dataSource);
     throw Error(msg);
   };
-  // The source handle may not create files, and an attached database inherits
-  // that: the target is made here, empty, for the engine to fill.
-  if (QFile target(dst.dataSource); !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    fail(target.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(dst.dataSource));
   sqlite3_stmt *st = nullptr;
   int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS compact_target KEY ?2", -1, &st, nullptr);
   if (rc != SQLITE_OK)
