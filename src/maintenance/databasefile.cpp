@@ -128,6 +128,9 @@ bool copyFileSafely(const QString &from, const QString &to, QString *error) {
     return false;
   }
   const QString tempPath = QFile::decodeName(temp);
+  // The copy keeps the permissions of the original, as a plain copy does.
+  if (st.st_mode != 0)
+    ::fchmod(out, st.st_mode & 0777);
   bool ok = copyContents(in, out);
   int e = errno;
   ::close(in);

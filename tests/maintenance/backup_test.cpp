@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +48,7 @@ private Q_SLOTS:
     QCOMPARE(mainttest::entries(target.path()), QStringList{QStringLiteral("school.vqb")});
     const QString backup = target.filePath(QStringLiteral("school.vqb"));
     QCOMPARE(maint::checkSystemDatabase(backup, testsupport::defaultPassword()), QString());
+    QCOMPARE(QFileInfo(backup).permissions(), QFileInfo(f.context->databasePath()).permissions());
     auto c = mainttest::openFile(backup, testsupport::defaultPassword());
     QCOMPARE(mainttest::classNames(*c),
              (QStringList{QStringLiteral("一年级一班"), QStringLiteral("一年级二班")}));
