@@ -41,10 +41,19 @@ void TsjysForm::BitBtn1Click() {
     qWarning("Compaction failed: %s", qPrintable(e.message()));
     ok = false;
   }
-  if (ok && !maint::replaceFile(target, live)) {
-    QFile::remove(target);
-    ok = false;
+  // The new file must open and hold the whole system before it takes the
+  // place of the live one.
+  if (ok) {
+    const QString reason = maint::checkSystemDatabase(target, password);
+    if (!reason.isEmpty()) {
+      qWarning("Compacted file refused: %s", qPrintable(reason));
+      ok = false;
+    }
   }
+  if (ok && !maint::replaceFile(target, live))
+    ok = false;
+  if (!ok && QFileInfo(target).isFile())
+    QFile::remove(target);
   if (progress)
     progress->hide();
   const bool reopened = maint::reopenDatabase(this);
