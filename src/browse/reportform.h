@@ -1,0 +1,38 @@
+#pragma once
+// What every list report form shares: its declaration (QuickRep1), the
+// dataset of the data module it is bound to, building its pages from that
+// dataset's rows as they stand, and the preview run: a new TQuonPreview
+// over the pages, returning when the operator has closed it.
+#include "platform/report/listreport.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace db {
+class Query;
+}
+
+class TreportForm : public QWidget {
+  Q_OBJECT
+public:
+  TreportForm(const QString &caption, report::ListReport declaration, QWidget *parent = nullptr);
+
+  // The dataset the form is bound to (a dataset of the data module).
+  virtual db::Query *boundDataset() const = 0;
+
+  // Fills a placeholder label of the title band for the following runs.
+  void setLabel(const QString &name, const QString &text) { m_labels[name] = text; }
+
+  // The report as laid out for an orientation, labels filled.
+  report::Report layout(QPageLayout::Orientation orientation) const;
+  report::Report layout() const { return layout(QuickRep1.orientation); }
+  // The pages of a run over the dataset (the bound one when null).
+  report::PageStore prepare(db::Query *dataset = nullptr) const;
+  // Runs the report in a new print preview; returns when it has closed.
+  void preview(db::Query *dataset = nullptr);
+
+  const report::ListReport QuickRep1;
+
+private:
+  QHash<QString, QString> m_labels;
+};
