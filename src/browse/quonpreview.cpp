@@ -69,8 +69,8 @@ TQuonPreview::TQuonPreview(QWidget *parent)
   setWindowTitle(QStringLiteral("打印预览"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  resize(1024, 720); // the size when the operator restores it
   setWindowState(Qt::WindowMaximized);
-  resize(1024, 720);
 
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
