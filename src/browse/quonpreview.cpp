@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
@@ -19,12 +20,83 @@
 
 namespace {
 
+// Pictures for the buttons the style has none for: a page with arrows, 1:1,
+// a printer, a printer with a page set-up sheet, a page marked PDF.
+enum class Picture { FitHeight, FitWidth, Actual, Setup, Print, Pdf };
+
+QIcon picture(Picture kind) {
+  QPixmap pm(48, 48);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(QColor(40, 60, 90), 3);
+  pen.setJoinStyle(Qt::RoundJoin);
+  p.setPen(pen);
+  auto arrow = [&](QPointF a, QPointF b) {
+    p.drawLine(a, b);
+    const QPointF d = (b - a) / std::hypot((b - a).x(), (b - a).y()) * 7;
+    const QPointF n(-d.y(), d.x());
+    p.drawLine(b, b - d + n * 0.7);
+    p.drawLine(b, b - d - n * 0.7);
+    p.drawLine(a, a + d + n * 0.7);
+    p.drawLine(a, a + d - n * 0.7);
+  };
+  auto printer = [&] {
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRect(QRectF(14, 4, 20, 14));
+    p.setBrush(QColor(120, 140, 170));
+    p.drawRoundedRect(QRectF(4, 18, 40, 18), 3, 3);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 30, 24, 14));
+  };
+  switch (kind) {
+  case Picture::FitHeight:
+  case Picture::FitWidth:
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 4, 24, 40));
+    if (kind == Picture::FitHeight)
+      arrow({24, 9}, {24, 39});
+    else
+      arrow({15, 24}, {33, 24});
+    break;
+  case Picture::Actual: {
+    QFont f = p.font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, QStringLiteral("1:1"));
+    break;
+  }
+  case Picture::Setup:
+    printer();
+    p.setBrush(QColor(250, 220, 120));
+    p.drawEllipse(QPointF(36, 12), 9, 9);
+    break;
+  case Picture::Print:
+    printer();
+    break;
+  case Picture::Pdf: {
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 4, 32, 40));
+    QFont f = p.font();
+    f.setPixelSize(15);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(190, 30, 30));
+    p.drawText(QRectF(8, 4, 32, 40), Qt::AlignCenter, QStringLiteral("PDF"));
+    break;
+  }
+  }
+  p.end();
+  return QIcon(pm);
+}
+
 QToolButton *toolButton(QWidget *parent, QHBoxLayout *row, const char *name, const QString &tip,
-                        QStyle::StandardPixmap icon) {
+                        const QIcon &icon) {
   auto *b = new QToolButton(parent);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(tip);
-  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIcon(icon);
   b->setIconSize(QSize(20, 20));
   b->setAutoRaise(true);
   row->addWidget(b);
@@ -84,11 +156,11 @@ TQuonPreview::TQuonPreview(QWidget *parent)
   row->setSpacing(2);
 
   ToolButton1 = toolButton(bar, row, "ToolButton1", QStringLiteral("按页面高度显示"),
-                           QStyle::SP_ToolBarVerticalExtensionButton);
+                           picture(Picture::FitHeight));
   ToolButton2 = toolButton(bar, row, "ToolButton2", QStringLiteral("按页面宽度显示"),
-                           QStyle::SP_ToolBarHorizontalExtensionButton);
+                           picture(Picture::FitWidth));
   ToolButton3 = toolButton(bar, row, "ToolButton3", QStringLiteral("按实际大小显示"),
-                           QStyle::SP_FileDialogContentsView);
+                           picture(Picture::Actual));
   TrackBar1 = new QSlider(Qt::Horizontal, bar);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
@@ -96,21 +168,21 @@ TQuonPreview::TQuonPreview(QWidget *parent)
   TrackBar1->setFixedWidth(150);
   row->addWidget(TrackBar1);
   divider(bar, row);
-  ToolButton5 =
-      toolButton(bar, row, "ToolButton5", QStringLiteral("第一页"), QStyle::SP_MediaSkipBackward);
-  ToolButton6 =
-      toolButton(bar, row, "ToolButton6", QStringLiteral("前一页"), QStyle::SP_MediaSeekBackward);
-  ToolButton7 =
-      toolButton(bar, row, "ToolButton7", QStringLiteral("后一页"), QStyle::SP_MediaSeekForward);
-  ToolButton8 =
-      toolButton(bar, row, "ToolButton8", QStringLiteral("最后一页"), QStyle::SP_MediaSkipForward);
+  ToolButton5 = toolButton(bar, row, "ToolButton5", QStringLiteral("第一页"),
+                           style()->standardIcon(QStyle::SP_MediaSkipBackward));
+  ToolButton6 = toolButton(bar, row, "ToolButton6", QStringLiteral("前一页"),
+                           style()->standardIcon(QStyle::SP_MediaSeekBackward));
+  ToolButton7 = toolButton(bar, row, "ToolButton7", QStringLiteral("后一页"),
+                           style()->standardIcon(QStyle::SP_MediaSeekForward));
+  ToolButton8 = toolButton(bar, row, "ToolButton8", QStringLiteral("最后一页"),
+                           style()->standardIcon(QStyle::SP_MediaSkipForward));
   divider(bar, row);
   ToolButton10 = toolButton(bar, row, "ToolButton10", QStringLiteral("打印机和页面设置"),
-                            QStyle::SP_FileDialogDetailedView);
+                            picture(Picture::Setup));
   ToolButton11 =
-      toolButton(bar, row, "ToolButton11", QStringLiteral("打印"), QStyle::SP_DialogApplyButton);
-  ToolButton12 = toolButton(bar, row, "ToolButton12", QStringLiteral("保存为PDF文件"),
-                            QStyle::SP_DialogSaveButton);
+      toolButton(bar, row, "ToolButton11", QStringLiteral("打印"), picture(Picture::Print));
+  ToolButton12 =
+      toolButton(bar, row, "ToolButton12", QStringLiteral("保存为PDF文件"), picture(Picture::Pdf));
   divider(bar, row);
   BitBtn1 = new QPushButton(QStringLiteral("关闭"), bar);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

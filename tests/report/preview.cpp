@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -139,6 +140,8 @@ private Q_SLOTS:
     QTest::mouseClick(p->ToolButton2, Qt::LeftButton);
     const double w = 210 * perMm * p->zoom();
     QVERIFY(w <= area.width() && w > area.width() - 50);
+    QCoreApplication::processEvents();
+    QCOMPARE(p->QRPreview1->horizontalScrollBar()->maximum(), 0); // no sideways scrolling
     QTest::mouseClick(p->ToolButton3, Qt::LeftButton);
     QCOMPARE(p->zoom(), 100.0);
     QCOMPARE(p->TrackBar1->value(), 50);

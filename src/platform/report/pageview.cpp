@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
@@ -113,8 +114,9 @@ double PageView::fitHeightZoom() const {
 double PageView::fitWidthZoom() const {
   const QSizeF mm = m_pages ? m_pages->paperSize : QSizeF(210, 297);
   // Leave room for the vertical scroll bar the taller page will need.
-  const int bar = verticalScrollBar()->sizeHint().width();
-  const double w = (maximumViewportSize().width() - bar - 2.0 * kGap) / (mm.width() * kScreenPerMm);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  const double w =
+      (maximumViewportSize().width() - bar - 2.0 * kGap - 2) / (mm.width() * kScreenPerMm);
   return std::clamp(w * 100.0, kMinZoom, kMaxZoom);
 }
 
@@ -126,7 +128,13 @@ void PageView::resizeEvent(QResizeEvent *e) {
 void PageView::relayout() {
   const QSize paper = paperPixels();
   const QSize area = maximumViewportSize();
-  m_canvas->resize(std::max(paper.width() + 2 * kGap, area.width() - 2), paper.height() + 2 * kGap);
+  const int height = paper.height() + 2 * kGap;
+  // A page taller than the view brings the vertical scroll bar, which takes
+  // its width from the view.
+  const int bar = height > area.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                verticalScrollBar())
+                                         : 0;
+  m_canvas->resize(std::max(paper.width() + 2 * kGap, area.width() - bar), height);
   m_canvas->update();
 }
 
