@@ -2,6 +2,8 @@
 
 #include "browse/quonpreview.h"
 
+#include "app/context.h"
+
 #include <QApplication>
 
 TreportForm::TreportForm(const QString &caption, report::ListReport declaration, QWidget *parent)
@@ -27,4 +29,13 @@ void TreportForm::preview(db::Query *dataset) {
   TQuonPreview::run(
       layout().build(ds), [this, ds](QPageLayout::Orientation o) { return layout(o).build(ds); },
       QApplication::activeWindow());
+}
+
+TreportForm *TreportForm::forDataset(const db::Query *dataset) {
+  if (!dataset)
+    return nullptr;
+  for (QWidget *w : app::ctx().windows().all())
+    if (auto *form = qobject_cast<TreportForm *>(w); form && form->boundDataset() == dataset)
+      return form;
+  return nullptr;
 }

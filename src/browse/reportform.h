@@ -31,6 +31,10 @@ public:
   // Runs the report in a new print preview; returns when it has closed.
   void preview(db::Query *dataset = nullptr);
 
+  // The report form of the window registry bound to the dataset, or null:
+  // the browse window's "打印" runs forDataset(ds)->preview(ds).
+  static TreportForm *forDataset(const db::Query *dataset);
+
   const report::ListReport QuickRep1;
 
 private:

@@ -154,6 +154,7 @@ private Q_SLOTS:
     QCOMPARE(form->windowTitle(), c.caption);
     QVERIFY(!form->isVisible());
     QCOMPARE(form->boundDataset(), app::dm().*c.dataset);
+    QCOMPARE(TreportForm::forDataset(app::dm().*c.dataset), form);
     db::Query *ds = fill(c, {});
     const report::PageStore s = form->prepare(ds);
     QCOMPARE(s.pageCount(), 1);
@@ -238,7 +239,8 @@ private Q_SLOTS:
     QCOMPARE(pages, 1);
     QVERIFY(!designInstance); // each run makes a preview of its own
     QVERIFY(texts.contains(valueFor(c.fields[0], 2).toString()));
-    QVERIFY(app::window<TQuonPreview>()); // the design-time instance stays
+    QVERIFY(app::window<TQuonPreview>());                    // the design-time instance stays
+    QVERIFY(!TreportForm::forDataset(app::dm().ADODS_ygda)); // no report (yet)
   }
 };
 
