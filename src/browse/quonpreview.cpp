@@ -280,6 +280,9 @@ void TQuonPreview::ToolButton8Click() { QRPreview1->setPageNumber(pageCount()); 
 void TQuonPreview::ToolButton10Click() {
   if (!pages())
     return;
+  // The range offered runs from page 1 to the last page.
+  if (m_printer->printRange() != QPrinter::PageRange)
+    m_printer->setFromTo(1, pageCount());
   const PrinterSettings before(*m_printer);
   if (!dialogs::provider().printerSetup(this, m_printer.get())) {
     before.restore(*m_printer);

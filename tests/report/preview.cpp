@@ -221,7 +221,10 @@ private Q_SLOTS:
     auto p = shown();
     QVERIFY(p);
     const QString path = out(QStringLiteral("打印-%1-%2.pdf").arg(from).arg(to));
+    int offeredFrom = 0, offeredTo = 0;
     f->dialogs.onPrinterSetup = [&](QPrinter *printer) {
+      offeredFrom = printer->fromPage();
+      offeredTo = printer->toPage();
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(path);
       printer->setPrintRange(range ? QPrinter::PageRange : QPrinter::AllPages);
@@ -229,6 +232,8 @@ private Q_SLOTS:
       return true;
     };
     p->ToolButton10->click();
+    QCOMPARE(offeredFrom, 1); // the dialog offers pages 1 to the last
+    QCOMPARE(offeredTo, kPages);
     p->ToolButton11->click();
     if (printed == 0) {
       QCOMPARE(f->dialogs.lastText(), QStringLiteral("打印失败：所选页码范围内没有页面。"));
