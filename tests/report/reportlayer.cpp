@@ -231,13 +231,17 @@ private Q_SLOTS:
     if (!reporttest::havePdfToText())
       QSKIP("pdftotext (poppler-utils) is not installed");
     openRows(100);
-    const report::PageStore s = sampleReport().make().build(q.get());
+    report::Report r = sampleReport().make();
+    // Digits after letters and ideographs that share a glyph with a radical.
+    r.setLabel(QStringLiteral("QRLabel2"), QStringLiteral("KC01 金日页长门见"));
+    const report::PageStore s = r.build(q.get());
     const QString path = f->folder() + QStringLiteral("试表.pdf");
     QString why;
     QVERIFY2(report::writePdf(s, path, &why), qPrintable(why));
     const QStringList pages = reporttest::pdfPages(path);
     QCOMPARE(pages.size(), s.pageCount());
     QVERIFY(pages[0].contains(QStringLiteral("试 表")));
+    QVERIFY2(pages[0].contains(QStringLiteral("KC01 金日页长门见")), qPrintable(pages[0].left(80)));
     QVERIFY(pages[0].contains(QStringLiteral("名称 数量 金额 日期")));
     QVERIFY(pages[0].contains(QStringLiteral("名称1 1 1.5 2024-01-02")));
     QVERIFY(pages[0].contains(QStringLiteral("2024-01-02")));

@@ -29,14 +29,7 @@ QStringList pdfPages(const QString &path) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
   if (!p.waitForFinished(60000) || p.exitCode() != 0)
     return {};
-  // The PDF's text map gives some ideographs as the radicals that share
-  // their glyph (金 as U+2F26, 页 as U+2EDA); read them back as written.
-  QString text =
-      QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-  static const QString radicals = QStringLiteral("⻉⻋⻅⻓⻔⻘⻙⻚⻛⻜⻢⻥⻦⻩⻬⻮⻳⻆⻄");
-  static const QString ideographs = QStringLiteral("贝车见长门青韦页风飞马鱼鸟黄齐齿龟角西");
-  for (int i = 0; i < radicals.size(); ++i)
-    text.replace(radicals[i], ideographs[i]);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
   QStringList pages = text.split(u'\f');
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
     pages.removeLast();

@@ -1,5 +1,8 @@
 #include "platform/report/output.h"
 
+#include "platform/report/pdftext.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
@@ -92,8 +95,10 @@ bool writePdf(const PageStore &pages, const QString &path, QString *error) {
       *error = file.errorString();
     return false;
   }
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   {
-    QPdfWriter pdf(&file);
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(600);
     pdf.setPageLayout(layoutOf(pages));
     pdf.setTitle(pages.title);
@@ -103,7 +108,9 @@ bool writePdf(const PageStore &pages, const QString &path, QString *error) {
       return false;
     }
   }
-  if (!file.commit()) {
+  QByteArray bytes = buffer.data();
+  mendTextMaps(bytes);
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
     if (error)
       *error = file.errorString();
     return false;

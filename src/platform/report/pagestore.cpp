@@ -14,6 +14,10 @@ QFont reportFont(double pointSize, bool bold, const QString &family) {
   f.setPointSizeF(pointSize);
   f.setBold(bold);
   f.setStyleHint(QFont::Serif);
+  // No contextual forms: the CJK faces swap digits after Latin letters
+  // ("KC01") for glyphs outside their character map, which a PDF's text then
+  // loses. Han and Latin text need no shaping to be drawn right.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
