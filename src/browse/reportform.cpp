@@ -15,9 +15,13 @@ report::Report TreportForm::layout(QPageLayout::Orientation orientation) const {
   report::ListReport d = QuickRep1;
   d.orientation = orientation;
   report::Report r = d.make();
+  applyLabels(r);
+  return r;
+}
+
+void TreportForm::applyLabels(report::Report &r) const {
   for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
     r.setLabel(it.key(), it.value());
-  return r;
 }
 
 report::PageStore TreportForm::prepare(db::Query *dataset) const {

@@ -23,9 +23,12 @@ public:
   // Fills a placeholder label of the title band for the following runs.
   void setLabel(const QString &name, const QString &text) { m_labels[name] = text; }
 
-  // The report as laid out for an orientation, labels filled.
-  report::Report layout(QPageLayout::Orientation orientation) const;
-  report::Report layout() const { return layout(QuickRep1.orientation); }
+  // The report as laid out for an orientation, labels filled: the list
+  // declared in QuickRep1. A form of another layout (a record sheet) gives
+  // its own bands here.
+  virtual report::Report layout(QPageLayout::Orientation orientation) const;
+  virtual QPageLayout::Orientation orientation() const { return QuickRep1.orientation; }
+  report::Report layout() const { return layout(orientation()); }
   // The pages of a run over the dataset (the bound one when null).
   report::PageStore prepare(db::Query *dataset = nullptr) const;
   // Runs the report in a new print preview; returns when it has closed.
@@ -36,6 +39,10 @@ public:
   static TreportForm *forDataset(const db::Query *dataset);
 
   const report::ListReport QuickRep1;
+
+protected:
+  // Fills the placeholder labels set so far into a report.
+  void applyLabels(report::Report &r) const;
 
 private:
   QHash<QString, QString> m_labels;

@@ -178,6 +178,12 @@ private Q_SLOTS:
       x = cells[k].right();
     }
     QVERIFY(x <= 210 - c.right + 1e-6); // nothing past the right margin
+
+    // The emptied placeholders print only once a window fills them.
+    form->setLabel(QStringLiteral("QRLabel3"), QStringLiteral("高一(1)班"));
+    QVERIFY(form->prepare(ds).texts(0).contains(QStringLiteral("高一(1)班")));
+    form->setLabel(QStringLiteral("QRLabel3"), QString());
+    QCOMPARE(form->prepare(ds).texts(0), expected);
   }
 
   void rows_data() { forms_data(); }
