@@ -9,6 +9,15 @@
 #include <QWidget>
 
 // Windows of the shell: sign-in, main window and its small windows.
+#include "shell/backselect.h"
+#include "shell/bqxx.h"
+#include "shell/changemm.h"
+#include "shell/login.h"
+#include "shell/main.h"
+#include "shell/relogin.h"
+#include "shell/srf.h"
+#include "shell/userinfo.h"
+#include "shell/xtjs.h"
 
 // Windows of the list machinery and the reports.
 #include "browse/quonpreview.h"
@@ -74,9 +83,9 @@ const QHash<QString, QStringList> &inputMethodEdits() {
 } // namespace
 
 void WindowRegistry::createAll() {
-  //  1 TLoginForm (shell/login.h)
-  //  2 TmainForm (shell/main.h)
-  //  3 TBackSelectForm (shell/backselect.h)
+  add(new TLoginForm);
+  add(new TmainForm);
+  add(new TBackSelectForm);
   //  4 TbjdjForm (browse/bjdj.h)
   //  5 TqtdjForm (basic/qtdj.h)
   //  6 TbjdjsingleForm (basic/bjdjsingle.h)
@@ -143,12 +152,12 @@ void WindowRegistry::createAll() {
   // 67 TbjgmdreportForm (grades/bjgmdreport.h)
   // 68 TcjtzdForm (grades/cjtzd.h)
   // 69 TcjtzdreportForm (grades/cjtzdreport.h)
-  // 70 TreloginForm (shell/relogin.h)
-  // 71 TuserinfoForm (shell/userinfo.h)
-  // 72 TchangemmForm (shell/changemm.h)
+  add(new TreloginForm);
+  add(new TuserinfoForm);
+  add(new TchangemmForm);
   // 73 TsjqlForm (maintenance/sjql.h)
-  // 74 TbqxxForm (shell/bqxx.h)
-  // 75 TxtjsForm (shell/xtjs.h)
+  add(new TbqxxForm);
+  add(new TxtjsForm);
   // 76 TygdareportForm (staff/ygdareport.h)
   // 77 TxsdareportForm (students/xsdareport.h)
   // 78 TxsbmForm (events/xsbm.h)
@@ -161,7 +170,7 @@ void WindowRegistry::createAll() {
   // 85 TxsjbxxForm (students/xsjbxx.h)
   // 86 TplczForm (students/plcz.h)
   // 87 TphotoForm (students/photo.h)
-  // 88 TsrfForm (shell/srf.h)
+  add(new TsrfForm);
 
   // What each granted function of the main window does.
 

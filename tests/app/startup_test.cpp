@@ -117,8 +117,8 @@ private Q_SLOTS:
     static const QRegularExpression param(QStringLiteral(":([a-z]+)"));
     int opened = 0;
     for (db::Query *q : dm.datasets()) {
-      if (q->sql().isEmpty())
-        continue; // the two scratch components
+      if (q == dm.ADOQ_change || q == dm.ADODS_list)
+        continue; // the two scratch components (windows fill lists at creation)
       const QString sql = q->sql();
       q->close();
       for (auto it = param.globalMatch(sql); it.hasNext();)
