@@ -219,6 +219,9 @@ int main(int argc, char **argv) {
   Collector c;
   benchmark::RunSpecifiedBenchmarks(&c);
   benchmark::Shutdown();
+  // The console reporter may leave a colour reset after its last line; the
+  // ratio lines start lines of their own.
+  std::printf("\n");
   std::fflush(stdout);
   c.ratio("report_build_vs_pictures", "BM_BuildPages", "BM_PlainPictures");
   c.ratio("report_preview_vs_qt", "BM_PreviewFirstPage", "BM_QtPrintPreview");
