@@ -20,8 +20,13 @@
 #include "shell/xtjs.h"
 
 // Windows of the list machinery and the reports.
+#include "browse/quonpreview.h"
 
 // Windows of the basic information.
+#include "basic/bjdjreport.h"
+#include "basic/bmdjreport.h"
+#include "basic/kcdjreport.h"
+#include "basic/ssdjreport.h"
 
 // Windows of operators and permissions.
 
@@ -95,17 +100,17 @@ void WindowRegistry::createAll() {
   //  6 TbjdjsingleForm (basic/bjdjsingle.h)
   //  7 TbjszForm (basic/bjsz.h)
   //  8 TbjcxForm (basic/bjcx.h)
-  //  9 TbjdjreportForm (basic/bjdjreport.h)
-  // 10 TQuonPreview (browse/quonpreview.h)
+  add(new TbjdjreportForm);
+  add(new TQuonPreview);
   // 11 TkcdjsingleForm (basic/kcdjsingle.h)
   // 12 TkccxForm (basic/kccx.h)
-  // 13 TkcdjreportForm (basic/kcdjreport.h)
+  add(new TkcdjreportForm);
   // 14 TssdjsingleForm (basic/ssdjsingle.h)
   // 15 TbmdjsingleForm (basic/bmdjsingle.h)
   // 16 TsscxForm (basic/sscx.h)
   // 17 TbmcxForm (basic/bmcx.h)
-  // 18 TssdjreportForm (basic/ssdjreport.h)
-  // 19 TbmdjreportForm (basic/bmdjreport.h)
+  add(new TssdjreportForm);
+  add(new TbmdjreportForm);
   // 20 TygdaForm (staff/ygda.h)
   // 21 TygdacxForm (staff/ygdacx.h)
   // 22 TxsdacxForm (students/xsdacx.h)
