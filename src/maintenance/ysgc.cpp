@@ -1,5 +1,7 @@
 #include "maintenance/ysgc.h"
 
+#include "app/application.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,11 +11,8 @@
 TysgcForm::TysgcForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setWindowTitle(QStringLiteral("压缩数据"));
   setFixedSize(292, 46);
-  // Left out of the program's style sheet, like its panel.
-  setProperty("unskinned", true);
   Panel1 = new QLabel(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setProperty("unskinned", true);
   Panel1->setAlignment(Qt::AlignCenter);
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setLineWidth(2);
@@ -24,6 +23,9 @@ TysgcForm::TysgcForm(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Framele
   auto *v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
   v->addWidget(Panel1);
+  // The window and its panel keep their own look, out of the program's skin.
+  app::leaveUnskinned(this);
+  app::leaveUnskinned(Panel1);
 }
 
 void TysgcForm::showProgress(const QString &caption, const QString &text) {

@@ -93,6 +93,7 @@ private Q_SLOTS:
     auto *p = app::window<TysgcForm>();
     QCOMPARE(p->size(), QSize(292, 46));
     QVERIFY(p->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(p->property("unskinned").toBool());
     QVERIFY(p->Panel1->property("unskinned").toBool());
     p->showProgress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
     QCOMPARE(p->windowTitle(), QStringLiteral("清理数据"));
