@@ -8,6 +8,8 @@
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
 
+#include "benchsupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,13 +89,6 @@ void BM_Compact(benchmark::State &state) {
   });
 }
 
-double median(std::vector<double> v) {
-  if (v.empty())
-    return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -114,8 +109,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double safe = median(setup.safeMs), plain = median(setup.plainMs),
-               compact = median(setup.compactMs);
+  const double safe = benchsupport::median(setup.safeMs),
+               plain = benchsupport::median(setup.plainMs),
+               compact = benchsupport::median(setup.compactMs);
   if (safe <= 0 || plain <= 0 || compact <= 0)
     return 1;
   std::printf("ratio backup_safe_vs_plain_copy %.3f\n", safe / plain);
