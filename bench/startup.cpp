@@ -7,6 +7,7 @@
 //   startup [benchmark options]      the comparison
 //   startup --baseline <folder>      the minimal program (run by the comparison)
 #include "app/config.h"
+#include "benchsupport.h"
 #include "app/firstpaint.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
@@ -69,7 +70,7 @@ bool prepare(Setup &s) {
   QDir().mkpath(s.dir.filePath(QStringLiteral("data")));
   mkdb::createDatabase(db, mkdb::defaultDatabasePassword());
   db::Connection c;
-  c.setConnectionString(mkdb::connectionText(db, mkdb::defaultDatabasePassword()));
+  c.setConnectionString(db::ConnectionText::build(db, mkdb::defaultDatabasePassword()));
   c.open();
   mkdb::DemoOptions o;
   o.students = 1000;
@@ -112,13 +113,6 @@ void measure(benchmark::State &state, bool real) {
 void BM_StartupProgram(benchmark::State &state) { measure(state, true); }
 void BM_StartupBaseline(benchmark::State &state) { measure(state, false); }
 
-double median(std::vector<double> v) {
-  if (v.empty())
-    return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -145,7 +139,8 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const double program = median(setup.programMs), baseline = median(setup.baselineMs);
+  const double program = benchsupport::median(setup.programMs),
+               baseline = benchsupport::median(setup.baselineMs);
   if (program <= 0 || baseline <= 0)
     return 1;
   std::printf("median program %.1f ms, baseline %.1f ms\n", program, baseline);

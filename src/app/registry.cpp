@@ -20,12 +20,26 @@
 #include "shell/xtjs.h"
 
 // Windows of the list machinery and the reports.
+#include "browse/quonpreview.h"
 
 // Windows of the basic information.
+#include "basic/bjdjreport.h"
+#include "basic/bmdjreport.h"
+#include "basic/kcdjreport.h"
+#include "basic/ssdjreport.h"
 
 // Windows of operators and permissions.
 
 // Windows of the data maintenance.
+#include "maintenance/backup.h"
+#include "maintenance/restore.h"
+#include "maintenance/selctdirectory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
+#include "platform/dialogs/dialogs.h"
+#include <QDir>
+#include <QLineEdit>
 
 // Windows of staff, students, events and grades.
 
@@ -86,17 +100,17 @@ void WindowRegistry::createAll() {
   //  6 TbjdjsingleForm (basic/bjdjsingle.h)
   //  7 TbjszForm (basic/bjsz.h)
   //  8 TbjcxForm (basic/bjcx.h)
-  //  9 TbjdjreportForm (basic/bjdjreport.h)
-  // 10 TQuonPreview (browse/quonpreview.h)
+  add(new TbjdjreportForm);
+  add(new TQuonPreview);
   // 11 TkcdjsingleForm (basic/kcdjsingle.h)
   // 12 TkccxForm (basic/kccx.h)
-  // 13 TkcdjreportForm (basic/kcdjreport.h)
+  add(new TkcdjreportForm);
   // 14 TssdjsingleForm (basic/ssdjsingle.h)
   // 15 TbmdjsingleForm (basic/bmdjsingle.h)
   // 16 TsscxForm (basic/sscx.h)
   // 17 TbmcxForm (basic/bmcx.h)
-  // 18 TssdjreportForm (basic/ssdjreport.h)
-  // 19 TbmdjreportForm (basic/bmdjreport.h)
+  add(new TssdjreportForm);
+  add(new TbmdjreportForm);
   // 20 TygdaForm (staff/ygda.h)
   // 21 TygdacxForm (staff/ygdacx.h)
   // 22 TxsdacxForm (students/xsdacx.h)
@@ -129,11 +143,11 @@ void WindowRegistry::createAll() {
   // 49 TxsjcreportForm (events/xsjcreport.h)
   // 50 TczszForm (security/czsz.h)
   // 51 TgzrysingleForm (security/gzrysingle.h)
-  // 52 TrestoreForm (maintenance/restore.h)
-  // 53 TbackupForm (maintenance/backup.h)
-  // 54 TysgcForm (maintenance/ysgc.h)
-  // 55 TsjysForm (maintenance/sjys.h)
-  // 56 TselctdirectoryForm (maintenance/selctdirectory.h)
+  add(new TrestoreForm);
+  add(new TbackupForm);
+  add(new TysgcForm);
+  add(new TsjysForm);
+  add(new TselctdirectoryForm);
   // 57 TcjlrForm (grades/cjlr.h)
   // 58 TxscjcxForm (grades/xscjcx.h)
   // 59 TxscjtjForm (grades/xscjtj.h)
@@ -150,7 +164,7 @@ void WindowRegistry::createAll() {
   add(new TreloginForm);
   add(new TuserinfoForm);
   add(new TchangemmForm);
-  // 73 TsjqlForm (maintenance/sjql.h)
+  add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
   // 76 TygdareportForm (staff/ygdareport.h)
@@ -172,6 +186,20 @@ void WindowRegistry::createAll() {
   // - list functions of the basic information
 
   // - maintenance functions
+  // Backup and restore start from the backup folder beside the program,
+  // which is made when it is missing.
+  const auto showWithBackupFolder = [](auto *w) {
+    const QString folder = ctx().exeFolder() + QStringLiteral("backup");
+    QDir().mkpath(folder);
+    w->Edit1->setText(QDir::toNativeSeparators(folder));
+    dialogs::showModal(w);
+  };
+  setFunction(QStringLiteral("数据备份"),
+              [=] { showWithBackupFolder(app::window<TbackupForm>()); });
+  setFunction(QStringLiteral("数据恢复"),
+              [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
+  setFunction(QStringLiteral("数据压缩"), [] { dialogs::showModal(app::window<TsjysForm>()); });
+  setFunction(QStringLiteral("数据清理"), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
 }
