@@ -27,7 +27,7 @@ constexpr int kAttendance = 200000;
 inline QString password() { return mkdb::defaultDatabasePassword(); }
 
 inline QString connectionText(const QString &path) {
-  return mkdb::connectionText(path, password());
+  return db::ConnectionText::build(path, password());
 }
 
 #ifndef SCHOOLMS_BENCH_WRITERS
