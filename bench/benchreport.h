@@ -5,18 +5,25 @@
 // free of the engine, so that the Qt SQL comparison program can use it too.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace benchsupport {
 
+// The fastest repetition: the machine's load only ever slows a run down, so
+// the minimum is the steadiest figure when other work shares the machine.
+// Register it with ->ComputeStatistics("min", benchsupport::minimum).
+inline double minimum(const std::vector<double> &v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
 // Real time per iteration, in milliseconds, of every benchmark run so far:
-// the median of the repetitions when there are several.
+// with repetitions, their minimum (or median, when no minimum is computed).
 class TimeCollector : public benchmark::ConsoleReporter {
 public:
   // Colours only on a terminal, so that the output reads well in a file.
@@ -25,17 +32,19 @@ public:
     for (const Run &r : runs) {
       if (r.error_occurred)
         continue;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type != Run::RT_Iteration && !median)
+      int rank = 0; // which figure wins: min over median over a single run
+      if (r.run_type == Run::RT_Aggregate)
+        rank = r.aggregate_name == "min" ? 2 : r.aggregate_name == "median" ? 1 : -1;
+      if (rank < 0)
         continue;
       const std::string &name = r.run_name.function_name;
-      if (!median && m_fromMedian.count(name))
+      const auto known = m_rank.find(name);
+      if (known != m_rank.end() && known->second > rank)
         continue;
       const double seconds =
           r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
       m_ms[name] = seconds * 1000.0;
-      if (median)
-        m_fromMedian.insert(name);
+      m_rank[name] = rank;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -47,7 +56,7 @@ public:
 
 private:
   std::map<std::string, double> m_ms;
-  std::set<std::string> m_fromMedian;
+  std::map<std::string, int> m_rank;
 };
 
 // A ratio is the time of one benchmark over the time of another.
@@ -59,15 +68,14 @@ struct Ratio {
 
 // Runs the registered benchmarks with the collector. Command-line options are
 // those of Google Benchmark; unless they say otherwise each benchmark runs in
-// five repetitions, interleaved at random with the others so that a change in
-// the machine's load strikes both sides of a ratio alike, and the median
-// counts.
+// seven repetitions, interleaved at random with the others so that a change
+// in the machine's load strikes both sides of a ratio alike.
 inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
   std::vector<char *> args(argv, argv + argc);
   bool repetitions = false;
   for (int i = 1; i < argc; ++i)
     repetitions = repetitions || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-  static char reps[] = "--benchmark_repetitions=5";
+  static char reps[] = "--benchmark_repetitions=7";
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   static char aggregates[] = "--benchmark_report_aggregates_only=true";
   if (!repetitions) {

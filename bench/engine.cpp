@@ -245,12 +245,24 @@ void BM_Insert_Prepared(benchmark::State &state) {
   sqlite3_finalize(st);
 }
 
-BENCHMARK(BM_DatasetRead_Query)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DatasetRead_Plain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Filter_Dataset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Filter_Where)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert_ChangeQuery)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert_Prepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatasetRead_Query)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_DatasetRead_Plain)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Filter_Dataset)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Filter_Where)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Insert_ChangeQuery)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Insert_Prepared)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
 
 // Resident memory before and after opening the whole student archive.
 double datasetMemoryMB() {

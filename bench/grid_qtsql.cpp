@@ -40,7 +40,9 @@ void BM_Grid_QSqlQueryModel(benchmark::State &state) {
   state.counters["last_row"] = last;
 }
 
-BENCHMARK(BM_Grid_QSqlQueryModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid_QSqlQueryModel)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", benchsupport::minimum);
 
 } // namespace
 

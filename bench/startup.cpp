@@ -7,8 +7,8 @@
 //   startup [benchmark options]      the comparison
 //   startup --baseline <folder>      the minimal program (run by the comparison)
 #include "app/config.h"
-#include "benchsupport.h"
 #include "app/firstpaint.h"
+#include "benchsupport.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
