@@ -17,9 +17,14 @@ namespace benchsupport {
 
 // The fastest repetition: the machine's load only ever slows a run down, so
 // the minimum is the steadiest figure when other work shares the machine.
-// Register it with ->ComputeStatistics("min", benchsupport::minimum).
 inline double minimum(const std::vector<double> &v) {
   return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+// The settings of every benchmark here: figures in milliseconds, and the
+// minimum among the statistics. Use as BENCHMARK(f)->Apply(benchsupport::timed).
+inline void timed(benchmark::internal::Benchmark *b) {
+  b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 }
 
 // Real time per iteration, in milliseconds, of every benchmark run so far:

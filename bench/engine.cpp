@@ -245,24 +245,12 @@ void BM_Insert_Prepared(benchmark::State &state) {
   sqlite3_finalize(st);
 }
 
-BENCHMARK(BM_DatasetRead_Query)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
-BENCHMARK(BM_DatasetRead_Plain)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
-BENCHMARK(BM_Filter_Dataset)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
-BENCHMARK(BM_Filter_Where)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
-BENCHMARK(BM_Insert_ChangeQuery)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
-BENCHMARK(BM_Insert_Prepared)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_DatasetRead_Query)->Apply(benchsupport::timed);
+BENCHMARK(BM_DatasetRead_Plain)->Apply(benchsupport::timed);
+BENCHMARK(BM_Filter_Dataset)->Apply(benchsupport::timed);
+BENCHMARK(BM_Filter_Where)->Apply(benchsupport::timed);
+BENCHMARK(BM_Insert_ChangeQuery)->Apply(benchsupport::timed);
+BENCHMARK(BM_Insert_Prepared)->Apply(benchsupport::timed);
 
 // Resident memory before and after opening the whole student archive.
 double datasetMemoryMB() {

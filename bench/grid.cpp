@@ -50,9 +50,7 @@ void BM_Grid_DatasetModel(benchmark::State &state) {
   state.counters["last_row"] = last;
 }
 
-BENCHMARK(BM_Grid_DatasetModel)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Grid_DatasetModel)->Apply(benchsupport::timed);
 
 // An unencrypted copy of the demo database for the Qt SQL driver, which
 // cannot read encrypted files. Written again when the demo file is newer.

@@ -40,9 +40,7 @@ void BM_Grid_QSqlQueryModel(benchmark::State &state) {
   state.counters["last_row"] = last;
 }
 
-BENCHMARK(BM_Grid_QSqlQueryModel)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", benchsupport::minimum);
+BENCHMARK(BM_Grid_QSqlQueryModel)->Apply(benchsupport::timed);
 
 } // namespace
 
