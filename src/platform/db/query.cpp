@@ -443,7 +443,7 @@ void Query::closeQuietly() {
   if (m_state == State::Inactive)
     return;
   m_state = State::Inactive;
-  m_rows.clear();
+  std::vector<Row>().swap(m_rows); // a closed dataset holds no room for rows
   m_visible.clear();
   m_fields.clear();
   m_buffer.clear();
