@@ -11,8 +11,20 @@
 // Windows of the shell: sign-in, main window and its small windows.
 
 // Windows of the list machinery and the reports.
+#include "browse/bjdj.h"
 
 // Windows of the basic information.
+#include "basic/bjcx.h"
+#include "basic/bjdjsingle.h"
+#include "basic/bjsz.h"
+#include "basic/bmcx.h"
+#include "basic/bmdjsingle.h"
+#include "basic/kccx.h"
+#include "basic/kcdjsingle.h"
+#include "basic/lists.h"
+#include "basic/qtdj.h"
+#include "basic/sscx.h"
+#include "basic/ssdjsingle.h"
 
 // Windows of operators and permissions.
 
@@ -72,20 +84,20 @@ void WindowRegistry::createAll() {
   //  1 TLoginForm (shell/login.h)
   //  2 TmainForm (shell/main.h)
   //  3 TBackSelectForm (shell/backselect.h)
-  //  4 TbjdjForm (browse/bjdj.h)
-  //  5 TqtdjForm (basic/qtdj.h)
-  //  6 TbjdjsingleForm (basic/bjdjsingle.h)
-  //  7 TbjszForm (basic/bjsz.h)
-  //  8 TbjcxForm (basic/bjcx.h)
+  add(new TbjdjForm);
+  add(new TqtdjForm);
+  add(new TbjdjsingleForm);
+  add(new TbjszForm);
+  add(new TbjcxForm);
   //  9 TbjdjreportForm (basic/bjdjreport.h)
   // 10 TQuonPreview (browse/quonpreview.h)
-  // 11 TkcdjsingleForm (basic/kcdjsingle.h)
-  // 12 TkccxForm (basic/kccx.h)
+  add(new TkcdjsingleForm);
+  add(new TkccxForm);
   // 13 TkcdjreportForm (basic/kcdjreport.h)
-  // 14 TssdjsingleForm (basic/ssdjsingle.h)
-  // 15 TbmdjsingleForm (basic/bmdjsingle.h)
-  // 16 TsscxForm (basic/sscx.h)
-  // 17 TbmcxForm (basic/bmcx.h)
+  add(new TssdjsingleForm);
+  add(new TbmdjsingleForm);
+  add(new TsscxForm);
+  add(new TbmcxForm);
   // 18 TssdjreportForm (basic/ssdjreport.h)
   // 19 TbmdjreportForm (basic/bmdjreport.h)
   // 20 TygdaForm (staff/ygda.h)
@@ -161,6 +173,7 @@ void WindowRegistry::createAll() {
   // What each granted function of the main window does.
 
   // - list functions of the basic information
+  basic::registerFunctions(*this);
 
   // - maintenance functions
 

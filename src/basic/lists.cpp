@@ -1,0 +1,181 @@
+#include "basic/lists.h"
+
+#include "basic/bjcx.h"
+#include "basic/bjdjsingle.h"
+#include "basic/bmcx.h"
+#include "basic/bmdjsingle.h"
+#include "basic/kccx.h"
+#include "basic/kcdjsingle.h"
+#include "basic/qtdj.h"
+#include "basic/sscx.h"
+#include "basic/ssdjsingle.h"
+#include "browse/bjdj.h"
+
+using namespace Qt::Literals::StringLiterals;
+using browse::CriterionKind;
+using browse::ValueKind;
+
+namespace basic {
+
+namespace {
+const QString kCategories = u"select [类别] from [班级类别]"_s;
+const QString kGroups = u"select [系组] from [班级系组]"_s;
+// Courses, dormitories and departments share their column widths.
+const QList<int> kFourColumns = {120, 120, 120, 250};
+} // namespace
+
+browse::ListDescriptor &classList() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d;
+    d.function = u"班级登记"_s;
+    d.dataset = &TschoolmsDMForm::ADODS_bjdj;
+    d.widths = {80, 100, 70, 80, 80, 80, 80, 150};
+    d.entry = [] { return app::window<TbjdjsingleForm>(); };
+    d.fields = {{u"班级编号"_s, u"Edit1"_s, ValueKind::Text, u"bjbh"_s},
+                {u"班级名称"_s, u"Edit2"_s, ValueKind::Text, u"bjmc"_s},
+                {u"年段"_s, u"Edit3"_s, ValueKind::Text, u"nd"_s},
+                {u"班主任"_s, u"Edit4"_s, ValueKind::Text, u"bzr"_s},
+                {u"类别"_s, u"ComboBox1"_s, ValueKind::PickList, u"lb"_s},
+                {u"班级人数"_s, u"Edit5"_s, ValueKind::Integer, u"bjrs"_s},
+                {u"系组"_s, u"ComboBox2"_s, ValueKind::PickList, u"xz"_s},
+                {u"备注"_s, u"Edit6"_s, ValueKind::Text, u"bz"_s}};
+    d.insertSql = u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
+                  u"[系组],[备注]) values(:bjbh,:bjmc,:nd,:bzr,:lb,:bjrs,:xz,:bz)"_s;
+    d.updateSql = u"update [班级] set [班级编号]=:bjbh,[班级名称]=:bjmc,[年段]=:nd,[班主任]=:bzr,"
+                  u"[类别]=:lb,[班级人数]=:bjrs,[系组]=:xz,[备注]=:bz where [编号]=:bh"_s;
+    d.required = {{u"Edit2"_s, u"班级名称不能为空！"_s}};
+    d.pickLists = {{{u"ComboBox1"_s}, kCategories}, {{u"ComboBox2"_s}, kGroups}};
+    d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s, u"Edit6"_s};
+    d.addNoSelection = {u"ComboBox1"_s, u"ComboBox2"_s};
+    d.successMessage = u"班级信息录入成功！"_s;
+    d.emptiedAfterAdd = d.addEmpties;
+    d.query = [] { return app::window<TbjcxForm>(); };
+    d.criteria = {{u"CheckBox1"_s, u"班级编号"_s, CriterionKind::Exact, u"Edit1"_s},
+                  {u"CheckBox2"_s, u"班级名称"_s, CriterionKind::Exact, u"Edit2"_s},
+                  {u"CheckBox3"_s, u"年段"_s, CriterionKind::Exact, u"Edit3"_s},
+                  {u"CheckBox4"_s, u"类别"_s, CriterionKind::Exact, u"ComboBox1"_s},
+                  {u"CheckBox5"_s, u"班主任"_s, CriterionKind::Exact, u"Edit4"_s},
+                  {u"CheckBox6"_s, u"系组"_s, CriterionKind::Exact, u"ComboBox2"_s}};
+    d.dropDowns = {{u"ComboBox1"_s, kCategories}, {u"ComboBox2"_s, kGroups}};
+    d.reportTitle = u"班 级 登 记 表"_s;
+    d.reportColumns = {{u"班级编号"_s, u"班级编号"_s, 80}, {u"班级名称"_s, u"班级名称"_s, 120},
+                       {u"年段"_s, u"年段"_s, 80},         {u"班主任"_s, u"班主任"_s, 80},
+                       {u"类别"_s, u"类别"_s, 130},        {u"班级人数"_s, u"班级人数"_s, 85},
+                       {u"系组"_s, u"系组"_s, 140}};
+    return d;
+  }();
+  return l;
+}
+
+browse::ListDescriptor &courseList() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d;
+    d.function = u"课程登记"_s;
+    d.dataset = &TschoolmsDMForm::ADODS_kcdj;
+    d.widths = kFourColumns;
+    d.entry = [] { return app::window<TkcdjsingleForm>(); };
+    d.fields = {{u"课程编号"_s, u"Edit1"_s, ValueKind::Text, u"kcbh"_s},
+                {u"课程名称"_s, u"Edit2"_s, ValueKind::Text, u"kcmc"_s},
+                {u"类型"_s, u"ComboBox1"_s, ValueKind::PickList, u"lx"_s},
+                {u"备注"_s, u"Edit3"_s, ValueKind::Text, u"bz"_s}};
+    d.insertSql = u"insert into [课程] ([课程编号],[课程名称],[类型],[备注]) "
+                  u"values(:kcbh,:kcmc,:lx,:bz)"_s;
+    d.updateSql = u"update [课程] set [课程编号]=:kcbh,[课程名称]=:kcmc,[类型]=:lx,[备注]=:bz "
+                  u"where [编号]=:bh"_s;
+    d.required = {{u"Edit2"_s, u"课程名称不能为空！"_s}};
+    d.pickLists = {{{u"ComboBox1"_s}, kCategories}};
+    d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s};
+    d.addNoSelection = {u"ComboBox1"_s};
+    d.successMessage = u"课程信息录入成功！"_s;
+    d.emptiedAfterAdd = d.addEmpties;
+    d.query = [] { return app::window<TkccxForm>(); };
+    d.criteria = {{u"CheckBox1"_s, u"课程编号"_s, CriterionKind::Exact, u"Edit1"_s},
+                  {u"CheckBox2"_s, u"课程名称"_s, CriterionKind::Exact, u"Edit2"_s},
+                  {u"CheckBox3"_s, u"类型"_s, CriterionKind::Exact, u"ComboBox1"_s}};
+    d.dropDowns = {{u"ComboBox1"_s, kCategories}};
+    d.reportTitle = u"课 程 登 记 表"_s;
+    d.reportColumns = {{u"课程编号"_s, u"课程编号"_s, 100},
+                       {u"课程名称"_s, u"课程名称"_s, 190},
+                       {u"类型"_s, u"类型"_s, 100},
+                       {u"备      注"_s, u"备注"_s, 250}};
+    return d;
+  }();
+  return l;
+}
+
+namespace {
+// Dormitories and departments: four columns, the third a count.
+browse::ListDescriptor counted(const QString &function, db::Query *TschoolmsDMForm::*dataset,
+                               const QStringList &columns, const QStringList &params) {
+  browse::ListDescriptor d;
+  d.function = function;
+  d.dataset = dataset;
+  d.widths = kFourColumns;
+  const ValueKind kinds[] = {ValueKind::Text, ValueKind::Text, ValueKind::Integer, ValueKind::Text};
+  for (int i = 0; i < 4; ++i)
+    d.fields.push_back({columns[i], u"Edit"_s + QString::number(i + 1), kinds[i], params[i]});
+  d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s};
+  d.emptiedAfterAdd = d.addEmpties;
+  d.criteria = {{u"CheckBox1"_s, columns[0], CriterionKind::Exact, u"Edit1"_s},
+                {u"CheckBox2"_s, columns[1], CriterionKind::Exact, u"Edit2"_s}};
+  return d;
+}
+} // namespace
+
+browse::ListDescriptor &dormitoryList() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d = counted(u"宿舍登记"_s, &TschoolmsDMForm::ADODS_ssdj,
+                                       {u"宿舍号"_s, u"宿舍电话"_s, u"人数"_s, u"备注"_s},
+                                       {u"ssh"_s, u"ssdh"_s, u"rs"_s, u"bz"_s});
+    d.entry = [] { return app::window<TssdjsingleForm>(); };
+    d.insertSql = u"insert into [宿舍] ([宿舍号],[宿舍电话],[人数],[备注]) "
+                  u"Values(:ssh,:ssdh,:rs,:bz)"_s;
+    d.updateSql = u"update [宿舍] set [宿舍号]=:ssh,[宿舍电话]=:ssdh,[人数]=:rs,[备注]=:bz "
+                  u"where [编号]=:bh"_s;
+    d.required = {{u"Edit1"_s, u"宿舍号不能为空！"_s}};
+    d.successMessage = u"宿舍信息录入成功！"_s;
+    d.query = [] { return app::window<TsscxForm>(); };
+    d.reportTitle = u"宿 舍 登 记 表"_s;
+    d.reportColumns = {{u"宿舍号"_s, u"宿舍号"_s, 150},
+                       {u"宿舍电话"_s, u"宿舍电话"_s, 150},
+                       {u"人数"_s, u"人数"_s, 100},
+                       {u"备      注"_s, u"备注"_s, 315}};
+    return d;
+  }();
+  return l;
+}
+
+browse::ListDescriptor &departmentList() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d = counted(u"部门登记"_s, &TschoolmsDMForm::ADODS_bmdj,
+                                       {u"部门编号"_s, u"部门名称"_s, u"人数"_s, u"备注"_s},
+                                       {u"bmbh"_s, u"bmmc"_s, u"rs"_s, u"bz"_s});
+    d.entry = [] { return app::window<TbmdjsingleForm>(); };
+    d.insertSql = u"insert into [部门] ([部门编号],[部门名称],[人数],[备注]) "
+                  u"Values(:bmbh,:bmmc,:rs,:bz)"_s;
+    d.updateSql = u"update [部门] set [部门编号]=:bmbh,[部门名称]=:bmmc,[人数]=:rs,[备注]=:bz "
+                  u"where [编号]=:bh"_s;
+    d.required = {{u"Edit2"_s, u"部门名称不能为空！"_s}};
+    d.successMessage = u"部门信息录入成功！"_s;
+    d.query = [] { return app::window<TbmcxForm>(); };
+    d.reportTitle = u"部 门 登 记 表"_s;
+    d.reportColumns = {{u"部门编号"_s, u"部门编号"_s, 100},
+                       {u"部门名称"_s, u"部门名称"_s, 200},
+                       {u"人数"_s, u"人数"_s, 100},
+                       {u"备      注"_s, u"备注"_s, 315}};
+    return d;
+  }();
+  return l;
+}
+
+void registerFunctions(app::WindowRegistry &registry) {
+  auto *browser = registry.get<TbjdjForm>();
+  for (browse::ListDescriptor *l :
+       {&classList(), &courseList(), &dormitoryList(), &departmentList()}) {
+    browser->addList(l);
+    registry.setFunction(l->function, [l] { browse::openList(*l); });
+  }
+  registry.setFunction(u"其它"_s, [] { app::window<TqtdjForm>()->run(); });
+}
+
+} // namespace basic
