@@ -95,7 +95,7 @@ void SettingWindow::storeAndClose() {
     if (ds->state() == db::Query::State::Insert) {
       bool typed = false;
       for (int c = 0; c < ds->fieldCount() && !typed; ++c)
-        typed = !ds->field(c).isNull();
+        typed = !db::Query::displayText(ds->field(c)).isEmpty();
       if (!typed)
         ds->cancel();
     }

@@ -100,7 +100,16 @@ DataGrid::DataGrid(QWidget *parent)
   setRowSelect(true);
   setCellEditing(false);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { viewport()->update(); });
+          [this](const QModelIndex &now) {
+            viewport()->update();
+            // The hidden key column never holds the current cell.
+            if (now.isValid() && isColumnHidden(now.column()))
+              for (int c = 0; c < m_model->columnCount(); ++c)
+                if (!isColumnHidden(c)) {
+                  setCurrentIndex(m_model->index(now.row(), c));
+                  break;
+                }
+          });
 }
 
 void DataGrid::setRowSelect(bool on) {
@@ -110,7 +119,9 @@ void DataGrid::setRowSelect(bool on) {
 
 void DataGrid::setCellEditing(bool on) {
   m_model->setEditable(on);
-  setEditTriggers(on ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                     : QAbstractItemView::NoEditTriggers);
 }
 
 void DataGrid::commitEditing() {

@@ -10,7 +10,8 @@ namespace {
 
 class KeyFilter : public QObject {
 public:
-  KeyFilter(QLineEdit *edit, KeyFamily f) : QObject(edit), family(f) {}
+  KeyFilter(QLineEdit *edit, KeyFamily f) : QObject(edit), family(f) { setObjectName(name()); }
+  static QString name() { return QStringLiteral("keyFilter"); }
   KeyFamily family;
 
   bool eventFilter(QObject *, QEvent *event) override {
@@ -51,8 +52,8 @@ bool keyPasses(KeyFamily family, QChar c) {
 }
 
 void installKeyFilter(QLineEdit *edit, KeyFamily family) {
-  if (auto *existing = edit->findChild<KeyFilter *>(QString(), Qt::FindDirectChildrenOnly)) {
-    existing->family = family;
+  if (auto *existing = edit->findChild<QObject *>(KeyFilter::name(), Qt::FindDirectChildrenOnly)) {
+    static_cast<KeyFilter *>(existing)->family = family;
     return;
   }
   edit->installEventFilter(new KeyFilter(edit, family));
