@@ -51,6 +51,8 @@ void SettingWindow::openLists() {
     ds->open();
     grids[i]->setDataset(ds);
     grids[i]->setupColumns({m_valueWidth});
+    if (!ds->isEmpty())
+      grids[i]->setCurrentIndex(grids[i]->model()->index(0, 1));
   }
   PageControl1->setCurrentIndex(0);
 }
