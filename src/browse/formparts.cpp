@@ -43,7 +43,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption) {
   auto *b = new QPushButton(caption, parent);
   b->setObjectName(QLatin1String(name));
   b->setAutoDefault(false);
-  b->setMinimumWidth(75);
+  b->setMinimumWidth(70);
   return b;
 }
 
@@ -81,11 +81,15 @@ QWidget *buttonRow(QWidget *parent, std::initializer_list<QPushButton *> buttons
   auto *row = new QWidget(parent);
   auto *h = new QHBoxLayout(row);
   h->setContentsMargins(0, 0, 0, 0);
+  h->setSpacing(0);
   h->addStretch();
+  bool first = true;
   for (QPushButton *b : buttons) {
+    if (!first)
+      h->addSpacing(10);
+    first = false;
     b->setParent(row);
     h->addWidget(b);
-    h->addSpacing(12);
   }
   h->addStretch();
   return row;

@@ -38,7 +38,10 @@ SettingWindow::SettingWindow(const QString &caption, QSize size, QList<SettingPa
   connect(add, &QPushButton::clicked, this, &SettingWindow::addClick);
   connect(remove, &QPushButton::clicked, this, &SettingWindow::deleteClick);
   connect(exit, &QPushButton::clicked, this, &SettingWindow::exitClick);
+  for (QPushButton *b : {add, remove, exit})
+    b->setFixedWidth(72);
   auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
   layout->addWidget(PageControl1, 1);
   layout->addWidget(parts::buttonRow(this, {add, remove, exit}));
 }
