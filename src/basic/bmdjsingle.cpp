@@ -9,20 +9,16 @@
 using namespace browse;
 
 TbmdjsingleForm::TbmdjsingleForm(QWidget *parent) : EntryWindow(basic::departmentList(), parent) {
-  setWindowTitle(QStringLiteral(u"部门信息登记"));
-  setFixedSize(320, 200);
   addMode = false;
   Edit1 = parts::edit(this, "Edit1");
   Edit2 = parts::edit(this, "Edit2");
   Edit3 = parts::edit(this, "Edit3");
   Edit4 = parts::edit(this, "Edit4");
-  parts::rowsWindow(this,
-                    {{parts::label(QStringLiteral(u"部门编号：")), Edit1},
-                     {parts::label(QStringLiteral(u"部门名称：")), Edit2},
-                     {parts::label(QStringLiteral(u"人    数：")), Edit3},
-                     {parts::label(QStringLiteral(u"备    注：")), Edit4}},
-                    {parts::button(this, "BitBtn1", QStringLiteral(u"确定")),
-                     parts::button(this, "BitBtn2", QStringLiteral(u"取消"))});
+  parts::okCancelWindow(this, QStringLiteral(u"部门信息登记"), QSize(320, 200),
+                        {{parts::label(QStringLiteral(u"部门编号：")), Edit1},
+                         {parts::label(QStringLiteral(u"部门名称：")), Edit2},
+                         {parts::label(QStringLiteral(u"人    数：")), Edit3},
+                         {parts::label(QStringLiteral(u"备    注：")), Edit4}});
   // The count takes digits only: not even backspace erases.
   widgets::installKeyFilter(Edit3, widgets::KeyFamily::DigitsOnly);
   finishSetup();

@@ -9,19 +9,15 @@
 using namespace browse;
 
 TkcdjsingleForm::TkcdjsingleForm(QWidget *parent) : EntryWindow(basic::courseList(), parent) {
-  setWindowTitle(QStringLiteral(u"课程信息登记"));
-  setFixedSize(320, 200);
   addMode = false;
   Edit1 = parts::edit(this, "Edit1");
   Edit2 = parts::edit(this, "Edit2");
   ComboBox1 = parts::combo(this, "ComboBox1");
   Edit3 = parts::edit(this, "Edit3");
-  parts::rowsWindow(this,
-                    {{parts::label(QStringLiteral(u"课程编号：")), Edit1},
-                     {parts::label(QStringLiteral(u"课程名称：")), Edit2},
-                     {parts::label(QStringLiteral(u"类    型：")), ComboBox1},
-                     {parts::label(QStringLiteral(u"备    注：")), Edit3}},
-                    {parts::button(this, "BitBtn1", QStringLiteral(u"确定")),
-                     parts::button(this, "BitBtn2", QStringLiteral(u"取消"))});
+  parts::okCancelWindow(this, QStringLiteral(u"课程信息登记"), QSize(320, 200),
+                        {{parts::label(QStringLiteral(u"课程编号：")), Edit1},
+                         {parts::label(QStringLiteral(u"课程名称：")), Edit2},
+                         {parts::label(QStringLiteral(u"类    型：")), ComboBox1},
+                         {parts::label(QStringLiteral(u"备    注：")), Edit3}});
   finishSetup();
 }

@@ -104,42 +104,60 @@ browse::ListDescriptor &courseList() {
 }
 
 namespace {
-// Dormitories and departments: four columns, the third a count.
-browse::ListDescriptor counted(const QString &function, db::Query *TschoolmsDMForm::*dataset,
-                               const QStringList &columns, const QStringList &params) {
+// Dormitories and departments are built alike: four columns, the third a
+// count, the first two the criteria of the query window.
+struct Counted {
+  QString function, table, kind; // kind: "宿舍" gives "宿舍信息录入成功！"
+  db::Query *TschoolmsDMForm::*dataset;
+  QStringList columns, params;
+  int required; // index of the required column
+  QString reportTitle;
+  QList<int> reportWidths;
+};
+
+browse::ListDescriptor counted(const Counted &c) {
   browse::ListDescriptor d;
-  d.function = function;
-  d.dataset = dataset;
+  d.function = c.function;
+  d.dataset = c.dataset;
   d.widths = kFourColumns;
   const ValueKind kinds[] = {ValueKind::Text, ValueKind::Text, ValueKind::Integer, ValueKind::Text};
-  for (int i = 0; i < 4; ++i)
-    d.fields.push_back({columns[i], u"Edit"_s + QString::number(i + 1), kinds[i], params[i]});
+  QStringList names, values, sets;
+  for (int i = 0; i < 4; ++i) {
+    d.fields.push_back({c.columns[i], u"Edit"_s + QString::number(i + 1), kinds[i], c.params[i]});
+    names << u'[' + c.columns[i] + u']';
+    values << u':' + c.params[i];
+    sets << names.last() + u'=' + values.last();
+  }
+  d.insertSql =
+      u"insert into [%1] (%2) Values(%3)"_s.arg(c.table, names.join(u','), values.join(u','));
+  d.updateSql = u"update [%1] set %2 where [编号]=:bh"_s.arg(c.table, sets.join(u','));
+  d.required = {{d.fields[c.required].control, c.columns[c.required] + u"不能为空！"_s}};
   d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s};
+  d.successMessage = c.kind + u"信息录入成功！"_s;
   d.emptiedAfterAdd = d.addEmpties;
-  d.criteria = {{u"CheckBox1"_s, columns[0], CriterionKind::Exact, u"Edit1"_s},
-                {u"CheckBox2"_s, columns[1], CriterionKind::Exact, u"Edit2"_s}};
+  d.criteria = {{u"CheckBox1"_s, c.columns[0], CriterionKind::Exact, u"Edit1"_s},
+                {u"CheckBox2"_s, c.columns[1], CriterionKind::Exact, u"Edit2"_s}};
+  d.reportTitle = c.reportTitle;
+  for (int i = 0; i < 4; ++i)
+    d.reportColumns.push_back(
+        {i == 3 ? u"备      注"_s : c.columns[i], c.columns[i], c.reportWidths[i]});
   return d;
 }
 } // namespace
 
 browse::ListDescriptor &dormitoryList() {
   static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d = counted(u"宿舍登记"_s, &TschoolmsDMForm::ADODS_ssdj,
-                                       {u"宿舍号"_s, u"宿舍电话"_s, u"人数"_s, u"备注"_s},
-                                       {u"ssh"_s, u"ssdh"_s, u"rs"_s, u"bz"_s});
+    browse::ListDescriptor d = counted({u"宿舍登记"_s,
+                                        u"宿舍"_s,
+                                        u"宿舍"_s,
+                                        &TschoolmsDMForm::ADODS_ssdj,
+                                        {u"宿舍号"_s, u"宿舍电话"_s, u"人数"_s, u"备注"_s},
+                                        {u"ssh"_s, u"ssdh"_s, u"rs"_s, u"bz"_s},
+                                        0,
+                                        u"宿 舍 登 记 表"_s,
+                                        {150, 150, 100, 315}});
     d.entry = [] { return app::window<TssdjsingleForm>(); };
-    d.insertSql = u"insert into [宿舍] ([宿舍号],[宿舍电话],[人数],[备注]) "
-                  u"Values(:ssh,:ssdh,:rs,:bz)"_s;
-    d.updateSql = u"update [宿舍] set [宿舍号]=:ssh,[宿舍电话]=:ssdh,[人数]=:rs,[备注]=:bz "
-                  u"where [编号]=:bh"_s;
-    d.required = {{u"Edit1"_s, u"宿舍号不能为空！"_s}};
-    d.successMessage = u"宿舍信息录入成功！"_s;
     d.query = [] { return app::window<TsscxForm>(); };
-    d.reportTitle = u"宿 舍 登 记 表"_s;
-    d.reportColumns = {{u"宿舍号"_s, u"宿舍号"_s, 150},
-                       {u"宿舍电话"_s, u"宿舍电话"_s, 150},
-                       {u"人数"_s, u"人数"_s, 100},
-                       {u"备      注"_s, u"备注"_s, 315}};
     return d;
   }();
   return l;
@@ -147,22 +165,17 @@ browse::ListDescriptor &dormitoryList() {
 
 browse::ListDescriptor &departmentList() {
   static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d = counted(u"部门登记"_s, &TschoolmsDMForm::ADODS_bmdj,
-                                       {u"部门编号"_s, u"部门名称"_s, u"人数"_s, u"备注"_s},
-                                       {u"bmbh"_s, u"bmmc"_s, u"rs"_s, u"bz"_s});
+    browse::ListDescriptor d = counted({u"部门登记"_s,
+                                        u"部门"_s,
+                                        u"部门"_s,
+                                        &TschoolmsDMForm::ADODS_bmdj,
+                                        {u"部门编号"_s, u"部门名称"_s, u"人数"_s, u"备注"_s},
+                                        {u"bmbh"_s, u"bmmc"_s, u"rs"_s, u"bz"_s},
+                                        1,
+                                        u"部 门 登 记 表"_s,
+                                        {100, 200, 100, 315}});
     d.entry = [] { return app::window<TbmdjsingleForm>(); };
-    d.insertSql = u"insert into [部门] ([部门编号],[部门名称],[人数],[备注]) "
-                  u"Values(:bmbh,:bmmc,:rs,:bz)"_s;
-    d.updateSql = u"update [部门] set [部门编号]=:bmbh,[部门名称]=:bmmc,[人数]=:rs,[备注]=:bz "
-                  u"where [编号]=:bh"_s;
-    d.required = {{u"Edit2"_s, u"部门名称不能为空！"_s}};
-    d.successMessage = u"部门信息录入成功！"_s;
     d.query = [] { return app::window<TbmcxForm>(); };
-    d.reportTitle = u"部 门 登 记 表"_s;
-    d.reportColumns = {{u"部门编号"_s, u"部门编号"_s, 100},
-                       {u"部门名称"_s, u"部门名称"_s, 200},
-                       {u"人数"_s, u"人数"_s, 100},
-                       {u"备      注"_s, u"备注"_s, 315}};
     return d;
   }();
   return l;

@@ -1,9 +1,12 @@
 #include "browse/controls.h"
 
+#include "platform/dialogs/dialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace browse {
@@ -36,6 +39,26 @@ void setControlText(QWidget *control, const QString &text) {
   } else if (auto *t = qobject_cast<QTextEdit *>(control)) {
     t->setPlainText(text);
   }
+}
+
+bool refuse(QWidget *window, const QString &control, const QString &message) {
+  dialogs::error(window, message);
+  if (auto *c = window->findChild<QWidget *>(control))
+    c->setFocus();
+  return false;
+}
+
+QString notAValue(const QString &column, const QString &text, const QString &kind) {
+  return QStringLiteral(u"%1：“%2”不是有效的%3！").arg(column, text, kind);
+}
+
+std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window) {
+  for (QPushButton *b : window->findChildren<QPushButton *>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  return {window->findChild<QPushButton *>(QStringLiteral("BitBtn1")),
+          window->findChild<QPushButton *>(QStringLiteral("BitBtn2"))};
 }
 
 void emptyControl(QWidget *control) {

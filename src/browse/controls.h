@@ -2,7 +2,9 @@
 // Reading and writing the value controls of entry and query windows alike:
 // edits, date edits, memos, combo boxes and check boxes.
 #include <QString>
+#include <utility>
 
+class QPushButton;
 class QWidget;
 
 namespace browse {
@@ -13,6 +15,17 @@ QString controlText(const QWidget *control);
 // Shows the text: a pick-only combo box selects the entry equal to it (letter
 // case ignored) or has no selection when none is.
 void setControlText(QWidget *control, const QString &text);
+// A value that cannot be stored: the error message (title "提示信息"), the
+// focus on the control; returns false so that callers can stop with it.
+bool refuse(QWidget *window, const QString &control, const QString &message);
+// The message of a typed value that is not of the column's kind: "整数",
+// "数字" or "日期".
+QString notAValue(const QString &column, const QString &text, const QString &kind);
+
+// The window's buttons lose their default role (Enter in a field never
+// presses one); returns its "确定" (BitBtn1) and "取消" (BitBtn2).
+std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window);
+
 // Empties an edit or memo, sets a pick-only combo box to no selection, empties
 // an editable combo box's text, clears a check box.
 void emptyControl(QWidget *control);

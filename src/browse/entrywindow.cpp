@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <tuple>
 
 namespace browse {
 
@@ -29,13 +30,7 @@ EntryWindow::EntryWindow(ListDescriptor &list, QWidget *parent)
 QWidget *EntryWindow::control(const QString &name) const { return findChild<QWidget *>(name); }
 
 void EntryWindow::finishSetup() {
-  BitBtn1 = findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-  BitBtn2 = findChild<QPushButton *>(QStringLiteral("BitBtn2"));
-  // No default button: Enter in a field moves on and never saves.
-  for (QPushButton *b : findChildren<QPushButton *>()) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  std::tie(BitBtn1, BitBtn2) = plainButtons(this);
   if (BitBtn1)
     connect(BitBtn1, &QPushButton::clicked, this, &EntryWindow::BitBtn1Click);
   if (BitBtn2)
@@ -93,13 +88,6 @@ void EntryWindow::copyRow(const db::Query &row) {
   }
 }
 
-bool EntryWindow::refuse(const QString &name, const QString &message) {
-  dialogs::error(this, message);
-  if (QWidget *c = control(name))
-    c->setFocus();
-  return false;
-}
-
 bool EntryWindow::fieldValue(const EntryField &f, QVariant &value) {
   QWidget *c = control(f.control);
   const QString text = controlText(c).trimmed();
@@ -112,7 +100,7 @@ bool EntryWindow::fieldValue(const EntryField &f, QVariant &value) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok)
-      return refuse(f.control, QStringLiteral(u"%1：“%2”不是有效的整数！").arg(f.column, text));
+      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"整数")));
     value = qint64(n);
     return true;
   }
@@ -120,14 +108,14 @@ bool EntryWindow::fieldValue(const EntryField &f, QVariant &value) {
     bool ok = false;
     const double d = QLocale::c().toDouble(text, &ok);
     if (!ok)
-      return refuse(f.control, QStringLiteral(u"%1：“%2”不是有效的数字！").arg(f.column, text));
+      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"数字")));
     value = d;
     return true;
   }
   case ValueKind::Date: {
     auto *e = static_cast<widgets::DateEdit *>(c);
     if (!e->hasValidDate())
-      return refuse(f.control, QStringLiteral(u"%1：“%2”不是有效的日期！").arg(f.column, text));
+      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"日期")));
     value = e->isEmpty() ? QVariant() : QVariant(e->date());
     return true;
   }
@@ -160,7 +148,7 @@ void EntryWindow::BitBtn1Click() {
   // 1. Required fields.
   for (const RequiredField &r : m_list.required)
     if (controlText(control(r.control)).trimmed().isEmpty()) {
-      refuse(r.control, r.message);
+      refuse(this, r.control, r.message);
       return;
     }
   // 2. Empty numbers show and save as 0.

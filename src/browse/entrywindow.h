@@ -57,7 +57,6 @@ protected:
 private:
   bool collectParams(Params &params);
   void reopenList();
-  bool refuse(const QString &control, const QString &message);
 
   ListDescriptor &m_list;
 };

@@ -33,7 +33,7 @@ widgets::DateEdit *date(QWidget *parent, const char *name) {
   return d;
 }
 
-QCheckBox *check(QWidget *parent, const char *name, const QString &caption) {
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption) {
   auto *c = new QCheckBox(caption, parent);
   c->setObjectName(QLatin1String(name));
   return c;
@@ -75,6 +75,15 @@ void rowsWindow(QWidget *window, std::initializer_list<std::pair<QWidget *, QWid
   layout->addWidget(panel);
   layout->addStretch();
   layout->addWidget(buttonRow(window, buttons));
+}
+
+void okCancelWindow(QWidget *window, const QString &caption, QSize size,
+                    std::initializer_list<std::pair<QWidget *, QWidget *>> rows) {
+  window->setWindowTitle(caption);
+  window->setFixedSize(size);
+  rowsWindow(window, rows,
+             {button(window, "BitBtn1", QStringLiteral(u"确定")),
+              button(window, "BitBtn2", QStringLiteral(u"取消"))});
 }
 
 QWidget *buttonRow(QWidget *parent, std::initializer_list<QPushButton *> buttons) {

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 namespace browse {
 
@@ -29,12 +30,7 @@ QCheckBox *QueryWindow::check(const QString &name) const {
 }
 
 void QueryWindow::finishSetup() {
-  BitBtn1 = findChild<QPushButton *>(QStringLiteral("BitBtn1"));
-  BitBtn2 = findChild<QPushButton *>(QStringLiteral("BitBtn2"));
-  for (QPushButton *b : findChildren<QPushButton *>()) {
-    b->setAutoDefault(false);
-    b->setDefault(false);
-  }
+  std::tie(BitBtn1, BitBtn2) = plainButtons(this);
   if (BitBtn1)
     connect(BitBtn1, &QPushButton::clicked, this, &QueryWindow::BitBtn1Click);
   if (BitBtn2)
@@ -88,13 +84,6 @@ void QueryWindow::reset() {
     strict->setChecked(false);
 }
 
-bool QueryWindow::refuse(const QString &name, const QString &message) {
-  dialogs::error(this, message);
-  if (QWidget *c = control(name))
-    c->setFocus();
-  return false;
-}
-
 bool QueryWindow::condition(const Criterion &c, QStringList &out) {
   const QString column = u'[' + c.column + u']';
   switch (c.kind) {
@@ -116,7 +105,8 @@ bool QueryWindow::condition(const Criterion &c, QStringList &out) {
       if (e->isEmpty())
         continue;
       if (!e->hasValidDate())
-        return refuse(names[i], QStringLiteral(u"“%1”不是有效的日期！").arg(e->text().trimmed()));
+        return refuse(this, names[i],
+                      notAValue(c.column, e->text().trimmed(), QStringLiteral(u"日期")));
       out << column + QLatin1String(ops[i]) +
                  db::quoteLiteral(e->date().toString(widgets::DateEdit::format()));
     }
@@ -127,7 +117,7 @@ bool QueryWindow::condition(const Criterion &c, QStringList &out) {
     bool ok = false;
     QLocale::c().toDouble(text, &ok);
     if (!ok)
-      return refuse(c.control, QStringLiteral(u"%1：“%2”不是有效的数字！").arg(c.column, text));
+      return refuse(this, c.control, notAValue(c.column, text, QStringLiteral(u"数字")));
     const char *ops[3] = {">", "=", "<"};
     QString op = QStringLiteral("=");
     for (int i = 0; i < 3 && i < c.compare.size(); ++i)

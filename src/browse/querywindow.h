@@ -47,7 +47,6 @@ protected:
   QPushButton *BitBtn2 = nullptr;
 
 private:
-  bool refuse(const QString &control, const QString &message);
   ListDescriptor &m_list;
 };
 

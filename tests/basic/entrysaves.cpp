@@ -158,6 +158,25 @@ private Q_SLOTS:
     QCOMPARE(ListEnv::tableRows(u"部门"_s), QStringList{});
   }
 
+  void statements_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("update");
+    QTest::newRow("dormitory")
+        << u"宿舍登记"_s
+        << u"insert into [宿舍] ([宿舍号],[宿舍电话],[人数],[备注]) Values(:ssh,:ssdh,:rs,:bz)"_s
+        << u"update [宿舍] set [宿舍号]=:ssh,[宿舍电话]=:ssdh,[人数]=:rs,[备注]=:bz where [编号]=:bh"_s;
+    QTest::newRow("department")
+        << u"部门登记"_s
+        << u"insert into [部门] ([部门编号],[部门名称],[人数],[备注]) Values(:bmbh,:bmmc,:rs,:bz)"_s
+        << u"update [部门] set [部门编号]=:bmbh,[部门名称]=:bmmc,[人数]=:rs,[备注]=:bz where [编号]=:bh"_s;
+  }
+  void statements() {
+    QFETCH(QString, function);
+    QTEST(listOf(function)->insertSql, "insert");
+    QTEST(listOf(function)->updateSql, "update");
+  }
+
   // Every control a descriptor names exists in its windows with the right
   // type, and both statements name exactly the descriptor's parameters.
   void descriptorsMatchTheirWindows_data() {

@@ -34,7 +34,7 @@ public:
                 {label(u"日期："_s), date(this, "DateEdit1")},
                 {label(u"金额："_s), edit(this, "Edit2")},
                 {label(u"次数："_s), edit(this, "Edit3")},
-                {label(u"在校："_s), check(this, "CheckBox1", u"在校"_s)}},
+                {label(u"在校："_s), checkBox(this, "CheckBox1", u"在校"_s)}},
                {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
     finishSetup();
   }
@@ -53,12 +53,12 @@ public:
       (new QRadioButton(compare))->setObjectName(QLatin1String(r));
     rowsWindow(
         this,
-        {{browse::parts::check(this, "CheckBox1", u"名称"_s), edit(this, "Edit1")},
-         {browse::parts::check(this, "CheckBox2", u"日期"_s), range},
-         {browse::parts::check(this, "CheckBox3", u"金额"_s), compare},
-         {browse::parts::check(this, "CheckBox4", u"类别"_s), combo(this, "ComboBox1", true)},
-         {browse::parts::check(this, "CheckBox9", u"模糊查询"_s),
-          browse::parts::check(this, "CheckBox10", u"严格查询"_s)}},
+        {{browse::parts::checkBox(this, "CheckBox1", u"名称"_s), edit(this, "Edit1")},
+         {browse::parts::checkBox(this, "CheckBox2", u"日期"_s), range},
+         {browse::parts::checkBox(this, "CheckBox3", u"金额"_s), compare},
+         {browse::parts::checkBox(this, "CheckBox4", u"类别"_s), combo(this, "ComboBox1", true)},
+         {browse::parts::checkBox(this, "CheckBox9", u"模糊查询"_s),
+          browse::parts::checkBox(this, "CheckBox10", u"严格查询"_s)}},
         {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
     finishSetup();
   }
@@ -323,7 +323,7 @@ private Q_SLOTS:
     TestQuery *q = env.query.get();
     env.in<QLineEdit>(q, "DateEdit1")->setText(u"2025-13-01"_s);
     q->BitBtn1Click();
-    QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"“2025-13-01”不是有效的日期！"_s});
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"日期：“2025-13-01”不是有效的日期！"_s});
     QVERIFY(ds->isOpen());
     QCOMPARE(ds->filter(), u"[名称]='甲'"_s);
     QCOMPARE(env.shownRows().size(), 1);
