@@ -4,7 +4,10 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QFont>
+#include <QPalette>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace app {
 
@@ -15,6 +18,42 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   QFont f(QStringLiteral("Noto Sans CJK SC"));
   f.setPointSize(10);
   setFont(f);
+  applySkin(*this);
+}
+
+namespace {
+
+// The skin: a calm blue-grey palette over the Fusion style, and one style
+// sheet for the details the palette cannot say. A widget whose property
+// "unskinned" is true keeps the plain Fusion look.
+const char *kSkinSheet = R"(
+QToolBar { border: none; spacing: 2px; }
+QToolButton { padding: 2px; }
+QGroupBox { font-weight: bold; margin-top: 1.2em; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }
+QHeaderView::section { padding: 2px 4px; }
+QStatusBar::item { border: 1px solid palette(mid); }
+)";
+
+} // namespace
+
+void applySkin(QApplication &a) {
+  QPalette p = a.style()->standardPalette();
+  p.setColor(QPalette::Window, QColor(0xe9, 0xef, 0xf5));
+  p.setColor(QPalette::Button, QColor(0xdd, 0xe6, 0xef));
+  p.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb0));
+  p.setColor(QPalette::AlternateBase, QColor(0xf3, 0xf7, 0xfb));
+  p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+  p.setColor(QPalette::ToolTipText, Qt::black);
+  a.setPalette(p);
+  a.setStyleSheet(QString::fromLatin1(kSkinSheet));
+}
+
+void leaveUnskinned(QWidget *w) {
+  w->setProperty("unskinned", true);
+  w->setPalette(w->style()->standardPalette());
+  w->setAttribute(Qt::WA_StyleSheet, false);
+  w->setStyleSheet(QStringLiteral("*{}"));
 }
 
 void Application::showError(const QString &text) {

@@ -19,6 +19,12 @@ public:
   static void showError(const QString &text);
 };
 
+// The program-wide skin (palette and style sheet over the Fusion style).
+void applySkin(QApplication &a);
+// Marks a widget as left out of the skin (property "unskinned" = true) and
+// gives it the plain Fusion palette.
+void leaveUnskinned(QWidget *w);
+
 // Runs f; an error it throws is shown as above and false is returned.
 bool guarded(const std::function<void()> &f);
 

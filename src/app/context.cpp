@@ -3,6 +3,7 @@
 #include "app/schoolmsDM.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <QWidget>
 
 namespace app {
@@ -24,6 +25,7 @@ Context::~Context() {
   if (m_dm)
     m_dm->mainADOC->close();
   m_dm.reset();
+  m_lock.reset();
   if (g_context == this)
     g_context = nullptr;
 }
@@ -36,6 +38,17 @@ void Context::reconnect() {
   m_dm->mainADOC->close();
   m_dm->mainADOC->setConnectionString(connectionString());
   m_dm->mainADOC->open();
+}
+
+bool Context::lockDatabase() {
+  if (m_lock && m_lock->isLocked())
+    return true;
+  m_lock = std::make_unique<QLockFile>(lockPath());
+  // No age limit: a lock is stale only when the copy that wrote it is gone.
+  m_lock->setStaleLockTime(0);
+  if (m_lock->tryLock(0))
+    return true;
+  return m_lock->error() != QLockFile::LockFailedError;
 }
 
 void Context::destroySplash() {

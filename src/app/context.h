@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QLockFile;
 class QWidget;
 class TschoolmsDMForm;
 
@@ -74,6 +75,14 @@ public:
   // Closes the connection, sets its text and opens it. Throws db::Error.
   void reconnect();
 
+  // One running copy of the program per database: an exclusive lock file
+  // beside it ("data/school.vqd.lock"), held for the run; a lock left by a
+  // copy that no longer runs is taken over. False when another running copy
+  // holds it; true also when no lock file can be made (a missing or
+  // read-only data folder), where the connection reports the problem.
+  bool lockDatabase();
+  QString lockPath() const { return databasePath() + QStringLiteral(".lock"); }
+
   // Read from "Input" once at start-up.
   const QString &inputMethodName() const { return m_inputMethodName; }
   void setInputMethodName(const QString &n) { m_inputMethodName = n; }
@@ -97,6 +106,7 @@ private:
   QString m_inputMethodName;
   QString m_currentOperator;
   QWidget *m_splash = nullptr;
+  std::unique_ptr<QLockFile> m_lock;
 };
 
 // The context of this run.

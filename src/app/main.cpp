@@ -1,10 +1,12 @@
 // The program: builds the context beside the executable, runs start-up and
-// the message loop.
+// the message loop, which shows the first window created (the login window).
 #include "app/application.h"
 #include "app/context.h"
+#include "app/firstpaint.h"
 #include "app/startup.h"
 
 #include <QFileInfo>
+#include <QWidget>
 
 int main(int argc, char **argv) {
   app::Application application(argc, argv);
@@ -12,5 +14,14 @@ int main(int argc, char **argv) {
   app::Context context(exe.absolutePath(), exe.completeBaseName());
   if (!app::startup(context))
     return 1;
+  const auto &windows = context.windows().all();
+  if (windows.empty())
+    return 1;
+  QWidget *first = windows.front();
+  // With SCHOOLMS_EXIT_WHEN_SHOWN set the program ends once the login window
+  // is on screen (the start-up benchmark).
+  if (qEnvironmentVariableIsSet("SCHOOLMS_EXIT_WHEN_SHOWN"))
+    app::exitAfterFirstPaint(first);
+  first->show();
   return application.exec();
 }

@@ -9,9 +9,19 @@
 #include <QWidget>
 
 // Windows of the shell: sign-in, main window and its small windows.
+#include "shell/backselect.h"
+#include "shell/bqxx.h"
+#include "shell/changemm.h"
+#include "shell/login.h"
+#include "shell/main.h"
+#include "shell/relogin.h"
+#include "shell/srf.h"
+#include "shell/userinfo.h"
+#include "shell/xtjs.h"
 
 // Windows of the list machinery and the reports.
 #include "browse/bjdj.h"
+#include "browse/quonpreview.h"
 
 // Windows of the basic information.
 #include "basic/bjcx.h"
@@ -25,10 +35,23 @@
 #include "basic/qtdj.h"
 #include "basic/sscx.h"
 #include "basic/ssdjsingle.h"
+#include "basic/bjdjreport.h"
+#include "basic/bmdjreport.h"
+#include "basic/kcdjreport.h"
+#include "basic/ssdjreport.h"
 
 // Windows of operators and permissions.
 
 // Windows of the data maintenance.
+#include "maintenance/backup.h"
+#include "maintenance/restore.h"
+#include "maintenance/selctdirectory.h"
+#include "maintenance/sjql.h"
+#include "maintenance/sjys.h"
+#include "maintenance/ysgc.h"
+#include "platform/dialogs/dialogs.h"
+#include <QDir>
+#include <QLineEdit>
 
 // Windows of staff, students, events and grades.
 
@@ -81,25 +104,25 @@ const QHash<QString, QStringList> &inputMethodEdits() {
 } // namespace
 
 void WindowRegistry::createAll() {
-  //  1 TLoginForm (shell/login.h)
-  //  2 TmainForm (shell/main.h)
-  //  3 TBackSelectForm (shell/backselect.h)
+  add(new TLoginForm);
+  add(new TmainForm);
+  add(new TBackSelectForm);
   add(new TbjdjForm);
   add(new TqtdjForm);
   add(new TbjdjsingleForm);
   add(new TbjszForm);
   add(new TbjcxForm);
-  //  9 TbjdjreportForm (basic/bjdjreport.h)
-  // 10 TQuonPreview (browse/quonpreview.h)
+  add(new TbjdjreportForm);
+  add(new TQuonPreview);
   add(new TkcdjsingleForm);
   add(new TkccxForm);
-  // 13 TkcdjreportForm (basic/kcdjreport.h)
+  add(new TkcdjreportForm);
   add(new TssdjsingleForm);
   add(new TbmdjsingleForm);
   add(new TsscxForm);
   add(new TbmcxForm);
-  // 18 TssdjreportForm (basic/ssdjreport.h)
-  // 19 TbmdjreportForm (basic/bmdjreport.h)
+  add(new TssdjreportForm);
+  add(new TbmdjreportForm);
   // 20 TygdaForm (staff/ygda.h)
   // 21 TygdacxForm (staff/ygdacx.h)
   // 22 TxsdacxForm (students/xsdacx.h)
@@ -132,11 +155,11 @@ void WindowRegistry::createAll() {
   // 49 TxsjcreportForm (events/xsjcreport.h)
   // 50 TczszForm (security/czsz.h)
   // 51 TgzrysingleForm (security/gzrysingle.h)
-  // 52 TrestoreForm (maintenance/restore.h)
-  // 53 TbackupForm (maintenance/backup.h)
-  // 54 TysgcForm (maintenance/ysgc.h)
-  // 55 TsjysForm (maintenance/sjys.h)
-  // 56 TselctdirectoryForm (maintenance/selctdirectory.h)
+  add(new TrestoreForm);
+  add(new TbackupForm);
+  add(new TysgcForm);
+  add(new TsjysForm);
+  add(new TselctdirectoryForm);
   // 57 TcjlrForm (grades/cjlr.h)
   // 58 TxscjcxForm (grades/xscjcx.h)
   // 59 TxscjtjForm (grades/xscjtj.h)
@@ -150,12 +173,12 @@ void WindowRegistry::createAll() {
   // 67 TbjgmdreportForm (grades/bjgmdreport.h)
   // 68 TcjtzdForm (grades/cjtzd.h)
   // 69 TcjtzdreportForm (grades/cjtzdreport.h)
-  // 70 TreloginForm (shell/relogin.h)
-  // 71 TuserinfoForm (shell/userinfo.h)
-  // 72 TchangemmForm (shell/changemm.h)
-  // 73 TsjqlForm (maintenance/sjql.h)
-  // 74 TbqxxForm (shell/bqxx.h)
-  // 75 TxtjsForm (shell/xtjs.h)
+  add(new TreloginForm);
+  add(new TuserinfoForm);
+  add(new TchangemmForm);
+  add(new TsjqlForm);
+  add(new TbqxxForm);
+  add(new TxtjsForm);
   // 76 TygdareportForm (staff/ygdareport.h)
   // 77 TxsdareportForm (students/xsdareport.h)
   // 78 TxsbmForm (events/xsbm.h)
@@ -168,7 +191,7 @@ void WindowRegistry::createAll() {
   // 85 TxsjbxxForm (students/xsjbxx.h)
   // 86 TplczForm (students/plcz.h)
   // 87 TphotoForm (students/photo.h)
-  // 88 TsrfForm (shell/srf.h)
+  add(new TsrfForm);
 
   // What each granted function of the main window does.
 
@@ -176,6 +199,20 @@ void WindowRegistry::createAll() {
   basic::registerFunctions(*this);
 
   // - maintenance functions
+  // Backup and restore start from the backup folder beside the program,
+  // which is made when it is missing.
+  const auto showWithBackupFolder = [](auto *w) {
+    const QString folder = ctx().exeFolder() + QStringLiteral("backup");
+    QDir().mkpath(folder);
+    w->Edit1->setText(QDir::toNativeSeparators(folder));
+    dialogs::showModal(w);
+  };
+  setFunction(QStringLiteral("数据备份"),
+              [=] { showWithBackupFolder(app::window<TbackupForm>()); });
+  setFunction(QStringLiteral("数据恢复"),
+              [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
+  setFunction(QStringLiteral("数据压缩"), [] { dialogs::showModal(app::window<TsjysForm>()); });
+  setFunction(QStringLiteral("数据清理"), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
 }

@@ -17,6 +17,14 @@ bool startup(Context &c) {
   splash->repaint();
   QCoreApplication::processEvents();
 
+  // Restore and compaction replace the database file, so two copies of the
+  // program must never run on the same one.
+  if (!c.lockDatabase()) {
+    Application::showError(
+        QStringLiteral("禾鸣学校管理系统已经在运行，不能再打开一次。\n请使用已经打开的那个窗口。"));
+    c.destroySplash();
+    return false;
+  }
   try {
     c.reconnect();
   } catch (const db::Error &e) {

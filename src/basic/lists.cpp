@@ -57,11 +57,6 @@ browse::ListDescriptor &classList() {
                   {u"CheckBox5"_s, u"班主任"_s, CriterionKind::Exact, u"Edit4"_s},
                   {u"CheckBox6"_s, u"系组"_s, CriterionKind::Exact, u"ComboBox2"_s}};
     d.dropDowns = {{u"ComboBox1"_s, kCategories}, {u"ComboBox2"_s, kGroups}};
-    d.reportTitle = u"班 级 登 记 表"_s;
-    d.reportColumns = {{u"班级编号"_s, u"班级编号"_s, 80}, {u"班级名称"_s, u"班级名称"_s, 120},
-                       {u"年段"_s, u"年段"_s, 80},         {u"班主任"_s, u"班主任"_s, 80},
-                       {u"类别"_s, u"类别"_s, 130},        {u"班级人数"_s, u"班级人数"_s, 85},
-                       {u"系组"_s, u"系组"_s, 140}};
     return d;
   }();
   return l;
@@ -93,11 +88,6 @@ browse::ListDescriptor &courseList() {
                   {u"CheckBox2"_s, u"课程名称"_s, CriterionKind::Exact, u"Edit2"_s},
                   {u"CheckBox3"_s, u"类型"_s, CriterionKind::Exact, u"ComboBox1"_s}};
     d.dropDowns = {{u"ComboBox1"_s, kCategories}};
-    d.reportTitle = u"课 程 登 记 表"_s;
-    d.reportColumns = {{u"课程编号"_s, u"课程编号"_s, 100},
-                       {u"课程名称"_s, u"课程名称"_s, 190},
-                       {u"类型"_s, u"类型"_s, 100},
-                       {u"备      注"_s, u"备注"_s, 250}};
     return d;
   }();
   return l;
@@ -107,12 +97,10 @@ namespace {
 // Dormitories and departments are built alike: four columns, the third a
 // count, the first two the criteria of the query window.
 struct Counted {
-  QString function, table, kind; // kind: "宿舍" gives "宿舍信息录入成功！"
+  QString function, table; // the table names the record: "宿舍信息录入成功！"
   db::Query *TschoolmsDMForm::*dataset;
   QStringList columns, params;
   int required; // index of the required column
-  QString reportTitle;
-  QList<int> reportWidths;
 };
 
 browse::ListDescriptor counted(const Counted &c) {
@@ -133,14 +121,10 @@ browse::ListDescriptor counted(const Counted &c) {
   d.updateSql = u"update [%1] set %2 where [编号]=:bh"_s.arg(c.table, sets.join(u','));
   d.required = {{d.fields[c.required].control, c.columns[c.required] + u"不能为空！"_s}};
   d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s};
-  d.successMessage = c.kind + u"信息录入成功！"_s;
+  d.successMessage = c.table + u"信息录入成功！"_s;
   d.emptiedAfterAdd = d.addEmpties;
   d.criteria = {{u"CheckBox1"_s, c.columns[0], CriterionKind::Exact, u"Edit1"_s},
                 {u"CheckBox2"_s, c.columns[1], CriterionKind::Exact, u"Edit2"_s}};
-  d.reportTitle = c.reportTitle;
-  for (int i = 0; i < 4; ++i)
-    d.reportColumns.push_back(
-        {i == 3 ? u"备      注"_s : c.columns[i], c.columns[i], c.reportWidths[i]});
   return d;
 }
 } // namespace
@@ -149,13 +133,10 @@ browse::ListDescriptor &dormitoryList() {
   static browse::ListDescriptor l = [] {
     browse::ListDescriptor d = counted({u"宿舍登记"_s,
                                         u"宿舍"_s,
-                                        u"宿舍"_s,
                                         &TschoolmsDMForm::ADODS_ssdj,
                                         {u"宿舍号"_s, u"宿舍电话"_s, u"人数"_s, u"备注"_s},
                                         {u"ssh"_s, u"ssdh"_s, u"rs"_s, u"bz"_s},
-                                        0,
-                                        u"宿 舍 登 记 表"_s,
-                                        {150, 150, 100, 315}});
+                                        0});
     d.entry = [] { return app::window<TssdjsingleForm>(); };
     d.query = [] { return app::window<TsscxForm>(); };
     return d;
@@ -167,13 +148,10 @@ browse::ListDescriptor &departmentList() {
   static browse::ListDescriptor l = [] {
     browse::ListDescriptor d = counted({u"部门登记"_s,
                                         u"部门"_s,
-                                        u"部门"_s,
                                         &TschoolmsDMForm::ADODS_bmdj,
                                         {u"部门编号"_s, u"部门名称"_s, u"人数"_s, u"备注"_s},
                                         {u"bmbh"_s, u"bmmc"_s, u"rs"_s, u"bz"_s},
-                                        1,
-                                        u"部 门 登 记 表"_s,
-                                        {100, 200, 100, 315}});
+                                        1});
     d.entry = [] { return app::window<TbmdjsingleForm>(); };
     d.query = [] { return app::window<TbmcxForm>(); };
     return d;
@@ -185,6 +163,8 @@ void registerFunctions(app::WindowRegistry &registry) {
   auto *browser = registry.get<TbjdjForm>();
   for (browse::ListDescriptor *l :
        {&classList(), &courseList(), &dormitoryList(), &departmentList()}) {
+    if (!l->print)
+      l->print = browse::previewReport;
     browser->addList(l);
     registry.setFunction(l->function, [l] { browse::openList(*l); });
   }

@@ -1,7 +1,9 @@
 #include "browse/bjdj.h"
 
 #include "browse/entrywindow.h"
+#include "browse/export.h"
 #include "browse/querywindow.h"
+#include "browse/reportform.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -23,6 +25,11 @@ const QList<db::Query * TschoolmsDMForm::*> &listDatasets() {
       &DM::ADODS_xskq, &DM::ADODS_ygpx, &DM::ADODS_xstj, &DM::ADODS_rkgl,
       &DM::ADODS_ygjc, &DM::ADODS_xsjc, &DM::ADODS_xsbm, &DM::ADODS_zcfy};
   return all;
+}
+
+void previewReport(db::Query *dataset) {
+  if (TreportForm *form = TreportForm::forDataset(dataset))
+    form->preview(dataset);
 }
 
 void openList(ListDescriptor &list) {
@@ -79,6 +86,7 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   DS_sjb = DBGrid1->source();
   DS_sjb->setObjectName(QStringLiteral("DS_sjb"));
   connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TbjdjForm::SpeedButton2Click);
+  exportHandler = [this](db::Query *) { exportGrid(this, DBGrid1); };
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

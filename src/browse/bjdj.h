@@ -43,7 +43,8 @@ public:
   void SpeedButton7Click(); // 导出
   void SpeedButton6Click(); // 退出
 
-  // "导出": writes out the bound dataset; nothing when empty.
+  // "导出": writes out the bound dataset (by default the grid's rows to a
+  // workbook); nothing when empty.
   std::function<void(db::Query *)> exportHandler;
 
   QFrame *Panel2;
@@ -63,6 +64,9 @@ private:
 };
 
 namespace browse {
+// The report form bound to the dataset, run in the print preview (the usual
+// "打印" of a list).
+void previewReport(db::Query *dataset);
 // What the main window does for a list function: open the dataset, bind it,
 // set up the grid with the function's widths, caption = function name, show.
 void openList(ListDescriptor &list);

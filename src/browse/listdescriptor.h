@@ -1,7 +1,7 @@
 #pragma once
 // The declaration of one list table of the browse window: its function, its
 // data-module dataset and column widths, what the entry window copies, checks
-// and saves, what the query window filters on, and its report. The browse
+// and saves, what the query window filters on, and what prints it. The browse
 // window, the entry-window base and the query-window base read it; a window's
 // own deviations are overrides in its unit.
 #include "app/context.h"
@@ -83,12 +83,6 @@ enum class QueryKind {
   Full,   // fuzzy text, ranges, comparisons; closed, filtered, reopened, set up
 };
 
-struct ReportColumn {
-  QString heading;
-  QString column;
-  int width; // design pixels
-};
-
 struct ListDescriptor {
   // The function of the main window (caption of the browse window, permission).
   QString function;
@@ -119,9 +113,7 @@ struct ListDescriptor {
   QString strictCheck; // "严格查询"
   QList<DropDownFill> dropDowns;
 
-  // The report run by "打印" over the bound dataset; nothing when empty.
-  QString reportTitle;
-  QList<ReportColumn> reportColumns;
+  // "打印": runs the table's report over the bound dataset; nothing when empty.
   std::function<void(db::Query *)> print;
 
   // The bound dataset of this run.

@@ -14,6 +14,10 @@ const QStringList &functionNames();
 // The refusal message of a function name (empty for an unknown name).
 QString refusalMessage(const QString &functionName);
 
+// The category a function is listed under in the function catalogue: the
+// side-bar section of the main window that holds it.
+QString functionCategory(const QString &functionName);
+
 // True when the operator may use the function.
 bool isGranted(const QString &op, const QString &functionName);
 

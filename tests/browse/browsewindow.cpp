@@ -269,6 +269,30 @@ private Q_SLOTS:
     QVERIFY(app::dm().ADODS_bjdj->filtered());
   }
 
+  void printAndExportUseTheBoundList() {
+    ListEnv env;
+    QVERIFY(env.start());
+    env.exec(u"insert into [课程] ([课程名称]) values('语文'),('数学')"_s);
+    env.open(u"课程登记"_s);
+    QStringList shown;
+    env.fixture.dialogs.onModal = [&](QDialog *w) {
+      return shown << QString::fromLatin1(w->metaObject()->className()), 0;
+    };
+    env.browser->SpeedButton5Click();
+    QCOMPARE(shown, QStringList{u"TQuonPreview"_s});
+    // Export asks for a file; cancelling it writes nothing and says nothing.
+    env.browser->SpeedButton7Click();
+    QVERIFY(env.fixture.dialogs.messages.isEmpty());
+    // Without hooks the buttons do nothing.
+    auto print = basic::courseList().print;
+    basic::courseList().print = nullptr;
+    env.browser->exportHandler = nullptr;
+    env.browser->SpeedButton5Click();
+    env.browser->SpeedButton7Click();
+    basic::courseList().print = print;
+    QCOMPARE(shown.size(), 1);
+  }
+
   void deniedFunctionsOpenNothing_data() {
     QTest::addColumn<QString>("function");
     for (const char16_t *f : {u"班级登记", u"课程登记", u"宿舍登记", u"部门登记", u"其它"})

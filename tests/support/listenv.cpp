@@ -9,6 +9,10 @@ bool ListEnv::start() {
     return false;
   app::ctx().setCurrentOperator(QStringLiteral("cpei"));
   browser = app::window<TbjdjForm>();
+  // The small choice lists start empty: each test states the rows it needs
+  // (the shipped database comes with some).
+  for (const char16_t *t : {u"班级类别", u"班级系组", u"考勤类型", u"考试类型", u"时间段"})
+    exec(QStringLiteral("delete from [%1]").arg(QString::fromUtf16(t)));
   return browser != nullptr;
 }
 

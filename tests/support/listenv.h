@@ -1,5 +1,6 @@
 #pragma once
-// A started program on a fresh database with the super user signed in, and
+// A started program on a fresh database with the super user signed in and
+// the small choice lists emptied, and
 // the helpers the list tests share.
 #include "app/schoolmsDM.h"
 #include "browse/bjdj.h"

@@ -41,7 +41,9 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &, const QString 
   return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *) {
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *printer) {
+  if (onPrinterSetup)
+    return onPrinterSetup(printer);
   return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
 }
 

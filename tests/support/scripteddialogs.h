@@ -34,6 +34,10 @@ public:
   // Called with each window shown modally; its return value is the window's
   // result. Without it the window is recorded and QDialog::Rejected returned.
   std::function<int(QDialog *)> onModal;
+  // Called with the printer of each printer and page dialog, to change its
+  // settings as the operator would; its return value is the dialog's answer.
+  // Without it the answer comes from printerAnswers.
+  std::function<bool(QPrinter *)> onPrinterSetup;
 
   QList<RecordedMessage> messages;
   QList<QDialog *> shown;
@@ -52,7 +56,7 @@ public:
   QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString chooseFolder(QWidget *, const QString &, const QString &) override;
-  bool printerSetup(QWidget *, QPrinter *) override;
+  bool printerSetup(QWidget *, QPrinter *printer) override;
 };
 
 } // namespace testsupport

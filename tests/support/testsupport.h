@@ -3,9 +3,12 @@
 // a test program runs), fresh encrypted databases in temporary folders.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+
+class QProcess;
 
 namespace testsupport {
 
@@ -26,7 +29,23 @@ QString freshDatabase(const QTemporaryDir &dir, const QString &password = defaul
 QString demoDatabase(const QTemporaryDir &dir, int students,
                      const QString &password = defaultPassword());
 
+// A second process for a test (a crash at a chosen moment, a second running
+// copy of the program): the test starts its own program again with
+// startChild(); that run executes only the child function of that name, with
+// the given arguments, and exits with its result.
+using ChildFn = std::function<int(const QStringList &args)>;
+struct ChildRegistration {
+  ChildRegistration(const char *name, ChildFn f);
+};
+// The environment variable that names the child function.
+inline const char *childVariable() { return "SCHOOLMS_TEST_CHILD"; }
+// Starts this test program as the child `name` (not waiting for it).
+void startChild(QProcess &process, const char *name, const QStringList &args);
+
 } // namespace testsupport
+
+#define SCHOOLMS_TEST_CHILD(name, fn)                                                   \
+  static const testsupport::ChildRegistration childRegistration_##name(#name, fn);
 
 #define SCHOOLMS_TEST(Class)                                                            \
   static const testsupport::Registration registration_##Class(                         \

@@ -95,7 +95,9 @@ sqlite3 *Connection::openHandle(const QString &path, const QString &password, bo
                 QDir::toNativeSeparators(path));
   }
   sqlite3 *h = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  // The create flag is always given (a missing file was refused above): the
+  // compaction service attaches a new target file through this handle.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = engineMessage(h, rc);

@@ -51,9 +51,14 @@ void bindEdit(QWidget *edit, const QString &name) {
   if (!edit)
     return;
   edit->setProperty(kProperty, name);
-  if (!edit->findChild<FocusSwitch *>(QString(), Qt::FindDirectChildrenOnly)) {
+  // One switch per edit. (FocusSwitch has no meta-object of its own, so a
+  // findChild<FocusSwitch *> would match any child object, such as the line
+  // control every QLineEdit owns.)
+  constexpr const char *kHasSwitch = "schoolmsInputMethodSwitch";
+  if (!edit->property(kHasSwitch).toBool()) {
     auto *filter = new FocusSwitch(edit);
     edit->installEventFilter(filter);
+    edit->setProperty(kHasSwitch, true);
   }
 }
 

@@ -1,0 +1,229 @@
+// Report benchmarks, ratios in one run:
+//  - building the pages of a 10,000-row list report (the class report's
+//    layout) against a plain loop drawing the same texts and cells onto as
+//    many QPicture pages (target <= 1.5);
+//  - opening the print preview of that report until its first page is
+//    painted (pages built, window shown) against Qt's QPrintPreviewWidget
+//    showing the same, already built, pages (target <= 0.2).
+#include "basic/bjdjreport.h"
+#include "browse/quonpreview.h"
+#include "mkdb/database.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/report/output.h"
+#include "platform/report/pageview.h"
+
+#include "app/config.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QPicture>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Data {
+  QTemporaryDir dir;
+  db::Connection conn;
+  std::unique_ptr<db::Query> q;
+  std::unique_ptr<TbjdjreportForm> form;
+
+  Data() {
+    mkdb::createDatabase(dir.path() + QStringLiteral("/data/school.vqd"),
+                         mkdb::defaultDatabasePassword());
+    conn.setConnectionString(
+        app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
+    conn.open();
+    conn.execute(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+            "insert into [班级] "
+            "([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],[系组],[备注]) "
+            "select printf('%05d', i), '高一(' || i || ')班', '2024', '班主任' || (i % 97), "
+            "'高中', 40 + i % 10, '理科', '' from n")
+            .arg(kRows));
+    q = std::make_unique<db::Query>(&conn, QStringLiteral("ADODS_bjdj"));
+    q->setSQL(QStringLiteral("select * from [班级]"));
+    q->open();
+    form = std::make_unique<TbjdjreportForm>();
+  }
+};
+
+Data &data() {
+  static Data d;
+  return d;
+}
+
+// The plain loop: the same title, headings, ruled cells and texts, drawn at
+// once onto one QPicture per page, with the layout arithmetic written out.
+std::vector<QPicture> drawPlain(const db::Query *q) {
+  const double mm = 96 / 25.4; // picture units are design pixels
+  const int widths[] = {80, 120, 80, 80, 130, 85, 140};
+  const char *fields[] = {"班级编号", "班级名称", "年段", "班主任", "类别", "班级人数", "系组"};
+  int columns[7];
+  for (int c = 0; c < 7; ++c)
+    columns[c] = q->fieldIndex(QString::fromUtf8(fields[c]));
+  const QFont title = report::reportFont(16, true), cell = report::reportFont(9);
+  std::vector<QPicture> pages;
+  const double bottom = 287 * mm, left = 10 * mm;
+  int row = 0;
+  const int rows = q->recordCount();
+  do {
+    pages.emplace_back();
+    QPainter p(&pages.back());
+    double y = 10 * mm;
+    if (pages.size() == 1) {
+      p.setFont(title);
+      p.drawText(QRectF(left, y, 190 * mm, 50), Qt::AlignCenter, QStringLiteral("班 级 登 记 表"));
+      y += 70;
+    }
+    p.setFont(cell);
+    double x = left;
+    for (int c = 0; c < 7; ++c) {
+      p.drawRect(QRectF(x, y, widths[c], 25));
+      p.drawText(QRectF(x + 4, y, widths[c] - 8, 25), Qt::AlignCenter,
+                 QString::fromUtf8(fields[c]));
+      x += widths[c];
+    }
+    y += 25;
+    for (; row < rows && y + 25 <= bottom; ++row, y += 25) {
+      x = left;
+      for (int c = 0; c < 7; ++c) {
+        p.drawRect(QRectF(x, y, widths[c], 25));
+        p.drawText(QRectF(x + 4, y, widths[c] - 8, 25), Qt::AlignLeft | Qt::AlignVCenter,
+                   db::Query::displayText(q->value(row, columns[c])));
+        x += widths[c];
+      }
+    }
+  } while (row < rows);
+  return pages;
+}
+
+void BM_BuildPages(benchmark::State &state) {
+  Data &d = data();
+  int pages = 0;
+  for (auto _ : state) {
+    report::PageStore s = d.form->prepare(d.q.get());
+    pages = s.pageCount();
+    benchmark::DoNotOptimize(s.pages.data());
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_PlainPictures(benchmark::State &state) {
+  Data &d = data();
+  size_t pages = 0;
+  for (auto _ : state) {
+    auto pics = drawPlain(d.q.get());
+    pages = pics.size();
+    benchmark::DoNotOptimize(pics.data());
+  }
+  state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_PlainPictures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Opening our preview: build the pages, make the window, show it, until the
+// first page has been painted.
+void BM_PreviewFirstPage(benchmark::State &state) {
+  Data &d = data();
+  for (auto _ : state) {
+    TQuonPreview preview;
+    bool painted = false;
+    QObject::connect(preview.QRPreview1, &report::PageView::pagePainted,
+                     [&painted](int) { painted = true; });
+    preview.setPages(std::make_shared<const report::PageStore>(d.form->prepare(d.q.get())));
+    preview.setWindowState(Qt::WindowNoState);
+    preview.resize(1024, 768);
+    preview.show();
+    while (!painted)
+      QCoreApplication::processEvents();
+    state.PauseTiming();
+    preview.hide();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class PaintSeen : public QObject {
+public:
+  bool painted = false;
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Paint)
+      painted = true;
+    return false;
+  }
+};
+
+// Qt's preview over the same pages, built beforehand: it asks for every page
+// to be drawn before it shows the first.
+void BM_QtPrintPreview(benchmark::State &state) {
+  Data &d = data();
+  const report::PageStore pages = d.form->prepare(d.q.get());
+  for (auto _ : state) {
+    QPrinter printer(QPrinter::HighResolution);
+    report::setUpPrinter(&printer, pages);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&pages](QPrinter *p) {
+      report::renderPages(pages, p, 1, pages.pageCount());
+    });
+    PaintSeen seen;
+    auto *view = preview.findChild<QGraphicsView *>();
+    view->viewport()->installEventFilter(&seen);
+    preview.resize(1024, 768);
+    preview.show();
+    while (!seen.painted)
+      QCoreApplication::processEvents();
+    state.PauseTiming();
+    preview.hide();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_QtPrintPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> ms;
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        ms[r.run_name.function_name] =
+            r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1000.0;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void ratio(const char *name, const char *a, const char *b) const {
+    const auto x = ms.find(a), y = ms.find(b);
+    if (x == ms.end() || y == ms.end() || y->second <= 0)
+      std::printf("# ratio %s not measured\n", name);
+    else
+      std::printf("ratio %s %.3f\n", name, x->second / y->second);
+  }
+};
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Collector c;
+  benchmark::RunSpecifiedBenchmarks(&c);
+  benchmark::Shutdown();
+  // The console reporter may leave a colour reset after its last line; the
+  // ratio lines start lines of their own.
+  std::printf("\n");
+  std::fflush(stdout);
+  c.ratio("report_build_vs_pictures", "BM_BuildPages", "BM_PlainPictures");
+  c.ratio("report_preview_vs_qt", "BM_PreviewFirstPage", "BM_QtPrintPreview");
+  return 0;
+}

@@ -1,0 +1,149 @@
+// Start-up time: from process start to the login window shown and painted,
+// against a minimal Qt program that opens the same database and shows one
+// dialog. Both run as child processes, headless, on a demo database in a
+// folder of their own; the program is a copy of build/schoolms ended by
+// SCHOOLMS_EXIT_WHEN_SHOWN right after its first window has been painted.
+//
+//   startup [benchmark options]      the comparison
+//   startup --baseline <folder>      the minimal program (run by the comparison)
+#include "app/config.h"
+#include "benchsupport.h"
+#include "app/firstpaint.h"
+#include "mkdb/database.h"
+#include "mkdb/demo.h"
+#include "platform/db/connection.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// --- the minimal program ------------------------------------------------------
+
+int runBaseline(int argc, char **argv, const QString &folder) {
+  QApplication application(argc, argv);
+  db::Connection connection;
+  connection.setConnectionString(
+      app::BuildConnectionString(folder + u'/', app::Config::defaultDatabasePassword()));
+  connection.open();
+  QDialog dialog;
+  dialog.setWindowTitle(QStringLiteral(u"欢迎使用"));
+  auto *layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral(u"操作人员"), &dialog));
+  app::exitAfterFirstPaint(&dialog);
+  dialog.show();
+  return application.exec();
+}
+
+// --- the comparison -----------------------------------------------------------
+
+struct Setup {
+  QTemporaryDir dir;
+  QString program;  // the copy of schoolms
+  QString baseline; // this program
+  std::vector<double> programMs, baselineMs;
+};
+Setup *g_setup = nullptr;
+
+bool prepare(Setup &s) {
+  const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../schoolms");
+  s.program = s.dir.filePath(QStringLiteral("schoolms"));
+  if (!QFile::copy(built, s.program)) {
+    std::fprintf(stderr, "cannot copy %s\n", qPrintable(built));
+    return false;
+  }
+  QFile::setPermissions(s.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  s.baseline = QCoreApplication::applicationFilePath();
+  const QString db = s.dir.filePath(QStringLiteral("data/school.vqd"));
+  QDir().mkpath(s.dir.filePath(QStringLiteral("data")));
+  mkdb::createDatabase(db, mkdb::defaultDatabasePassword());
+  db::Connection c;
+  c.setConnectionString(mkdb::connectionText(db, mkdb::defaultDatabasePassword()));
+  c.open();
+  mkdb::DemoOptions o;
+  o.students = 1000;
+  mkdb::writeDemo(c, o);
+  return true;
+}
+
+// Runs one child to its end; the wall time in milliseconds, or < 0 on failure.
+double runChild(const QString &program, const QStringList &args) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("SCHOOLMS_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+  p.setProcessEnvironment(env);
+  p.setStandardErrorFile(QProcess::nullDevice());
+  p.setStandardOutputFile(QProcess::nullDevice());
+  QElapsedTimer t;
+  t.start();
+  p.start(program, args);
+  if (!p.waitForFinished(30000))
+    return -1;
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+}
+
+void measure(benchmark::State &state, bool real) {
+  Setup &s = *g_setup;
+  for (auto _ : state) {
+    const double ms = real ? runChild(s.program, {})
+                           : runChild(s.baseline, {QStringLiteral("--baseline"), s.dir.path()});
+    if (ms < 0) {
+      state.SkipWithError("the child program failed");
+      break;
+    }
+    (real ? s.programMs : s.baselineMs).push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+
+void BM_StartupProgram(benchmark::State &state) { measure(state, true); }
+void BM_StartupBaseline(benchmark::State &state) { measure(state, false); }
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--baseline") == 0)
+    return runBaseline(argc, argv, QString::fromLocal8Bit(argv[2]));
+
+  QCoreApplication core(argc, argv);
+  Setup setup;
+  if (!prepare(setup))
+    return 1;
+  g_setup = &setup;
+  // Alternating runs would be fairer to a busy machine; a warm-up run of each
+  // first takes the cold file cache out of both figures.
+  runChild(setup.program, {});
+  runChild(setup.baseline, {QStringLiteral("--baseline"), setup.dir.path()});
+  benchmark::RegisterBenchmark("startup/program", BM_StartupProgram)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
+  benchmark::RegisterBenchmark("startup/baseline", BM_StartupBaseline)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const double program = benchsupport::median(setup.programMs),
+               baseline = benchsupport::median(setup.baselineMs);
+  if (program <= 0 || baseline <= 0)
+    return 1;
+  std::printf("median program %.1f ms, baseline %.1f ms\n", program, baseline);
+  std::printf("ratio startup %.3f\n", program / baseline);
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "maintenance/backup.h"
+
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "maintenance/databasefile.h"
+#include "maintenance/selctdirectory.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+TbackupForm::TbackupForm(QWidget *parent)
+    : PathForm(QStringLiteral("数据备份"), QStringLiteral("备份路径"), QStringLiteral("选择路径"),
+               QStringLiteral("备份"), parent) {}
+
+void TbackupForm::BitBtn2Click() {
+  auto *chooser = app::window<TselctdirectoryForm>();
+  if (!chooser)
+    return;
+  chooser->selectFolder(Edit1->text().trimmed());
+  dialogs::showModal(chooser);
+}
+
+void TbackupForm::BitBtn1Click() {
+  const QString folder = Edit1->text().trimmed();
+  if (folder.isEmpty()) {
+    dialogs::error(this, QStringLiteral("备份路径不能为空！"));
+    Edit1->setFocus();
+    return;
+  }
+  if (!QFileInfo(folder).isDir()) {
+    dialogs::error(this, QStringLiteral("备份失败！备份路径不存在：%1\n请重新选择备份路径。")
+                             .arg(QDir::toNativeSeparators(folder)));
+    Edit1->setFocus();
+    return;
+  }
+  // The connection is closed for the copy: with the rollback journal the
+  // closed file is the whole database.
+  app::Context &c = app::ctx();
+  c.dm().mainADOC->close();
+  QString error;
+  const bool copied = maint::copyFileSafely(
+      c.databasePath(), QDir(folder).filePath(QStringLiteral("school.vqb")), &error);
+  maint::reopenDatabase(this);
+  if (!copied) {
+    dialogs::error(this, QStringLiteral("备份失败！%1").arg(error));
+    return;
+  }
+  dialogs::notice(this, QStringLiteral("恭喜，您已经备份数据成功！"));
+  accept();
+}

@@ -1,0 +1,96 @@
+#include "platform/report/pagestore.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+
+namespace report {
+
+QString serifFamily() { return QStringLiteral("Noto Serif CJK SC"); }
+
+QFont reportFont(double pointSize, bool bold, const QString &family) {
+  QFont f(family);
+  f.setPointSizeF(pointSize);
+  f.setBold(bold);
+  f.setStyleHint(QFont::Serif);
+  // No contextual forms: the CJK faces swap digits after Latin letters
+  // ("KC01") for glyphs outside their character map, which a PDF's text then
+  // loses. Han and Latin text need no shaping to be drawn right.
+  f.setStyleStrategy(QFont::PreferNoShaping);
+  return f;
+}
+
+int PageStore::fontIndex(const QFont &f) {
+  for (int i = 0; i < fonts.size(); ++i)
+    if (fonts[i] == f)
+      return i;
+  fonts.push_back(f);
+  return int(fonts.size()) - 1;
+}
+
+QStringList PageStore::texts(int page) const {
+  QStringList out;
+  const int from = page < 0 ? 0 : page;
+  const int to = page < 0 ? pageCount() - 1 : page;
+  for (int p = from; p <= to && p < pageCount(); ++p)
+    for (const Item &i : pages[p].items)
+      if (i.kind == Item::Kind::Text)
+        out << i.text;
+  return out;
+}
+
+QVector<Item> PageStore::find(int page, const QString &text) const {
+  QVector<Item> out;
+  if (page < 0 || page >= pageCount())
+    return out;
+  for (const Item &i : pages[page].items)
+    if (i.kind == Item::Kind::Text && i.text == text)
+      out << i;
+  return out;
+}
+
+void PageStore::paint(QPainter *painter, int page, double s, QPointF origin) const {
+  if (page < 0 || page >= pageCount())
+    return;
+  // Point sizes are given for the paper; the device turns points into its
+  // own pixels by its resolution, so scale them to land at s pixels per mm.
+  const double dpi = painter->device() ? painter->device()->logicalDpiY() : 96.0;
+  QVector<QFont> deviceFonts = fonts;
+  for (QFont &f : deviceFonts)
+    f.setPointSizeF(f.pointSizeF() * 25.4 * s / dpi);
+
+  painter->save();
+  QPen pen(Qt::black);
+  pen.setWidthF(std::max(1.0, 0.2 * s));
+  pen.setJoinStyle(Qt::MiterJoin);
+  pen.setCapStyle(Qt::SquareCap);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  int current = -1;
+  auto map = [&](const QRectF &r) {
+    return QRectF(origin.x() + r.x() * s, origin.y() + r.y() * s, r.width() * s, r.height() * s);
+  };
+  for (const Item &i : pages[page].items) {
+    switch (i.kind) {
+    case Item::Kind::Text:
+      if (i.font != current) {
+        current = i.font;
+        painter->setFont(deviceFonts[current]);
+      }
+      painter->drawText(map(i.rect), int(i.align) | Qt::TextSingleLine, i.text);
+      break;
+    case Item::Kind::Line: {
+      const QRectF r = map(i.rect);
+      painter->drawLine(QLineF(r.topLeft(), r.bottomRight()));
+      break;
+    }
+    case Item::Kind::Rect:
+      painter->drawRect(map(i.rect));
+      break;
+    }
+  }
+  painter->restore();
+}
+
+} // namespace report

@@ -1,0 +1,217 @@
+#include "platform/report/report.h"
+
+#include "platform/db/query.h"
+
+#include <cmath>
+
+namespace report {
+
+QSizeF PageSetup::paperSize() const {
+  return orientation == QPageLayout::Landscape ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
+}
+
+void Report::setLabel(const QString &name, const QString &text) { m_labels[name] = text; }
+
+QString Report::label(const QString &name) const { return m_labels.value(name); }
+
+Band *Report::band(Band::Kind kind) {
+  for (Band &b : bands)
+    if (b.kind == kind)
+      return &b;
+  return nullptr;
+}
+
+namespace {
+
+// One element made ready for building: geometry in mm, font in the store,
+// field resolved to a column of the dataset.
+struct Prepared {
+  const Element *e;
+  QRectF box;  // mm, relative to the band's top-left corner
+  QRectF text; // mm, the box less the cell padding
+  int font = -1;
+  int column = -1;
+  bool deferred = false; // page count: filled once every page exists
+};
+
+struct PreparedBand {
+  const Band *band = nullptr;
+  double height = 0; // mm
+  QVector<Prepared> elements;
+};
+
+QString numberText(double v) {
+  if (std::abs(v) < 1e15 && v == std::floor(v))
+    return QString::number(qint64(v));
+  return QString::number(v, 'g', 15);
+}
+
+class Builder {
+public:
+  Builder(const Report &r, const db::Query *ds) : m_report(r), m_ds(ds) {
+    m_store.title = r.title;
+    m_store.orientation = r.setup.orientation;
+    m_store.paperSize = r.setup.paperSize();
+    const QMarginsF &m = r.setup.margins;
+    m_left = m.left();
+    m_top = m.top();
+    m_bottom = m_store.paperSize.height() - m.bottom();
+    for (const Band &b : r.bands) {
+      PreparedBand pb = prepare(b);
+      switch (b.kind) {
+      case Band::Kind::Title:
+        m_title = pb;
+        break;
+      case Band::Kind::ColumnHeader:
+        m_header = pb;
+        break;
+      case Band::Kind::Detail:
+        m_detail = pb;
+        break;
+      case Band::Kind::PageFooter:
+        m_footer = pb;
+        break;
+      case Band::Kind::Summary:
+        m_summary = pb;
+        break;
+      }
+    }
+  }
+
+  PageStore run() {
+    const int rows = m_ds && m_ds->isOpen() ? m_ds->recordCount() : 0;
+    startPage();
+    const double limit = m_bottom - m_footer.height;
+    for (int row = 0; row < rows && m_detail.band; ++row) {
+      const bool full = m_y + m_detail.height > limit + 1e-9;
+      if ((m_detail.band->pagePerRow && row > 0) || (full && m_rowsOnPage > 0)) {
+        endPage();
+        startPage();
+      }
+      place(m_detail, row);
+      ++m_rowsOnPage;
+      ++m_printed;
+    }
+    if (m_summary.band) {
+      if (m_y + m_summary.height > limit + 1e-9 && m_rowsOnPage > 0) {
+        endPage();
+        startPage();
+      }
+      place(m_summary, -1);
+    }
+    endPage();
+    // Page counts are known only now.
+    const QString count = QString::number(m_store.pageCount());
+    for (const auto &[page, item] : m_deferred) {
+      Item &i = m_store.pages[page].items[item];
+      i.text = i.text.arg(count);
+    }
+    return std::move(m_store);
+  }
+
+private:
+  PreparedBand prepare(const Band &b) {
+    PreparedBand pb;
+    pb.band = &b;
+    pb.height = px(b.height);
+    for (const Element &e : b.elements) {
+      Prepared p;
+      p.e = &e;
+      p.box = QRectF(px(e.rect.x()), px(e.rect.y()), px(e.rect.width()), px(e.rect.height()));
+      p.text = e.frame ? p.box.adjusted(kCellPadding, 0, -kCellPadding, 0) : p.box;
+      p.font = m_store.fontIndex(e.font);
+      if ((e.kind == Element::Kind::Field || e.kind == Element::Kind::Sum) && m_ds)
+        p.column = m_ds->fieldIndex(e.text);
+      pb.elements << p;
+    }
+    return pb;
+  }
+
+  QString textOf(const Prepared &p, int row) const {
+    const Element &e = *p.e;
+    switch (e.kind) {
+    case Element::Kind::Label:
+      return !e.name.isEmpty() && m_report.labels().contains(e.name) ? m_report.label(e.name)
+                                                                     : e.text;
+    case Element::Kind::Field:
+      return row >= 0 && p.column >= 0 ? db::Query::displayText(m_ds->value(row, p.column))
+                                       : QString();
+    case Element::Kind::PageNumber:
+      return e.text.arg(m_store.pageCount()); // %2 stays for the page count
+    case Element::Kind::Count:
+      return e.text.arg(m_printed);
+    case Element::Kind::Sum: {
+      if (p.column < 0)
+        return {};
+      double total = 0;
+      const int rows = m_ds->recordCount();
+      for (int r = 0; r < rows; ++r)
+        total += m_ds->value(r, p.column).toDouble();
+      return numberText(total);
+    }
+    case Element::Kind::Frame:
+    case Element::Kind::Line:
+      break;
+    }
+    return {};
+  }
+
+  void place(const PreparedBand &b, int row) {
+    if (!b.band)
+      return;
+    emitAt(b, row, m_y);
+    m_y += b.height;
+  }
+
+  void emitAt(const PreparedBand &b, int row, double top) {
+    QVector<Item> &items = m_store.pages.last().items;
+    for (const Prepared &p : b.elements) {
+      const QRectF box = p.box.translated(m_left, top);
+      const Element &e = *p.e;
+      if (e.kind == Element::Kind::Frame || e.frame) {
+        items.push_back({Item::Kind::Rect, box, {}, -1, {}});
+        if (e.kind == Element::Kind::Frame)
+          continue;
+      }
+      if (e.kind == Element::Kind::Line) {
+        items.push_back({Item::Kind::Line, box, {}, -1, {}});
+        continue;
+      }
+      QString text = textOf(p, row);
+      if (text.isEmpty())
+        continue;
+      if (e.kind == Element::Kind::PageNumber && e.text.contains(QLatin1String("%2")))
+        m_deferred.push_back({m_store.pageCount() - 1, int(items.size())});
+      items.push_back({Item::Kind::Text, p.text.translated(m_left, top), text, p.font, e.align});
+    }
+  }
+
+  void startPage() {
+    m_store.pages.push_back({});
+    m_y = m_top;
+    m_rowsOnPage = 0;
+    if (m_store.pageCount() == 1)
+      place(m_title, -1);
+    place(m_header, -1);
+  }
+
+  void endPage() {
+    if (m_footer.band)
+      emitAt(m_footer, -1, m_bottom - m_footer.height);
+  }
+
+  const Report &m_report;
+  const db::Query *m_ds;
+  PageStore m_store;
+  PreparedBand m_title, m_header, m_detail, m_footer, m_summary;
+  double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0;
+  int m_rowsOnPage = 0;
+  int m_printed = 0;
+  QVector<std::pair<int, int>> m_deferred;
+};
+
+} // namespace
+
+PageStore Report::build(const db::Query *dataset) const { return Builder(*this, dataset).run(); }
+
+} // namespace report

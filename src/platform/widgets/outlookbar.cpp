@@ -1,0 +1,124 @@
+#include "platform/widgets/outlookbar.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace widgets {
+
+namespace {
+// The item lists sit on a darker ground, like the bar's classic look.
+const QColor kListGround(0x5a, 0x7e, 0xa8);
+} // namespace
+
+OutlookBar::OutlookBar(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  m_layout->setSpacing(0);
+}
+
+int OutlookBar::addSection(const QString &caption) {
+  const int index = int(m_sections.size());
+  const QString base = objectName();
+  Section s;
+  s.button = new QPushButton(caption, this);
+  s.button->setObjectName(base + QStringLiteral("Section") + QString::number(index + 1));
+  s.button->setMinimumHeight(26);
+  s.button->setFocusPolicy(Qt::TabFocus);
+  connect(s.button, &QPushButton::clicked, this, [this, index] { setCurrentSection(index); });
+
+  s.list = new QWidget;
+  s.list->setObjectName(base + QStringLiteral("OutlookList") + QString::number(index + 1));
+  s.list->setAutoFillBackground(true);
+  QPalette pal = s.list->palette();
+  pal.setColor(QPalette::Window, kListGround);
+  pal.setColor(QPalette::WindowText, Qt::white);
+  pal.setColor(QPalette::ButtonText, Qt::white);
+  s.list->setPalette(pal);
+  s.listLayout = new QVBoxLayout(s.list);
+  s.listLayout->setContentsMargins(4, 4, 4, 4);
+  s.listLayout->setSpacing(0);
+  s.listLayout->addStretch(1);
+
+  s.area = new QScrollArea(this);
+  s.area->setWidget(s.list);
+  s.area->setWidgetResizable(true);
+  s.area->setFrameShape(QFrame::NoFrame);
+  s.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  s.area->setPalette(pal);
+  s.area->hide();
+  m_sections.push_back(s);
+  if (m_current < 0)
+    m_current = 0;
+  relayout();
+  return index;
+}
+
+QToolButton *OutlookBar::addItem(int section, const QString &caption, const QIcon &icon) {
+  Section &s = m_sections.at(std::size_t(section));
+  const int index = int(s.items.size());
+  auto *b = new QToolButton(s.list);
+  b->setObjectName(s.list->objectName() + QStringLiteral("Items") + QString::number(index));
+  b->setText(caption);
+  b->setIcon(icon);
+  b->setIconSize(QSize(m_iconSize, m_iconSize));
+  b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  b->setAutoRaise(true);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  b->setPalette(s.list->palette());
+  // Before the trailing stretch.
+  s.listLayout->insertWidget(s.listLayout->count() - 1, b);
+  s.items.push_back(b);
+  connect(b, &QToolButton::clicked, this,
+          [this, section, index] { Q_EMIT itemClicked(section, index); });
+  return b;
+}
+
+int OutlookBar::itemCount(int section) const {
+  return section >= 0 && section < sectionCount()
+             ? int(m_sections[std::size_t(section)].items.size())
+             : 0;
+}
+
+QToolButton *OutlookBar::item(int section, int index) const {
+  if (index < 0 || index >= itemCount(section))
+    return nullptr;
+  return m_sections[std::size_t(section)].items[std::size_t(index)];
+}
+
+QPushButton *OutlookBar::sectionButton(int section) const {
+  return section >= 0 && section < sectionCount() ? m_sections[std::size_t(section)].button
+                                                  : nullptr;
+}
+
+void OutlookBar::setCurrentSection(int section) {
+  if (section < 0 || section >= sectionCount() || section == m_current)
+    return;
+  m_current = section;
+  relayout();
+  Q_EMIT currentSectionChanged(section);
+}
+
+void OutlookBar::setIconSize(int pixels) {
+  m_iconSize = pixels;
+  for (const Section &s : m_sections)
+    for (QToolButton *b : s.items)
+      b->setIconSize(QSize(pixels, pixels));
+}
+
+void OutlookBar::relayout() {
+  while (m_layout->count() > 0)
+    delete m_layout->takeAt(0);
+  for (int i = 0; i < sectionCount(); ++i) {
+    const Section &s = m_sections[std::size_t(i)];
+    m_layout->addWidget(s.button);
+    if (i == m_current) {
+      m_layout->addWidget(s.area, 1);
+      s.area->show();
+    } else {
+      s.area->hide();
+    }
+  }
+}
+
+} // namespace widgets

@@ -1,0 +1,61 @@
+#include "shell/formparts.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text) {
+  auto *l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, bool password) {
+  auto *e = new QLineEdit(parent);
+  e->setObjectName(QString::fromLatin1(name));
+  if (password)
+    e->setEchoMode(QLineEdit::Password);
+  return e;
+}
+
+QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
+  auto *c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(false);
+  c->setMinimumWidth(minimumWidth);
+  return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault) {
+  auto *b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(isDefault);
+  b->setDefault(isDefault);
+  return b;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons) {
+  auto *row = new QHBoxLayout;
+  row->addStretch(1);
+  for (QWidget *b : buttons)
+    row->addWidget(b);
+  row->addStretch(1);
+  return row;
+}
+
+void frameSmallDialog(QDialog *dialog, QLayout *fields, QLayout *buttons) {
+  auto *top = new QVBoxLayout(dialog);
+  top->setContentsMargins(24, 20, 24, 16);
+  top->setSpacing(16);
+  top->addLayout(fields);
+  top->addLayout(buttons);
+  dialog->setFixedSize(dialog->sizeHint());
+}
+
+} // namespace shell

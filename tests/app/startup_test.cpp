@@ -1,0 +1,162 @@
+// Start-up, the configuration file and the data module's statements.
+#include "app/config.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "app/startup.h"
+#include "support/appfixture.h"
+#include "support/scripteddialogs.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+class StartupTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void startsWithoutConfigurationFile() {
+    testsupport::AppFixture f;
+    QVERIFY(!QFileInfo::exists(f.context->config().path()));
+    QVERIFY(f.start());
+    QVERIFY(app::dm().mainADOC->isOpen());
+    QCOMPARE(f.context->inputMethodName(), QString());
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QVERIFY(f.context->splash() != nullptr); // up until the first login
+  }
+
+  void failuresEndStartUp_data() {
+    QTest::addColumn<bool>("removeFile");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("database missing") << true << QString() << "unable to open database file";
+    QTest::newRow("wrong password") << false << "wrong" << "is not a database";
+  }
+  void failuresEndStartUp() {
+    QFETCH(bool, removeFile);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    testsupport::AppFixture f;
+    if (removeFile)
+      QVERIFY(QFile::remove(f.context->databasePath()));
+    if (!password.isEmpty())
+      QVERIFY(f.context->config().setValue(QStringLiteral("DatabasePassword"), password));
+    QVERIFY(!f.start());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.lastText().contains(message), qPrintable(f.dialogs.lastText()));
+    QCOMPARE(f.dialogs.messages[0].title, QStringLiteral("禾鸣学校管理系统"));
+    QCOMPARE(f.dialogs.messages[0].icon, dialogs::Icon::Error);
+    QVERIFY(f.context->windows().all().empty()); // no window was made
+    QVERIFY(f.context->splash() == nullptr);
+  }
+
+  void folderWithSpacesAndChinese() {
+    QTemporaryDir base;
+    QTemporaryDir dummy;
+    const QString folder = base.filePath(QStringLiteral("学校 管理;系统"));
+    QDir().mkpath(folder + QStringLiteral("/data"));
+    QVERIFY(QFile::copy(testsupport::freshDatabase(dummy), folder + QStringLiteral("/data/school.vqd")));
+    testsupport::ScriptedDialogs d;
+    app::Context c(folder);
+    QVERIFY(app::startup(c));
+    QVERIFY(c.connectionString().contains(QStringLiteral("学校 管理;系统")));
+  }
+
+  void readsInputMethodName() {
+    testsupport::AppFixture f;
+    f.context->config().setValue(QStringLiteral("Input"), QStringLiteral("中文 - 拼音"));
+    QVERIFY(f.start());
+    QCOMPARE(f.context->inputMethodName(), QStringLiteral("中文 - 拼音"));
+  }
+};
+
+class ConfigTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void defaults() {
+    QTemporaryDir dir;
+    app::Config c(dir.filePath(QStringLiteral("schoolms.INI")));
+    QCOMPARE(c.inputMethod(), QString());
+    QCOMPARE(c.databasePassword(), QStringLiteral("pq35mz09bkds"));
+    QVERIFY(c.exitBackupFolder().endsWith(QStringLiteral("hmbak")));
+  }
+
+  // Writing a key keeps every other line of the file; values come back as
+  // written, separators and Chinese included.
+  void writesKeepTheRestOfTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("schoolms.INI"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[other]\r\nInput=keep\r\n\r\n[schoolms]\r\nDatabasePassword = a;b=c,d \r\n");
+    f.close();
+    app::Config c(path);
+    QCOMPARE(c.databasePassword(), QStringLiteral("a;b=c,d"));
+    QVERIFY(c.setValue(QStringLiteral("Input"), QStringLiteral("五笔")));
+    QCOMPARE(c.inputMethod(), QStringLiteral("五笔"));
+    QVERIFY(c.setValue(QStringLiteral("Input"), QString()));
+    QCOMPARE(c.inputMethod(), QString());
+    QCOMPARE(c.databasePassword(), QStringLiteral("a;b=c,d"));
+    QCOMPARE(c.value(QStringLiteral("Input"), QStringLiteral("x")), QString());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QStringLiteral("[other]")));
+    QVERIFY(text.contains(QStringLiteral("Input=keep")));
+  }
+};
+
+// Every statement of the data module runs against a fresh database.
+class DataModuleTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void everyStatementRuns() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    TschoolmsDMForm &dm = app::dm();
+    static const QRegularExpression param(QStringLiteral(":([a-z]+)"));
+    int opened = 0;
+    for (db::Query *q : dm.datasets()) {
+      if (q == dm.ADOQ_change || q == dm.ADODS_list)
+        continue; // the two scratch components (windows fill lists at creation)
+      const QString sql = q->sql();
+      q->close();
+      for (auto it = param.globalMatch(sql); it.hasNext();)
+        q->setParam(it.next().captured(1), QStringLiteral("XXXYYYZZZ"));
+      try {
+        q->open();
+      } catch (const db::Error &e) {
+        QFAIL(qPrintable(q->objectName() + QStringLiteral(": ") + e.message()));
+      }
+      QVERIFY(q->fieldCount() > 0);
+      q->close();
+      ++opened;
+    }
+    QCOMPARE(opened, 53);
+    QVERIFY(dm.ADOQ_czqx->batchMode());
+    QCOMPARE(dm.dataset(QStringLiteral("ADODS_zcfy"))->sql(),
+             QStringLiteral("select * from [支出费用] order by [支出时间] DESC"));
+  }
+
+  void listFillAndChange() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    TschoolmsDMForm &dm = app::dm();
+    QComboBox box;
+    box.addItem(QStringLiteral("旧"));
+    dm.change(QStringLiteral("delete from [班级]"));
+    dm.fillList(&box, QStringLiteral("select [班级名称] from [班级]"));
+    QCOMPARE(box.count(), 0); // an empty table empties the list
+    QCOMPARE(dm.change(QStringLiteral("update [用户信息] set [用户名称]=:yhmc"),
+                       {{QStringLiteral("yhmc"), QStringLiteral("第'一'中学")}}),
+             1);
+    QCOMPARE(dm.listValues(QStringLiteral("select [用户名称] from [用户信息]")),
+             QStringList{QStringLiteral("第'一'中学")});
+  }
+};
+
+SCHOOLMS_TEST(StartupTest)
+SCHOOLMS_TEST(ConfigTest)
+SCHOOLMS_TEST(DataModuleTest)
+
+#include "startup_test.moc"

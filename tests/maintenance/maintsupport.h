@@ -1,0 +1,30 @@
+#pragma once
+// Helpers of the maintenance tests: reading a database file directly, the
+// rows of every table as one fingerprint, marker rows in [班级].
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace mainttest {
+
+// A connection of its own on a database file (throws db::Error).
+std::unique_ptr<db::Connection> openFile(const QString &path, const QString &password);
+
+// The class names in [班级], sorted.
+QStringList classNames(db::Connection &c);
+void addClass(db::Connection &c, const QString &name);
+qint64 rowCount(db::Connection &c, const QString &table);
+
+// Every row of every table of the schema, as one hash.
+QByteArray contentsHash(db::Connection &c);
+QByteArray fileHash(const QString &path);
+
+// The entries of a folder other than "." and "..", sorted.
+QStringList entries(const QString &folder);
+
+} // namespace mainttest

@@ -1,0 +1,171 @@
+// The restore window: only a database of this system that opens with the
+// configured password replaces the live file; the live file is kept as a
+// safety copy; the connection is open afterwards in every case.
+#include "app/schoolmsDM.h"
+#include "maintenance/backup.h"
+#include "maintenance/restore.h"
+#include "maintsupport.h"
+#include "mkdb/database.h"
+#include "platform/db/connection.h"
+#include "support/appfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <sqlcipher/sqlite3.h>
+
+using testsupport::AppFixture;
+
+namespace {
+
+const QString kDone = QStringLiteral("恭喜，您已经恢复数据成功！");
+
+// A backup of the fixture's database holding the class "备份时的班".
+QString makeBackup(AppFixture &f, const QTemporaryDir &folder) {
+  app::dm().change(QStringLiteral("insert into [班级] ([班级名称]) values ('备份时的班')"));
+  auto *b = app::window<TbackupForm>();
+  b->Edit1->setText(folder.path());
+  b->BitBtn1->click();
+  f.dialogs.clear();
+  return folder.filePath(QStringLiteral("school.vqb"));
+}
+
+} // namespace
+
+class RestoreTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void goodBackupIsRestored() {
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    const QString backup = makeBackup(f, folder);
+    app::dm().change(QStringLiteral("insert into [班级] ([班级名称]) values ('备份后的班')"));
+    app::dm().ADODS_bjdj->open();
+
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Warning);
+
+    // Every dataset was closed; the list shows the restored data.
+    QVERIFY(app::dm().mainADOC->isOpen());
+    QVERIFY(!app::dm().ADODS_bjdj->isOpen());
+    app::dm().ADODS_bjdj->open();
+    QCOMPARE(app::dm().ADODS_bjdj->recordCount(), 1);
+    QCOMPARE(app::dm().ADODS_bjdj->fieldText(QStringLiteral("班级名称")),
+             QStringLiteral("备份时的班"));
+    // The data replaced are kept beside the live file.
+    const QString safety = f.context->databasePath() + QStringLiteral(".before-restore");
+    auto kept = mainttest::openFile(safety, testsupport::defaultPassword());
+    QCOMPARE(mainttest::classNames(*kept),
+             (QStringList{QStringLiteral("备份后的班"), QStringLiteral("备份时的班")}));
+    // The backup itself is unchanged, and nothing is left in the data folder.
+    QCOMPARE(mainttest::entries(f.folder() + QStringLiteral("data")),
+             (QStringList{QStringLiteral("school.vqd"), QStringLiteral("school.vqd.before-restore"),
+                          QStringLiteral("school.vqd.lock")}));
+  }
+
+  void refusedFileLeavesTheLiveDatabase_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    const QString notBackup = QStringLiteral("恢复失败！所选文件不是本系统的数据备份");
+    QTest::newRow("empty name") << "empty" << QStringLiteral("恢复文件名称不能为空！");
+    QTest::newRow("default folder still in the field")
+        << "folder" << QStringLiteral("恢复失败！找不到备份文件");
+    QTest::newRow("missing file") << "missing" << QStringLiteral("恢复失败！找不到备份文件");
+    QTest::newRow("not a database") << "text" << notBackup;
+    QTest::newRow("plain SQLite file") << "plain" << notBackup;
+    QTest::newRow("another password") << "password" << notBackup;
+    QTest::newRow("encrypted, but not this system's tables") << "foreign" << notBackup;
+    QTest::newRow("damaged backup") << "damaged" << notBackup;
+  }
+  void refusedFileLeavesTheLiveDatabase() {
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    const QString good = makeBackup(f, folder);
+    const QString live = f.context->databasePath();
+    const QByteArray before = mainttest::fileHash(live);
+
+    QString file = folder.filePath(QStringLiteral("candidate.vqb"));
+    if (kind == u"empty") {
+      file = QStringLiteral("   ");
+    } else if (kind == u"folder") {
+      file = f.folder() + QStringLiteral("backup");
+      QDir().mkpath(file);
+    } else if (kind == u"missing") {
+      file = folder.filePath(QStringLiteral("gone.vqb"));
+    } else if (kind == u"text") {
+      QFile t(file);
+      QVERIFY(t.open(QIODevice::WriteOnly));
+      t.write(QByteArray("这不是数据库\n").repeated(500));
+    } else if (kind == u"plain") {
+      // An unencrypted SQLite file, written by the engine without a key.
+      sqlite3 *h = nullptr;
+      QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(h,
+                            "create table [班级] ([编号] integer primary key, [班级名称] text);"
+                            "insert into [班级] values (1, 'x');",
+                            nullptr, nullptr, nullptr),
+               SQLITE_OK);
+      sqlite3_close(h);
+      QFile plain(file);
+      QVERIFY(plain.open(QIODevice::ReadOnly));
+      QCOMPARE(plain.read(15), QByteArray("SQLite format 3"));
+    } else if (kind == u"password") {
+      mkdb::createDatabase(file, QStringLiteral("another-password"));
+    } else if (kind == u"foreign") {
+      db::Connection::createFile(file, testsupport::defaultPassword());
+      auto c = mainttest::openFile(file, testsupport::defaultPassword());
+      c->execute(
+          QStringLiteral("create table [班级] ([编号] integer primary key, [班级名称] text)"));
+    } else if (kind == u"damaged") {
+      // A good backup with its second half overwritten.
+      QVERIFY(QFile::copy(good, file));
+      QFile d(file);
+      QVERIFY(d.open(QIODevice::ReadWrite));
+      const qint64 size = d.size();
+      d.seek(size / 2);
+      d.write(QByteArray(int(size - size / 2), '\x5a'));
+    }
+    app::dm().ADODS_bjdj->open();
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(file);
+    w->BitBtn1->click();
+
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.lastText().startsWith(message), qPrintable(f.dialogs.lastText()));
+    QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Error);
+    QCOMPARE(mainttest::fileHash(live), before);
+    QVERIFY(!QFile::exists(live + QStringLiteral(".before-restore")));
+    QVERIFY(!QFile::exists(live + QStringLiteral(".restore")));
+    // Nothing was closed: the open list is still there.
+    QVERIFY(app::dm().mainADOC->isOpen());
+    QVERIFY(app::dm().ADODS_bjdj->isOpen());
+    QCOMPARE(app::dm().listValues(QStringLiteral("select [班级名称] from [班级]")),
+             QStringList{QStringLiteral("备份时的班")});
+  }
+
+  void chooseFile() {
+    AppFixture f;
+    QVERIFY(f.start());
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(QStringLiteral("原来的"));
+    f.dialogs.files.enqueue(QString()); // cancelled
+    w->BitBtn2->click();
+    QCOMPARE(w->Edit1->text(), QStringLiteral("原来的"));
+    f.dialogs.files.enqueue(QStringLiteral("/tmp/备份/school.vqb"));
+    w->BitBtn2->click();
+    QCOMPARE(w->Edit1->text(), QStringLiteral("/tmp/备份/school.vqb"));
+  }
+};
+
+SCHOOLMS_TEST(RestoreTest)
+#include "restore_test.moc"

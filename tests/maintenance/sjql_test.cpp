@@ -1,0 +1,79 @@
+// Cleanup: the fourteen record tables emptied in one transaction; basic
+// information, operators and settings kept.
+#include "app/schema.h"
+#include "app/schoolmsDM.h"
+#include "maintenance/sjql.h"
+#include "maintenance/ysgc.h"
+#include "maintsupport.h"
+#include "security/password.h"
+#include "support/appfixture.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using testsupport::AppFixture;
+
+namespace {
+QHash<QString, qint64> counts() {
+  QHash<QString, qint64> out;
+  for (const schema::Table &t : schema::tables())
+    out.insert(t.name, mainttest::rowCount(*app::dm().mainADOC, t.name));
+  return out;
+}
+} // namespace
+
+class CleanupTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void cleanupKeepsExactlyTheKeptTables() {
+    AppFixture f(40);
+    QVERIFY(f.start());
+    const auto before = counts();
+    for (const QString &t : TsjqlForm::clearedTables())
+      QVERIFY2(before.value(t) > 0, qPrintable(t)); // the demo fills every one
+
+    app::window<TsjqlForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("数据清理完毕！")});
+    QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Warning);
+    QVERIFY(!app::window<TysgcForm>()->isVisible());
+    QCOMPARE(app::window<TysgcForm>()->Panel1->text(), QStringLiteral("正在清理，请稍候......"));
+
+    const auto after = counts();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+      const qint64 expected = TsjqlForm::clearedTables().contains(it.key()) ? 0 : it.value();
+      QVERIFY2(after.value(it.key()) == expected, qPrintable(it.key()));
+    }
+    QVERIFY(before.value(QStringLiteral("班级")) > 0);
+    QVERIFY(before.value(QStringLiteral("操作人员")) > 0);
+    // The super user still logs in with the shipped password.
+    const QStringList hash = app::dm().listValues(
+        QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='cpei'"));
+    QCOMPARE(hash.size(), 1);
+    QVERIFY(security::verifyPassword(hash.first(), QStringLiteral("9742")));
+  }
+
+  void failedDeletionUndoesEveryDeletion() {
+    AppFixture f(20);
+    QVERIFY(f.start());
+    // The last deletion is refused by the engine.
+    app::dm().mainADOC->execute(QStringLiteral("create trigger [keep] before delete on [支出费用] "
+                                               "begin select raise(abort, '不许删除'); end"));
+    const auto before = counts();
+    app::window<TsjqlForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.lastText().contains(QStringLiteral("不许删除")),
+             qPrintable(f.dialogs.lastText()));
+    QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Error);
+    QVERIFY(!app::window<TysgcForm>()->isVisible());
+    QVERIFY(counts() == before);
+    // The connection is usable afterwards (no transaction left open).
+    app::dm().change(QStringLiteral("insert into [班级] ([班级名称]) values ('之后')"));
+    QCOMPARE(app::dm().mainADOC->transactionDepth(), 0);
+  }
+};
+
+SCHOOLMS_TEST(CleanupTest)
+#include "sjql_test.moc"

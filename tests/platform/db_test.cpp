@@ -1,0 +1,512 @@
+// The engine layer: opening, parameters, row sets, filters, batch mode,
+// transactions, compaction and the grid model, on small encrypted databases.
+#include "app/config.h"
+#include "platform/db/connection.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("k;ey=\"with\" 'odd' chars");
+
+QString connText(const QString &path, const QString &pw = kPassword) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+         db::ConnectionText::quoteValue(pw) + QStringLiteral(";Data Source=") +
+         db::ConnectionText::quoteValue(path) + QStringLiteral(";Persist Security Info=False;");
+}
+
+// A small database: a keyed table and a keyless one.
+QString makeDb(const QTemporaryDir &dir, const QString &name = QStringLiteral("t.vqd")) {
+  const QString path = dir.filePath(name);
+  db::Connection::createFile(path, kPassword);
+  db::Connection c;
+  c.setConnectionString(connText(path));
+  c.open();
+  c.execute(QStringLiteral(
+      "create table [人员] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [姓名] TEXT, [年龄] INTEGER, "
+      "[工资] REAL, [日期] DATE, [在职] BOOLEAN)"));
+  c.execute(QStringLiteral("create table [名单] ([姓名] TEXT, [分数] REAL)"));
+  return path;
+}
+
+struct Open {
+  db::Connection conn;
+  explicit Open(const QString &path) {
+    conn.setConnectionString(connText(path));
+    conn.open();
+  }
+  void insert(const QString &name, const QVariant &age, const QVariant &pay, const QVariant &date,
+              const QVariant &on) {
+    db::Query q(&conn, QStringLiteral("ins"));
+    q.setSQL(QStringLiteral("insert into [人员] ([姓名],[年龄],[工资],[日期],[在职]) values "
+                            "(:xm,:nl,:gz,:rq,:zz)"));
+    q.setParam(QStringLiteral("xm"), name);
+    q.setParam(QStringLiteral("nl"), age);
+    q.setParam(QStringLiteral("gz"), pay);
+    q.setParam(QStringLiteral("rq"), date);
+    q.setParam(QStringLiteral("zz"), on);
+    QCOMPARE(q.execSQL(), 1);
+  }
+};
+
+} // namespace
+
+class EngineOpenTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void failures_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing file") << 0 << "unable to open database file";
+    QTest::newRow("not a database") << 1 << "is not a database";
+    QTest::newRow("wrong password") << 2 << "is not a database";
+  }
+  void failures() {
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QString path = makeDb(dir);
+    QString pw = kPassword;
+    if (kind == 0) {
+      path = dir.filePath(QStringLiteral("absent.vqd"));
+    } else if (kind == 1) {
+      path = dir.filePath(QStringLiteral("text.vqd"));
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(4096, 'x'));
+    } else {
+      pw = QStringLiteral("wrong");
+    }
+    db::Connection c;
+    c.setConnectionString(connText(path, pw));
+    try {
+      c.open();
+      QFAIL("open succeeded");
+    } catch (const db::Error &e) {
+      QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+    }
+    QVERIFY(!c.isOpen());
+  }
+
+  // The connection text survives ";", "=", quotes and spaces in the password
+  // and in the folder, as the program builds it.
+  void connectionTextRoundTrip_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("plain") << "data" << "pq35mz09bkds";
+    QTest::newRow("separators") << "data" << "a;b=c";
+    QTest::newRow("quotes") << "data" << "\"x\";\"\"y";
+    QTest::newRow("spaces") << "我的 学校" << "  pad  ";
+    QTest::newRow("semicolon folder") << "a;b" << "p";
+  }
+  void connectionTextRoundTrip() {
+    QFETCH(QString, folder);
+    QFETCH(QString, password);
+    QTemporaryDir dir;
+    const QString exe = dir.filePath(folder) + u'/';
+    const QString text = app::BuildConnectionString(exe, password);
+    const db::ConnectionText parsed = db::ConnectionText::parse(text);
+    QCOMPARE(parsed.password, password);
+    QCOMPARE(parsed.dataSource, exe + QStringLiteral("data/school.vqd"));
+    db::Connection::createFile(parsed.dataSource, password);
+    db::Connection c;
+    c.setConnectionString(text);
+    c.open();
+    QVERIFY(c.isOpen());
+  }
+
+  void oneStatementAtATime() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("delete from [人员]; drop table [名单]"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.execSQL());
+    q.setSQL(QStringLiteral("select count(*) from [名单];"));
+    q.open();
+    QCOMPARE(q.field(0).toInt(), 0);
+  }
+
+  void closingTheConnectionClosesDatasets() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    QVERIFY(q.isOpen());
+    o.conn.close();
+    QVERIFY(!q.isOpen());
+    o.conn.open();
+    QVERIFY(!q.isOpen()); // reopening the connection reopens nothing
+  }
+};
+
+class EngineValuesTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void parametersOfEveryKind() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.insert(QStringLiteral("O'Brien"), 41, 1234.5, QDate(2024, 2, 29), true);
+    o.insert(QStringLiteral("空值"), QVariant(), QVariant(), QVariant(), QVariant());
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员] where [姓名]=:xm"));
+    q.setParam(QStringLiteral("xm"), QStringLiteral("O'Brien"));
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    QCOMPARE(q.field(QStringLiteral("年龄")).toLongLong(), 41);
+    QCOMPARE(q.field(QStringLiteral("工资")).toDouble(), 1234.5);
+    QCOMPARE(q.field(QStringLiteral("日期")).toDate(), QDate(2024, 2, 29));
+    QCOMPARE(q.field(QStringLiteral("在职")).typeId(), int(QMetaType::Bool));
+    QCOMPARE(q.fieldText(QStringLiteral("日期")), QStringLiteral("2024-02-29"));
+    QCOMPARE(q.field(0).toLongLong(), 1); // the autonumber
+    q.close();
+    q.setSQL(QStringLiteral("select * from [人员] where [姓名]=:xm"));
+    q.setParam(QStringLiteral("xm"), QStringLiteral("空值"));
+    q.open();
+    for (const char *f : {"年龄", "工资", "日期", "在职"}) {
+      QVERIFY(!q.field(QString::fromUtf8(f)).isValid());
+      QCOMPARE(q.fieldText(QString::fromUtf8(f)), QString());
+    }
+    // A date with a time keeps it; the stored text carries it only then.
+    db::Query w(&o.conn, QStringLiteral("w"));
+    w.setSQL(QStringLiteral("update [人员] set [日期]=:rq where [姓名]='空值'"));
+    w.setParam(QStringLiteral("rq"), QDateTime(QDate(2025, 1, 2), QTime(8, 30)));
+    w.execSQL();
+    q.close();
+    q.open();
+    QCOMPARE(q.fieldText(QStringLiteral("日期")), QStringLiteral("2025-01-02 08:30:00"));
+  }
+
+  void missingParameterIsAnError() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("delete from [人员] where [姓名]=:xm"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.execSQL());
+  }
+
+  void navigation() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    for (int i = 1; i <= 3; ++i)
+      o.insert(QStringLiteral("n%1").arg(i), i, 0.0, QVariant(), false);
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select [姓名],[年龄] from [人员] order by [年龄] desc"));
+    q.open();
+    QCOMPARE(q.fieldCount(), 2);
+    QCOMPARE(q.fieldName(1), QStringLiteral("年龄"));
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+      seen << q.field(0).toString();
+    QCOMPARE(seen, QStringList({"n3", "n2", "n1"}));
+    QCOMPARE(q.field(1).toInt(), 1); // stays on the last row after the end
+    q.setSQL(QStringLiteral("select * from [人员] where [年龄]>99"));
+    q.open();
+    QVERIFY(q.eof());
+    QCOMPARE(q.recordCount(), 0);
+  }
+};
+
+class EngineChangesTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  // Rows of a table without a key are changed and deleted by their rowid.
+  void keylessEditPostDeleteAppend() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1), ('甲', 1), ('乙', 2)"));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [名单]"));
+    q.open();
+    q.setRecNo(1);
+    q.edit();
+    q.setField(QStringLiteral("分数"), 9.5);
+    q.post();
+    q.first();
+    q.deleteRecord(); // the first of two equal rows only
+    q.append();
+    q.setField(QStringLiteral("姓名"), QStringLiteral("丙"));
+    q.post();
+    db::Query check(&o.conn, QStringLiteral("c"));
+    check.setSQL(QStringLiteral("select [姓名],[分数] from [名单] order by _rowid_"));
+    check.open();
+    QStringList rows;
+    for (check.first(); !check.eof(); check.next())
+      rows << check.fieldText(QStringLiteral("姓名")) + u'=' + check.fieldText(QStringLiteral("分数"));
+    QCOMPARE(rows, QStringList({"甲=9.5", "乙=2", "丙="}));
+  }
+
+  void appendShowsTheAutonumber() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    q.append();
+    q.setField(QStringLiteral("姓名"), QStringLiteral("新"));
+    q.post();
+    QCOMPARE(q.field(QStringLiteral("编号")).toLongLong(), 1);
+    QCOMPARE(q.recordCount(), 1);
+  }
+
+  void batchModeHoldsChangesUntilUpdate() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1), ('乙', 2)"));
+    auto count = [&](const QString &where) {
+      db::Query c(&o.conn, QStringLiteral("c"));
+      c.setSQL(QStringLiteral("select count(*) from [名单] where ") + where);
+      c.open();
+      return c.field(0).toInt();
+    };
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setBatchMode(true);
+    q.setSQL(QStringLiteral("select * from [名单]"));
+    q.open();
+    q.setField(QStringLiteral("分数"), 50);
+    q.post();
+    q.next();
+    q.deleteRecord();
+    q.append();
+    q.setField(QStringLiteral("姓名"), QStringLiteral("丙"));
+    q.post();
+    QVERIFY(q.hasPendingUpdates());
+    QCOMPARE(count(QStringLiteral("[分数]=50")), 0);
+    QCOMPARE(count(QStringLiteral("[姓名]='乙'")), 1);
+    q.close(); // closing without the batch update drops the changes
+    QCOMPARE(count(QStringLiteral("1")), 2);
+    q.open();
+    q.setField(QStringLiteral("分数"), 50);
+    q.post();
+    q.next();
+    q.deleteRecord();
+    q.append();
+    q.setField(QStringLiteral("姓名"), QStringLiteral("丙"));
+    q.updateBatch();
+    QVERIFY(!q.hasPendingUpdates());
+    QCOMPARE(count(QStringLiteral("[分数]=50")), 1);
+    QCOMPARE(count(QStringLiteral("[姓名]='乙'")), 0);
+    QCOMPARE(count(QStringLiteral("[姓名]='丙'")), 1);
+  }
+
+  void transactionRollsBackOnError() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    auto rows = [&] {
+      db::Query c(&o.conn, QStringLiteral("c"));
+      c.setSQL(QStringLiteral("select count(*) from [名单]"));
+      c.open();
+      return c.field(0).toInt();
+    };
+    try {
+      db::Transaction t(o.conn);
+      o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1)"));
+      o.conn.execute(QStringLiteral("insert into [没有这个表] values (1)"));
+      t.commit();
+    } catch (const db::Error &) {
+    }
+    QCOMPARE(rows(), 0);
+    {
+      db::Transaction t(o.conn); // an early return: no commit
+      o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1)"));
+    }
+    QCOMPARE(rows(), 0);
+    {
+      db::Transaction outer(o.conn);
+      o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1)"));
+      {
+        db::Transaction inner(o.conn);
+        o.conn.execute(QStringLiteral("insert into [名单] values ('乙', 1)"));
+      } // the inner part alone is undone
+      outer.commit();
+    }
+    QCOMPARE(rows(), 1);
+  }
+};
+
+class EngineFilterTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void filters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("equal") << "[姓名]='张三'" << QStringList{"张三"};
+    QTest::newRow("contains") << "[姓名] like '*三*'" << QStringList{"张三", "李三丰"};
+    QTest::newRow("latin case") << "[姓名] like '*smith*'" << QStringList{"John SMITH"};
+    QTest::newRow("quote") << "[姓名] like '*''*'" << QStringList{"O'Neil"};
+    QTest::newRow("percent") << "[姓名] like '*%*'" << QStringList{"100%"};
+    QTest::newRow("underscore") << "[姓名] like '*_*'" << QStringList{"a_b"};
+    QTest::newRow("star") << "[姓名] like '*a*b*'" << QStringList{"a*b"};
+    QTest::newRow("sql text") << "[姓名]=''' or 1=1 --'" << QStringList{};
+    QTest::newRow("number greater") << "[年龄]>9" << QStringList{"张三", "李三丰"};
+    QTest::newRow("number as text") << "[年龄]>'9'" << QStringList{"张三", "李三丰"};
+    QTest::newRow("date range") << "[日期]>='2024-02-01' and [日期]<='2024-12-31'"
+                                << QStringList{"李三丰", "100%"};
+    QTest::newRow("date not text") << "[日期]>='2024-2-1'" << QStringList{"李三丰", "John SMITH", "100%"};
+    QTest::newRow("joined") << "[姓名] like '*三*' and [年龄]<20" << QStringList{"张三"};
+    QTest::newRow("empty") << "" << QStringList{"张三", "李三丰", "John SMITH", "O'Neil", "100%",
+                                                 "a_b", "a*b"};
+  }
+  void filters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, names);
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.insert(QStringLiteral("张三"), 10, 0.0, QDate(2023, 5, 1), true);
+    o.insert(QStringLiteral("李三丰"), 80, 0.0, QDate(2024, 3, 9), true);
+    o.insert(QStringLiteral("John SMITH"), 9, 0.0, QDate(2025, 1, 1), true);
+    o.insert(QStringLiteral("O'Neil"), 2, 0.0, QVariant(), true);
+    o.insert(QStringLiteral("100%"), 3, 0.0, QDate(2024, 12, 31), true);
+    o.insert(QStringLiteral("a_b"), 4, 0.0, QDate(2024, 1, 31), true);
+    o.insert(QStringLiteral("a*b"), 5, 0.0, QDate(2023, 1, 1), true);
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    q.setFilter(filter);
+    q.setFiltered(true);
+    QCOMPARE(q.filter(), filter);
+    QVERIFY(q.filtered());
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+      seen << q.fieldText(QStringLiteral("姓名"));
+    QCOMPARE(seen, names);
+    q.setFiltered(false); // off again: every row
+    QCOMPARE(q.recordCount(), 7);
+  }
+
+  void malformedFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("open quote") << "[姓名]='abc";
+    QTest::newRow("no operator") << "[姓名] 'abc'";
+    QTest::newRow("no and") << "[姓名]='a' [年龄]=1";
+    QTest::newRow("unknown column") << "[没有]='a'";
+    QTest::newRow("bad number") << "[年龄]>'abc'";
+  }
+  void malformedFilters() {
+    QFETCH(QString, filter);
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.insert(QStringLiteral("张三"), 10, 0.0, QDate(2023, 5, 1), true);
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    QVERIFY_THROWS_EXCEPTION(db::Error, {
+      q.setFilter(filter);
+      q.setFiltered(true);
+    });
+  }
+
+  void quoteLiteralDoublesQuotes() {
+    QCOMPARE(db::quoteLiteral(QStringLiteral("O'Ne'il")), QStringLiteral("'O''Ne''il'"));
+    const db::Filter f =
+        db::Filter::parse(QStringLiteral("[姓名]=") + db::quoteLiteral(QStringLiteral("O'Ne'il")));
+    QCOMPARE(f.conditions().value(0).literal, QStringLiteral("O'Ne'il"));
+  }
+};
+
+class EngineCompactionTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void compactsIntoTarget() {
+    QTemporaryDir dir;
+    const QString src = makeDb(dir);
+    {
+      Open o(src);
+      db::Transaction t(o.conn);
+      for (int i = 0; i < 2000; ++i)
+        o.insert(QStringLiteral("人%1").arg(i), i, i * 1.5, QDate(2024, 1, 1).addDays(i % 300),
+                 i % 2 == 0);
+      t.commit();
+      o.conn.execute(QStringLiteral("delete from [人员] where [年龄]>=100"));
+    }
+    const QString target = dir.filePath(QStringLiteral("school1.vqd"));
+    const qint64 before = QFileInfo(src).size();
+    db::compactDatabase(connText(src), connText(target));
+    QVERIFY(QFileInfo(target).size() <= before);
+    Open o(target);
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select count(*), sum([年龄]) from [人员]"));
+    q.open();
+    QCOMPARE(q.field(0).toInt(), 100);
+    QCOMPARE(q.field(1).toInt(), 4950);
+    // The autonumber continues after the highest ever given.
+    o.insert(QStringLiteral("新"), 1, 0.0, QVariant(), false);
+    q.setSQL(QStringLiteral("select max([编号]) from [人员]"));
+    q.open();
+    QCOMPARE(q.field(0).toInt(), 2001);
+  }
+
+  void failsCleanly() {
+    QTemporaryDir dir;
+    const QString src = makeDb(dir);
+    const QByteArray original = [&] {
+      QFile f(src);
+      f.open(QIODevice::ReadOnly);
+      return f.readAll();
+    }();
+    // A target in a folder that does not exist, then a target that exists.
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/school1.vqd"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::compactDatabase(connText(src), connText(nowhere)));
+    QVERIFY(!QFileInfo::exists(nowhere));
+    const QString existing = dir.filePath(QStringLiteral("school1.vqd"));
+    QFile(existing).open(QIODevice::WriteOnly);
+    QVERIFY_THROWS_EXCEPTION(db::Error, db::compactDatabase(connText(src), connText(existing)));
+    // A source with the wrong password.
+    QVERIFY_THROWS_EXCEPTION(db::Error,
+                             db::compactDatabase(connText(src, QStringLiteral("bad")),
+                                                 connText(dir.filePath(QStringLiteral("x.vqd")))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("x.vqd"))));
+    QFile f(src);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), original);
+  }
+};
+
+class DatasetModelTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void showsRowsAndSharesTheCurrentRow() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    for (int i = 1; i <= 5; ++i)
+      o.insert(QStringLiteral("n%1").arg(i), i, i / 2.0, QDate(2024, 1, i), i % 2);
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    db::DatasetModel model;
+    model.setDataset(&q);
+    QTableView view;
+    model.attachView(&view);
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+    QCOMPARE(model.index(2, 4).data().toString(), QStringLiteral("2024-01-03"));
+    QCOMPARE(model.index(2, 3).data().toString(), QStringLiteral("1.5"));
+    view.setCurrentIndex(model.index(3, 1));
+    QCOMPARE(q.recNo(), 3);
+    QCOMPARE(q.fieldText(QStringLiteral("姓名")), QStringLiteral("n4"));
+    q.first();
+    QCOMPARE(view.currentIndex().row(), 0);
+    q.setFilter(QStringLiteral("[年龄]>3"));
+    q.setFiltered(true);
+    QCOMPARE(model.rowCount(), 2);
+    q.close();
+    QCOMPARE(model.rowCount(), 0);
+  }
+};
+
+SCHOOLMS_TEST(EngineOpenTest)
+SCHOOLMS_TEST(EngineValuesTest)
+SCHOOLMS_TEST(EngineChangesTest)
+SCHOOLMS_TEST(EngineFilterTest)
+SCHOOLMS_TEST(EngineCompactionTest)
+SCHOOLMS_TEST(DatasetModelTest)
+
+#include "db_test.moc"

@@ -1,0 +1,58 @@
+// The sectioned side bar.
+#include "platform/widgets/outlookbar.h"
+#include "support/testsupport.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+class TestOutlookBar : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void sectionsAndItems() {
+    widgets::OutlookBar bar;
+    bar.setObjectName(QStringLiteral("bar"));
+    const int a = bar.addSection(QStringLiteral(u"甲"));
+    const int b = bar.addSection(QStringLiteral(u"乙"));
+    const int c = bar.addSection(QStringLiteral(u"丙"));
+    QCOMPARE((QList<int>{a, b, c}), (QList<int>{0, 1, 2}));
+    bar.addItem(a, QStringLiteral(u"一"));
+    bar.addItem(b, QStringLiteral(u"二"));
+    QToolButton *second = bar.addItem(b, QStringLiteral(u"三"));
+    QCOMPARE(second->objectName(), QStringLiteral("barOutlookList2Items1"));
+    QCOMPARE(bar.findChild<QToolButton *>(QStringLiteral("barOutlookList1Items0"))->text(),
+             QStringLiteral(u"一"));
+    QCOMPARE(bar.sectionButton(2)->objectName(), QStringLiteral("barSection3"));
+    QCOMPARE(bar.itemCount(b), 2);
+    QCOMPARE(bar.item(b, 2), nullptr);
+    QCOMPARE(second->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+
+    bar.resize(150, 400);
+    bar.show();
+    QCOMPARE(bar.currentSection(), 0);
+    QVERIFY(bar.item(0, 0)->isVisible());
+    QVERIFY(!second->isVisible());
+
+    // A section button opens its section; buttons after it go below the list.
+    QSignalSpy opened(&bar, &widgets::OutlookBar::currentSectionChanged);
+    QTest::mouseClick(bar.sectionButton(1), Qt::LeftButton);
+    QCOMPARE(bar.currentSection(), 1);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(second->isVisible());
+    QVERIFY(!bar.item(0, 0)->isVisible());
+    QVERIFY(bar.sectionButton(0)->y() < second->mapTo(&bar, QPoint()).y());
+    QVERIFY(bar.sectionButton(2)->y() > second->mapTo(&bar, QPoint()).y());
+    QCOMPARE(bar.sectionButton(2)->geometry().bottom(), bar.height() - 1);
+
+    QSignalSpy clicked(&bar, &widgets::OutlookBar::itemClicked);
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked[0][0].toInt(), 1);
+    QCOMPARE(clicked[0][1].toInt(), 1);
+  }
+};
+
+SCHOOLMS_TEST(TestOutlookBar)
+#include "outlookbar_test.moc"

@@ -1,0 +1,207 @@
+// Export to .xlsx, read back through LibreOffice as CSV: the rows the grid
+// shows (filter, order), its visible columns in their order with their titles,
+// Chinese text whole, dates as text, numbers as numbers; failures reported,
+// earlier files kept.
+#include "browse/export.h"
+#include "reportsupport.h"
+
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "support/appfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct Cell {
+  QString text;
+  bool quoted = false; // LibreOffice quotes text cells, not numbers
+  bool operator==(const Cell &o) const { return text == o.text && quoted == o.quoted; }
+};
+Cell text(const QString &t) { return {t, true}; }
+Cell number(const QString &t) { return {t, false}; }
+
+char *toString(const Cell &c) { return QTest::toString(c.quoted ? u'"' + c.text + u'"' : c.text); }
+
+// Parses CSV with "" for a quote inside a quoted field.
+QList<QList<Cell>> parseCsv(const QString &csv) {
+  QList<QList<Cell>> rows;
+  QList<Cell> row;
+  Cell cell;
+  bool inQuotes = false, any = false;
+  for (int i = 0; i < csv.size(); ++i) {
+    const QChar ch = csv[i];
+    if (inQuotes) {
+      if (ch == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"')
+        cell.text += u'"', ++i;
+      else if (ch == u'"')
+        inQuotes = false;
+      else
+        cell.text += ch;
+    } else if (ch == u'"') {
+      inQuotes = cell.quoted = any = true;
+    } else if (ch == u',') {
+      row << cell, cell = {}, any = true;
+    } else if (ch == u'\n' || ch == u'\r') {
+      if (ch == u'\r' && i + 1 < csv.size() && csv[i + 1] == u'\n')
+        ++i;
+      row << cell, rows << row, row = {}, cell = {}, any = false;
+    } else {
+      cell.text += ch, any = true;
+    }
+  }
+  if (any)
+    row << cell, rows << row;
+  return rows;
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+  Q_OBJECT
+  std::unique_ptr<testsupport::AppFixture> f;
+  std::unique_ptr<db::Query> q;
+  std::unique_ptr<db::DatasetModel> model;
+  std::unique_ptr<QTableView> grid;
+
+  // The sheet as LibreOffice reads it; empty when it could not.
+  QList<QList<Cell>> readBack(const QString &xlsx) {
+    const QString out = f->folder() + QStringLiteral("csv");
+    QDir().mkpath(out);
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            {QStringLiteral("--headless"),
+             QStringLiteral("-env:UserInstallation=file://%1lo-profile").arg(f->folder()),
+             QStringLiteral("--convert-to"),
+             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false"),
+             QStringLiteral("--outdir"), out, xlsx});
+    if (!p.waitForFinished(120000))
+      return {};
+    QFile csv(out + u'/' + QFileInfo(xlsx).completeBaseName() + QStringLiteral(".csv"));
+    if (!csv.open(QIODevice::ReadOnly))
+      return {};
+    return parseCsv(QString::fromUtf8(csv.readAll()));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    f = std::make_unique<testsupport::AppFixture>();
+    QVERIFY(f->start());
+    auto *c = app::dm().mainADOC;
+    reporttest::makeSampleTable(c, 12);
+    c->execute(QStringLiteral("insert into [试表] ([名称],[数量],[金额],[日期],[在校]) values "
+                              "('他说\"你好\",再见 1', -3, 0.25, null, 1), "
+                              "(null, null, null, null, null)"));
+    q = std::make_unique<db::Query>(c, QStringLiteral("q"));
+    q->setSQL(QStringLiteral("select * from [试表] order by [编号] desc"));
+    q->open();
+    model = std::make_unique<db::DatasetModel>();
+    model->setDataset(q.get());
+    grid = std::make_unique<QTableView>();
+    grid->setModel(model.get());
+    grid->setColumnHidden(0, true);              // the key, hidden as in every list
+    grid->horizontalHeader()->moveSection(4, 2); // 日期 shown after 名称
+    grid->setWindowTitle(QStringLiteral("试表"));
+  }
+  void cleanupTestCase() {
+    grid.reset();
+    model.reset();
+    q.reset();
+    f.reset();
+  }
+  void init() {
+    f->dialogs.clear();
+    q->setFiltered(false);
+  }
+
+  // The grid's visible columns in the order shown, with their titles.
+  void columns() {
+    QStringList titles;
+    QList<int> fields;
+    for (const ExportColumn &c : gridColumns(grid.get()))
+      titles << c.title, fields << c.field;
+    QCOMPARE(titles, QStringList({u"名称"_qs, u"日期"_qs, u"数量"_qs, u"金额"_qs, u"在校"_qs}));
+    QCOMPARE(fields, QList<int>({1, 4, 2, 3, 5}));
+  }
+
+  // "导出" writes what the grid shows, filter and order included.
+  void exportFilteredGrid() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+      QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    q->setFilter(QStringLiteral("[名称] like '*1*'"));
+    q->setFiltered(true);
+    const QString path = f->folder() + QStringLiteral("导出名单");
+    f->dialogs.files.enqueue(path); // the suffix is added
+    QVERIFY(exportGrid(grid.get(), grid.get()));
+    QCOMPARE(f->dialogs.lastText(), QStringLiteral("导出成功，共 5 条记录。"));
+    QCOMPARE(f->dialogs.messages.last().icon, dialogs::Icon::Warning);
+    QVERIFY(QFile::exists(path + QStringLiteral(".xlsx")));
+    QVERIFY(QDir(f->folder())
+                .entryList({QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files)
+                .isEmpty());
+
+    const auto rows = readBack(path + QStringLiteral(".xlsx"));
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows[0], QList<Cell>({text(u"名称"_qs), text(u"日期"_qs), text(u"数量"_qs),
+                                   text(u"金额"_qs), text(u"在校"_qs)}));
+    // Newest first, as the grid shows them; a blank cell for NULL.
+    QCOMPARE(rows[1], QList<Cell>({text(u"他说\"你好\",再见 1"_qs), number({}), number(u"-3"_qs),
+                                   number(u"0.25"_qs), number(u"TRUE"_qs)}));
+    QCOMPARE(rows[2], QList<Cell>({text(u"名称12"_qs), text(u"2024-01-13"_qs), number(u"12"_qs),
+                                   number(u"18"_qs), number(u"FALSE"_qs)}));
+    QCOMPARE(rows[3][0], text(u"名称11"_qs));
+    QCOMPARE(rows[3][3], number(u"16.5"_qs));
+    QCOMPARE(rows[4][0], text(u"名称10"_qs));
+    QCOMPARE(rows[5], QList<Cell>({text(u"名称1"_qs), text(u"2024-01-02"_qs), number(u"1"_qs),
+                                   number(u"1.5"_qs), number(u"TRUE"_qs)}));
+  }
+
+  // Cancelling the save dialog writes nothing and says nothing.
+  void cancelled() {
+    QVERIFY(!exportGrid(grid.get(), grid.get()));
+    QVERIFY(f->dialogs.messages.isEmpty());
+  }
+
+  // A folder that cannot be written: a clear message, no file.
+  void unwritableFolder() {
+    const QString path = f->folder() + QStringLiteral("无此文件夹/名单.xlsx");
+    f->dialogs.files.enqueue(path);
+    QVERIFY(!exportGrid(grid.get(), grid.get()));
+    QCOMPARE(f->dialogs.messages.size(), 1);
+    QVERIFY(f->dialogs.lastText().startsWith(QStringLiteral("导出失败：无法在文件夹")));
+    QCOMPARE(f->dialogs.messages.last().icon, dialogs::Icon::Error);
+    QVERIFY(!QFile::exists(path));
+  }
+
+  // A failed export leaves the earlier file as it was; a good one replaces it.
+  void replacesOnlyWhenComplete() {
+    const QString path = f->folder() + QStringLiteral("旧名单.xlsx");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("earlier");
+    }
+    db::Query closed(app::dm().mainADOC, QStringLiteral("closed"));
+    QString why;
+    QVERIFY(!exportRows(path, &closed, gridColumns(grid.get()), &why));
+    QCOMPARE(why, QStringLiteral("没有可导出的数据。"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
+    old.close();
+    QVERIFY2(exportRows(path, q.get(), gridColumns(grid.get()), &why), qPrintable(why));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.read(2), QByteArray("PK")); // now a workbook (a zip file)
+  }
+};
+
+SCHOOLMS_TEST(ExportTest)
+#include "export.moc"

@@ -1,0 +1,118 @@
+// The dated copy made at every exit, with a clock of the test's own.
+#include "shell/exitbackup.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray readFile(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestExitBackup : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  QString m_db, m_folder;
+  QDate m_today{2026, 3, 20};
+  QHash<QString, QDate> m_created; // by file name; today when absent
+
+  shell::BackupClock clock() {
+    shell::BackupClock c;
+    c.today = [this] { return m_today; };
+    c.createdUtc = [this](const QFileInfo &fi) { return m_created.value(fi.fileName(), m_today); };
+    return c;
+  }
+
+private Q_SLOTS:
+  void init() {
+    m_db = m_dir.filePath(QStringLiteral("school.vqd"));
+    m_folder = m_dir.filePath(QStringLiteral(u"备份 hmbak"));
+    QDir(m_folder).removeRecursively();
+    m_created.clear();
+    writeFile(m_db, "first exit");
+  }
+
+  void names() {
+    QCOMPARE(shell::exitBackupName(QDate(2026, 3, 5)), QStringLiteral("school260305.vqb"));
+    QCOMPARE(shell::exitBackupName(QDate(2009, 12, 31)), QStringLiteral("school091231.vqb"));
+  }
+
+  void sameDayOverwrites() {
+    QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
+    writeFile(m_db, "second exit");
+    QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
+    const QStringList files = QDir(m_folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files, QStringList{QStringLiteral("school260320.vqb")});
+    QCOMPARE(readFile(m_folder + QStringLiteral("/school260320.vqb")), QByteArray("second exit"));
+    // The next day gets a file of its own.
+    m_today = m_today.addDays(1);
+    QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), 2);
+    m_today = QDate(2026, 3, 20);
+  }
+
+  void fifteenDayRule() {
+    QDir().mkpath(m_folder);
+    const QString kept = QStringLiteral("school260305.vqb");    // 15 days ago
+    const QString removed = QStringLiteral("school260304.vqb"); // 16 days ago
+    const QString other = QStringLiteral("old.txt");            // not a copy
+    const QString upper = QStringLiteral("OLD.VQB");            // any case of the pattern
+    for (const QString &n : {kept, removed, other, upper})
+      writeFile(m_folder + u'/' + n, "old");
+    QDir(m_folder).mkdir(QStringLiteral("folder.vqb"));
+    m_created.insert(kept, m_today.addDays(-15));
+    m_created.insert(removed, m_today.addDays(-16));
+    m_created.insert(other, m_today.addDays(-100));
+    m_created.insert(upper, m_today.addDays(-30));
+    m_created.insert(QStringLiteral("folder.vqb"), m_today.addDays(-100));
+    QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
+    QStringList left = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, (QStringList{QStringLiteral("folder.vqb"), other, kept,
+                                QStringLiteral("school260320.vqb")}));
+  }
+
+  void failuresAreSilent() {
+    // A folder that cannot be made: nothing is written anywhere.
+    const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
+    writeFile(blocker, "a file");
+    QVERIFY(!shell::exitBackup(m_db, blocker + QStringLiteral("/hmbak"), clock()));
+    QCOMPARE(readFile(blocker), QByteArray("a file"));
+    // A missing database: no copy, yesterday's copy stays whole, old ones still go.
+    QDir().mkpath(m_folder);
+    writeFile(m_folder + QStringLiteral("/school260320.vqb"), "earlier today");
+    writeFile(m_folder + QStringLiteral("/school250101.vqb"), "old");
+    m_created.insert(QStringLiteral("school250101.vqb"), QDate(2025, 1, 1));
+    QVERIFY(!shell::exitBackup(m_dir.filePath(QStringLiteral("missing.vqd")), m_folder, clock()));
+    QCOMPARE(readFile(m_folder + QStringLiteral("/school260320.vqb")), QByteArray("earlier today"));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("school260320.vqb")});
+  }
+
+  void systemClockReadsTheFile() {
+    const shell::BackupClock c = shell::BackupClock::system();
+    QCOMPARE(c.today(), QDate::currentDate());
+    const QDate created = c.createdUtc(QFileInfo(m_db));
+    QVERIFY(created.isValid());
+    QVERIFY(qAbs(created.daysTo(QDateTime::currentDateTimeUtc().date())) <= 1);
+  }
+};
+
+SCHOOLMS_TEST(TestExitBackup)
+#include "exitbackup_test.moc"

@@ -1,0 +1,133 @@
+// mkdb: writes a new database file with the schema and the shipped rows, and
+// optionally a demonstration school.
+//
+//   mkdb [--password P] [--demo] [--students N] [--attendance N] [--seed N] [--keep] <path>
+//
+// The file is written under a temporary name beside the target and renamed into
+// place only when complete, so an interrupted run never leaves a half file.
+#include "mkdb/database.h"
+#include "mkdb/demo.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+void removeDatabaseFiles(const QString &path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+
+int fail(const QString &message) {
+  std::fprintf(stderr, "mkdb: %s\n", qPrintable(message));
+  return 1;
+}
+
+bool readCount(const QCommandLineParser &p, const QCommandLineOption &o, qint64 max, qint64 &out) {
+  if (!p.isSet(o))
+    return true;
+  bool ok = false;
+  out = p.value(o).toLongLong(&ok);
+  return ok && out >= 0 && out <= max;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("mkdb"));
+
+  QCommandLineParser p;
+  p.setApplicationDescription(
+      QStringLiteral("Writes a new school database (schema and shipped rows, optionally a demo)."));
+  p.addHelpOption();
+  const QCommandLineOption password(QStringLiteral("password"),
+                                    QStringLiteral("Database password (default: the program's)."),
+                                    QStringLiteral("P"), mkdb::defaultDatabasePassword());
+  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Add a demo school."));
+  const QCommandLineOption students(QStringLiteral("students"),
+                                    QStringLiteral("Students of the demo (default 1000)."),
+                                    QStringLiteral("N"));
+  const QCommandLineOption attendance(
+      QStringLiteral("attendance"),
+      QStringLiteral("Student attendance rows of the demo (default: twice the students)."),
+      QStringLiteral("N"));
+  const QCommandLineOption seed(
+      QStringLiteral("seed"), QStringLiteral("Seed of the demo (default 1)."), QStringLiteral("N"));
+  const QCommandLineOption keep(QStringLiteral("keep"),
+                                QStringLiteral("Leave an existing file as it is and succeed."));
+  p.addOptions({password, demo, students, attendance, seed, keep});
+  p.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The database file to write."));
+  p.process(app);
+
+  if (p.positionalArguments().size() != 1)
+    return fail(QStringLiteral("exactly one database path is required (see --help)"));
+  const QString target = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
+
+  mkdb::DemoOptions options;
+  qint64 n = options.students, a = -1, s = options.seed;
+  if (!readCount(p, students, 10'000'000, n))
+    return fail(QStringLiteral("--students needs a whole number from 0 to 10000000"));
+  if (!readCount(p, attendance, 100'000'000, a))
+    return fail(QStringLiteral("--attendance needs a whole number from 0 to 100000000"));
+  if (!readCount(p, seed, 0xFFFFFFFFll, s))
+    return fail(QStringLiteral("--seed needs a whole number from 0 to 4294967295"));
+  options.students = int(n);
+  options.attendance = p.isSet(attendance) ? int(a) : -1;
+  options.seed = quint32(s);
+  const bool withDemo = p.isSet(demo) || p.isSet(students) || p.isSet(attendance);
+
+  if (QFileInfo::exists(target)) {
+    if (p.isSet(keep))
+      return 0;
+    return fail(QStringLiteral("%1 already exists; remove it first or pass --keep")
+                    .arg(QDir::toNativeSeparators(target)));
+  }
+  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    return fail(QStringLiteral("cannot create the folder %1")
+                    .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+
+  QElapsedTimer timer;
+  timer.start();
+  const QString temp = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+  removeDatabaseFiles(temp);
+  try {
+    const QString pw = p.value(password);
+    mkdb::createDatabase(temp, pw);
+    if (withDemo) {
+      db::Connection c;
+      c.setConnectionString(mkdb::connectionText(temp, pw));
+      c.open();
+      mkdb::writeDemo(c, options);
+      c.close();
+    }
+  } catch (const db::Error &e) {
+    removeDatabaseFiles(temp);
+    return fail(e.message());
+  } catch (const std::exception &e) {
+    removeDatabaseFiles(temp);
+    return fail(QString::fromLocal8Bit(e.what()));
+  }
+  if (!QFile::rename(temp, target)) {
+    removeDatabaseFiles(temp);
+    return fail(
+        QStringLiteral("cannot move the new database to %1").arg(QDir::toNativeSeparators(target)));
+  }
+
+  const double seconds = double(timer.elapsed()) / 1000.0;
+  if (withDemo)
+    std::printf("mkdb: wrote %s with a demo of %d students and %d attendance rows in %.2f s\n",
+                qPrintable(QDir::toNativeSeparators(target)), options.students,
+                options.attendance < 0 ? 2 * options.students : options.attendance, seconds);
+  else
+    std::printf("mkdb: wrote %s (schema and shipped rows) in %.2f s\n",
+                qPrintable(QDir::toNativeSeparators(target)), seconds);
+  return 0;
+}
