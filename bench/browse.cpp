@@ -204,6 +204,8 @@ int main(int argc, char **argv) {
     add(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
+  // The console reporter ends with a colour reset: ratio lines start afresh.
+  std::printf("\n");
   for (const char *s : {"demo", "100k"}) {
     const std::string stem = s;
     for (const char *what : {"open", "open_unpainted", "query"}) {
