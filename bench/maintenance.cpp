@@ -32,7 +32,7 @@ bool prepare(Setup &s) {
   s.live = s.dir.filePath(QStringLiteral("data/school.vqd"));
   mkdb::createDatabase(s.live, s.password);
   db::Connection c;
-  c.setConnectionString(maint::connectionText(s.live, s.password));
+  c.setConnectionString(db::ConnectionText::build(s.live, s.password));
   c.open();
   mkdb::DemoOptions o;
   o.students = 5000;
@@ -55,7 +55,7 @@ void BM_BackupSafe(benchmark::State &state) {
   Setup &s = *g_setup;
   const QString to = s.dir.filePath(QStringLiteral("school.vqb"));
   timed(state, s.safeMs, [&] {
-    if (!maint::copyFileSafely(s.live, to))
+    if (!files::copyFileSafely(s.live, to))
       state.SkipWithError("copy failed");
   });
 }
@@ -84,8 +84,8 @@ void BM_Compact(benchmark::State &state) {
   const QString to = s.dir.filePath(QStringLiteral("data/school1.vqd"));
   timed(state, s.compactMs, [&] {
     QFile::remove(to);
-    db::compactDatabase(maint::connectionText(s.live, s.password),
-                        maint::connectionText(to, s.password));
+    db::compactDatabase(db::ConnectionText::build(s.live, s.password),
+                        db::ConnectionText::build(to, s.password));
   });
 }
 

@@ -70,7 +70,7 @@ bool prepare(Setup &s) {
   QDir().mkpath(s.dir.filePath(QStringLiteral("data")));
   mkdb::createDatabase(db, mkdb::defaultDatabasePassword());
   db::Connection c;
-  c.setConnectionString(mkdb::connectionText(db, mkdb::defaultDatabasePassword()));
+  c.setConnectionString(db::ConnectionText::build(db, mkdb::defaultDatabasePassword()));
   c.open();
   mkdb::DemoOptions o;
   o.students = 1000;

@@ -120,10 +120,7 @@ QString Config::exitBackupFolder() const {
 }
 
 QString BuildConnectionString(const QString &exeFolder, const QString &password) {
-  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
-         db::ConnectionText::quoteValue(password) + QStringLiteral(";Data Source=") +
-         db::ConnectionText::quoteValue(exeFolder + QStringLiteral("data/school.vqd")) +
-         QStringLiteral(";Persist Security Info=False;");
+  return db::ConnectionText::build(exeFolder + QStringLiteral("data/school.vqd"), password);
 }
 
 } // namespace app

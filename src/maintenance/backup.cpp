@@ -40,7 +40,7 @@ void TbackupForm::BitBtn1Click() {
   app::Context &c = app::ctx();
   c.dm().mainADOC->close();
   QString error;
-  const bool copied = maint::copyFileSafely(
+  const bool copied = files::copyFileSafely(
       c.databasePath(), QDir(folder).filePath(QStringLiteral("school.vqb")), &error);
   maint::reopenDatabase(this);
   if (!copied) {

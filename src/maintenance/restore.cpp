@@ -46,7 +46,7 @@ void TrestoreForm::BitBtn1Click() {
   // live file is replaced only by a complete database of this system that
   // opens with the configured password.
   QString error;
-  if (!maint::copyFileSafely(file, staged, &error)) {
+  if (!files::copyFileSafely(file, staged, &error)) {
     dialogs::error(this, QStringLiteral("恢复失败！%1").arg(error) + unchanged);
     return;
   }
@@ -64,8 +64,8 @@ void TrestoreForm::BitBtn1Click() {
   // over it; the connection is reopened whatever happened.
   c.dm().mainADOC->close();
   const bool replaced =
-      maint::copyFileSafely(live, live + QStringLiteral(".before-restore"), &error) &&
-      maint::replaceFile(staged, live, &error);
+      files::copyFileSafely(live, live + QStringLiteral(".before-restore"), &error) &&
+      files::replaceFile(staged, live, &error);
   if (!replaced)
     QFile::remove(staged);
   const bool reopened = maint::reopenDatabase(this);

@@ -35,8 +35,8 @@ void TsjysForm::BitBtn1Click() {
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
     QFile::remove(target);
   try {
-    db::compactDatabase(maint::connectionText(live, password),
-                        maint::connectionText(target, password));
+    db::compactDatabase(db::ConnectionText::build(live, password),
+                        db::ConnectionText::build(target, password));
   } catch (const db::Error &e) {
     qWarning("Compaction failed: %s", qPrintable(e.message()));
     ok = false;
@@ -50,7 +50,7 @@ void TsjysForm::BitBtn1Click() {
       ok = false;
     }
   }
-  if (ok && !maint::replaceFile(target, live))
+  if (ok && !files::replaceFile(target, live))
     ok = false;
   if (!ok && QFileInfo(target).isFile())
     QFile::remove(target);

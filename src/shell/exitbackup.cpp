@@ -1,10 +1,11 @@
 #include "shell/exitbackup.h"
 
+#include "platform/files/safefile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace shell {
 
@@ -24,42 +25,14 @@ QString exitBackupName(const QDate &day) {
   return QStringLiteral("school") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".vqb");
 }
 
-namespace {
-
-// Written beside the target and renamed into place, so the day's earlier copy
-// stays whole until the new one is complete.
-bool copyInto(const QString &source, const QString &target) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly))
-    return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly))
-    return false;
-  char buffer[1 << 16];
-  for (;;) {
-    const qint64 n = in.read(buffer, sizeof buffer);
-    if (n < 0) {
-      out.cancelWriting();
-      return false;
-    }
-    if (n == 0)
-      break;
-    if (out.write(buffer, n) != n) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  return out.commit();
-}
-
-} // namespace
-
 bool exitBackup(const QString &databaseFile, const QString &folder, const BackupClock &clock) {
   QDir dir(folder);
   if (!dir.exists() && !QDir().mkpath(folder))
     return false;
   const QDate today = clock.today();
-  const bool copied = copyInto(databaseFile, dir.filePath(exitBackupName(today)));
+  // Written beside the target and renamed into place, so the day's earlier
+  // copy stays whole until the new one is complete.
+  const bool copied = files::copyFileSafely(databaseFile, dir.filePath(exitBackupName(today)));
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList files =

@@ -72,7 +72,7 @@ struct Db {
   explicit Db(int demoStudents = 0) {
     const QString path = demoStudents > 0 ? testsupport::demoDatabase(dir, demoStudents)
                                           : testsupport::freshDatabase(dir);
-    c.setConnectionString(mkdb::connectionText(path, testsupport::defaultPassword()));
+    c.setConnectionString(db::ConnectionText::build(path, testsupport::defaultPassword()));
     c.open();
   }
   sqlite3 *h() const { return c.handle(); }
@@ -416,7 +416,7 @@ private Q_SLOTS:
     const auto write = [](const QTemporaryDir &dir, mkdb::DemoOptions o) {
       const QString path = testsupport::freshDatabase(dir);
       db::Connection c;
-      c.setConnectionString(mkdb::connectionText(path, testsupport::defaultPassword()));
+      c.setConnectionString(db::ConnectionText::build(path, testsupport::defaultPassword()));
       c.open();
       mkdb::writeDemo(c, o);
       return rows(c.handle(), u"select * from [学生档案]"_s) +

@@ -32,8 +32,8 @@ int crashChild(const QStringList &args) {
   app::Context context(folder);
   if (!app::startup(context))
     return 3;
-  maint::setSwapHook([&](maint::SwapMoment m, const QString &to) {
-    const bool before = m == maint::SwapMoment::BeforeRename;
+  files::setSwapHook([&](files::SwapMoment m, const QString &to) {
+    const bool before = m == files::SwapMoment::BeforeRename;
     if (to.endsWith(target) && before == (moment == u"before"))
       std::raise(SIGKILL);
   });

@@ -13,7 +13,7 @@ namespace mainttest {
 
 std::unique_ptr<db::Connection> openFile(const QString &path, const QString &password) {
   auto c = std::make_unique<db::Connection>();
-  c->setConnectionString(maint::connectionText(path, password));
+  c->setConnectionString(db::ConnectionText::build(path, password));
   c->open();
   return c;
 }

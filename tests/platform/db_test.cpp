@@ -17,9 +17,7 @@ namespace {
 const QString kPassword = QStringLiteral("k;ey=\"with\" 'odd' chars");
 
 QString connText(const QString &path, const QString &pw = kPassword) {
-  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
-         db::ConnectionText::quoteValue(pw) + QStringLiteral(";Data Source=") +
-         db::ConnectionText::quoteValue(path) + QStringLiteral(";Persist Security Info=False;");
+  return db::ConnectionText::build(path, pw);
 }
 
 // A small database: a keyed table and a keyless one.

@@ -25,7 +25,7 @@ QString templateFor(const QString &password, int students) {
   mkdb::createDatabase(path, password);
   if (students > 0) {
     db::Connection c;
-    c.setConnectionString(mkdb::connectionText(path, password));
+    c.setConnectionString(db::ConnectionText::build(path, password));
     c.open();
     mkdb::DemoOptions o;
     o.students = students;

@@ -1,5 +1,6 @@
 #include "mkdb/database.h"
 
+#include "app/config.h"
 #include "app/schema.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
@@ -60,13 +61,7 @@ void writeShippedRows(sqlite3 *h) {
 
 } // namespace
 
-QString defaultDatabasePassword() { return QStringLiteral("pq35mz09bkds"); }
-
-QString connectionText(const QString &path, const QString &password) {
-  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
-         db::ConnectionText::quoteValue(password) + QStringLiteral(";Data Source=") +
-         db::ConnectionText::quoteValue(path) + QStringLiteral(";Persist Security Info=False;");
-}
+QString defaultDatabasePassword() { return app::Config::defaultDatabasePassword(); }
 
 const QList<FunctionEntry> &functionCatalogue() {
   static const QList<FunctionEntry> entries = [] {
@@ -82,7 +77,7 @@ void createDatabase(const QString &path, const QString &password) {
   db::Connection::createFile(path, password);
   try {
     db::Connection c;
-    c.setConnectionString(connectionText(path, password));
+    c.setConnectionString(db::ConnectionText::build(path, password));
     c.open();
     db::Transaction tx(c);
     for (const QString &sql : schema::createStatements())

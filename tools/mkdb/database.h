@@ -10,9 +10,6 @@ namespace mkdb {
 // The database password the program uses unless its INI file names another.
 QString defaultDatabasePassword();
 
-// The connection text that opens the file at path with the password.
-QString connectionText(const QString &path, const QString &password);
-
 // The thirty function names under which permissions are stored, in catalogue
 // order, each with the side-bar section that holds it.
 struct FunctionEntry {

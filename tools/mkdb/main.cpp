@@ -103,7 +103,7 @@ int main(int argc, char **argv) {
     mkdb::createDatabase(temp, pw);
     if (withDemo) {
       db::Connection c;
-      c.setConnectionString(mkdb::connectionText(temp, pw));
+      c.setConnectionString(db::ConnectionText::build(temp, pw));
       c.open();
       mkdb::writeDemo(c, options);
       c.close();

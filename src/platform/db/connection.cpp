@@ -70,6 +70,12 @@ ConnectionText ConnectionText::parse(const QString &text) {
   return t;
 }
 
+QString ConnectionText::build(const QString &path, const QString &password) {
+  return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+         quoteValue(password) + QStringLiteral(";Data Source=") + quoteValue(path) +
+         QStringLiteral(";Persist Security Info=False;");
+}
+
 QString ConnectionText::quoteValue(const QString &value) {
   const bool needs = value.contains(u';') || value.contains(u'"') || value.startsWith(u'"') ||
                      value != value.trimmed();

@@ -23,6 +23,8 @@ struct ConnectionText {
   QString dataSource;
   QString password;
   static ConnectionText parse(const QString &text);
+  // The connection text that opens the file at path with the password.
+  static QString build(const QString &path, const QString &password);
   // The value quoted as the connection-text grammar requires, or unchanged
   // when it needs no quotes.
   static QString quoteValue(const QString &value);
@@ -72,7 +74,6 @@ public:
   static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
 
 private:
-
   QString m_connectionString;
   sqlite3 *m_db = nullptr;
   QSet<Query *> m_queries;
