@@ -109,11 +109,13 @@ private Q_SLOTS:
 
   void standardPainting_data() {
     QTest::addColumn<bool>("strong");
-    QTest::newRow("standard") << false;
-    QTest::newRow("strong fill") << true;
+    QTest::addColumn<bool>("readOnlyColumn");
+    QTest::newRow("standard") << false << false;
+    QTest::newRow("strong fill, read-only column") << true << true;
   }
   void standardPainting() {
     QFETCH(bool, strong);
+    QFETCH(bool, readOnlyColumn);
     testsupport::AppFixture f;
     QVERIFY(f.start());
     app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
@@ -122,6 +124,8 @@ private Q_SLOTS:
     widgets::DataGrid grid;
     if (strong)
       grid.painting().selectedFill = widgets::GridPainting::strongFill();
+    if (readOnlyColumn)
+      grid.painting().buttonFaceColumns = {3};
     grid.setDataset(ds);
     grid.setupColumns({120, 120, 120, 250});
     grid.resize(500, 200);
@@ -137,7 +141,9 @@ private Q_SLOTS:
     QCOMPARE(QColor(img.pixel(col, other.bottom())), widgets::GridPainting::edgeColour());
     QCOMPARE(QColor(img.pixel(other.right(), other.center().y())),
              widgets::GridPainting::edgeColour());
-    QVERIFY(QColor(img.pixel(col, other.center().y())) != widgets::GridPainting::standardFill());
+    const QColor plain = QColor(img.pixel(col, other.center().y()));
+    QVERIFY(plain != widgets::GridPainting::standardFill());
+    QCOMPARE(plain == grid.palette().button().color(), readOnlyColumn);
     ds->close();
   }
 };

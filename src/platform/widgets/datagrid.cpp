@@ -42,18 +42,12 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
 
   if (!selected) {
     const bool face = painting.buttonFaceColumns.contains(index.column());
-    if (!painting.skipRepaint) {
-      if (face)
-        opt.backgroundBrush = opt.palette.button();
-      if (checkCell) {
-        p->fillRect(r, opt.palette.base());
-        drawCheck();
-      } else {
-        QStyledItemDelegate::paint(p, opt, index);
-      }
-    } else if (face) {
+    if (face)
       p->fillRect(r, opt.palette.button());
-      QStyledItemDelegate::paint(p, opt, index);
+    if (checkCell) {
+      if (!face)
+        p->fillRect(r, opt.palette.base());
+      drawCheck();
     } else {
       QStyledItemDelegate::paint(p, opt, index);
     }

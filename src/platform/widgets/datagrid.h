@@ -27,11 +27,9 @@ struct GridPainting {
   QColor selectedFill = standardFill();
   // Yes/no cells drawn as a check-box button covering the cell.
   bool boolAsCheckBox = false;
-  // Columns (counted from 0) given the button-face colour, as read-only.
+  // Columns (counted from 0) given the button-face colour, as read-only
+  // (the grade-entry grid: 0 to 3; the threshold grid: 0 and 1).
   QList<int> buttonFaceColumns;
-  // Non-selected cells are not painted again before their edges (the
-  // threshold grid: only the button-face columns and the edges are drawn).
-  bool skipRepaint = false;
 };
 
 class GridDelegate : public QStyledItemDelegate {
