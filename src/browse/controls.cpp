@@ -41,6 +41,12 @@ void setControlText(QWidget *control, const QString &text) {
   }
 }
 
+void missingControl(const QWidget *window, const QString &name) {
+  qFatal("%s: the list declaration names the control %s, which the window lacks or which is "
+         "of another type",
+         window->metaObject()->className(), qPrintable(name));
+}
+
 bool refuse(QWidget *window, const QString &control, const QString &message) {
   dialogs::error(window, message);
   if (auto *c = window->findChild<QWidget *>(control))

@@ -4,6 +4,8 @@
 #include <QString>
 #include <utility>
 
+#include <QWidget>
+
 class QPushButton;
 class QWidget;
 
@@ -22,6 +24,10 @@ bool refuse(QWidget *window, const QString &control, const QString &message);
 // "数字" or "日期".
 QString notAValue(const QString &column, const QString &text, const QString &kind);
 
+// A declaration that names a control the window lacks (or of another type)
+// is a fault of the program: start-up stops with the names.
+template <class T = QWidget> T *declared(const QWidget *window, const QString &name);
+
 // The window's buttons lose their default role (Enter in a field never
 // presses one); returns its "确定" (BitBtn1) and "取消" (BitBtn2).
 std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window);
@@ -29,5 +35,14 @@ std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window);
 // Empties an edit or memo, sets a pick-only combo box to no selection, empties
 // an editable combo box's text, clears a check box.
 void emptyControl(QWidget *control);
+
+void missingControl(const QWidget *window, const QString &name);
+
+template <class T> T *declared(const QWidget *window, const QString &name) {
+  T *c = window->findChild<T *>(name);
+  if (!c)
+    missingControl(window, name);
+  return c;
+}
 
 } // namespace browse

@@ -31,6 +31,26 @@ QWidget *EntryWindow::control(const QString &name) const { return findChild<QWid
 
 void EntryWindow::finishSetup() {
   std::tie(BitBtn1, BitBtn2) = plainButtons(this);
+  // Every control the declaration names is there, of its kind.
+  for (const EntryField &f : m_list.fields) {
+    if (f.kind == ValueKind::Date)
+      declared<widgets::DateEdit>(this, f.control);
+    else if (f.kind == ValueKind::Bool)
+      declared<QCheckBox>(this, f.control);
+    else if (f.kind == ValueKind::PickList)
+      declared<QComboBox>(this, f.control);
+    else
+      declared(this, f.control);
+  }
+  for (const PickListFill &fill : m_list.pickLists)
+    for (const QString &name : fill.combos)
+      declared<QComboBox>(this, name);
+  for (const QStringList &names :
+       {m_list.addEmpties, m_list.addNoSelection, m_list.emptiedAfterAdd})
+    for (const QString &name : names)
+      declared(this, name);
+  for (const RequiredField &r : m_list.required)
+    declared(this, r.control);
   if (BitBtn1)
     connect(BitBtn1, &QPushButton::clicked, this, &EntryWindow::BitBtn1Click);
   if (BitBtn2)

@@ -31,6 +31,21 @@ QCheckBox *QueryWindow::check(const QString &name) const {
 
 void QueryWindow::finishSetup() {
   std::tie(BitBtn1, BitBtn2) = plainButtons(this);
+  for (const Criterion &c : m_list.criteria) {
+    declared<QCheckBox>(this, c.check);
+    declared(this, c.control);
+    if (c.kind == CriterionKind::DateRange) {
+      declared<widgets::DateEdit>(this, c.control);
+      declared<widgets::DateEdit>(this, c.control2);
+    }
+    for (const QString &r : c.compare)
+      declared<QRadioButton>(this, r);
+  }
+  for (const QString &name : {m_list.fuzzyCheck, m_list.strictCheck})
+    if (!name.isEmpty())
+      declared<QCheckBox>(this, name);
+  for (const DropDownFill &d : m_list.dropDowns)
+    declared<widgets::ComboBox>(this, d.combo);
   if (BitBtn1)
     connect(BitBtn1, &QPushButton::clicked, this, &QueryWindow::BitBtn1Click);
   if (BitBtn2)
