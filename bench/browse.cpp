@@ -4,7 +4,10 @@
 // reading every row; and a full query through a query window (filter, reopen,
 // set up, paint) against filtering and reopening the dataset and reading what
 // passes. The window may add at most 20 %. "open_unpainted" leaves out the
-// paint, to tell the machinery's own cost from the toolkit's painting.
+// paint, to tell the machinery's own cost from the toolkit's painting; the
+// "grid" figures show the same dataset in a bare table view of the same size
+// (the grid measurement of the engine benchmark), so that the window's own
+// share of a first paint is seen even where the rows are few.
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
@@ -15,6 +18,7 @@
 #include "browse/querywindow.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
 
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -76,6 +81,8 @@ struct Program {
   QTemporaryDir dir;
   std::unique_ptr<app::Context> context;
   std::unique_ptr<ClassQuery> query;
+  std::unique_ptr<QTableView> bareView;
+  std::unique_ptr<db::DatasetModel> bareModel;
   TbjdjForm *browser = nullptr;
   db::Query *ds = nullptr;
 
@@ -106,8 +113,16 @@ struct Program {
     query = std::make_unique<ClassQuery>();
     browser->addList(&fullClassQuery());
     browser->bind(ds);
+    bareModel = std::make_unique<db::DatasetModel>();
+    bareView = std::make_unique<QTableView>();
+    bareView->setAttribute(Qt::WA_DontShowOnScreen);
+    bareView->resize(browser->DBGrid1->size());
+    bareModel->attachView(bareView.get());
+    bareView->show();
   }
   ~Program() {
+    bareView.reset();
+    bareModel.reset();
     browser->hide();
     query.reset();
     context.reset();
@@ -138,6 +153,20 @@ struct Program {
     ds->close();
     ds->open();
     benchmark::DoNotOptimize(readAll());
+  }
+  // The dataset in a bare grid of the same size: open, show, first paint.
+  void openBareGrid() {
+    ds->close();
+    ds->open();
+    bareModel->setDataset(nullptr);
+    bareModel->setDataset(ds);
+    bareView->repaint();
+  }
+  void queryBareGrid() {
+    queryDatasetOnly();
+    bareModel->setDataset(nullptr);
+    bareModel->setDataset(ds);
+    bareView->repaint();
   }
   void queryThroughWindow() {
     ds->close();
@@ -202,6 +231,8 @@ int main(int argc, char **argv) {
     add(("open_unpainted_window_" + s).c_str(), p, &Program::bindAndSetUp);
     add(("query_window_" + s).c_str(), p, &Program::queryThroughWindow);
     add(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
+    add(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
+    add(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
     benchmark::RunSpecifiedBenchmarks(&reporter);
   }
   // The console reporter ends with a colour reset: ratio lines start afresh.
@@ -213,6 +244,11 @@ int main(int argc, char **argv) {
       const std::string base = std::string(what) == "query" ? "query" : "open";
       const double d = g_times[base + "_dataset_" + stem];
       std::printf("ratio browse_%s_%s %.3f\n", what, s, d > 0 ? w / d : 0.0);
+    }
+    for (const char *what : {"open", "query"}) {
+      const double w = g_times[std::string(what) + "_window_" + stem];
+      const double g = g_times[std::string(what) + "_grid_" + stem];
+      std::printf("ratio browse_%s_vs_grid_%s %.3f\n", what, s, g > 0 ? w / g : 0.0);
     }
   }
   return 0;
