@@ -20,9 +20,21 @@
 #include "shell/xtjs.h"
 
 // Windows of the list machinery and the reports.
+#include "browse/bjdj.h"
 #include "browse/quonpreview.h"
 
 // Windows of the basic information.
+#include "basic/bjcx.h"
+#include "basic/bjdjsingle.h"
+#include "basic/bjsz.h"
+#include "basic/bmcx.h"
+#include "basic/bmdjsingle.h"
+#include "basic/kccx.h"
+#include "basic/kcdjsingle.h"
+#include "basic/lists.h"
+#include "basic/qtdj.h"
+#include "basic/sscx.h"
+#include "basic/ssdjsingle.h"
 #include "basic/bjdjreport.h"
 #include "basic/bmdjreport.h"
 #include "basic/kcdjreport.h"
@@ -95,20 +107,20 @@ void WindowRegistry::createAll() {
   add(new TLoginForm);
   add(new TmainForm);
   add(new TBackSelectForm);
-  //  4 TbjdjForm (browse/bjdj.h)
-  //  5 TqtdjForm (basic/qtdj.h)
-  //  6 TbjdjsingleForm (basic/bjdjsingle.h)
-  //  7 TbjszForm (basic/bjsz.h)
-  //  8 TbjcxForm (basic/bjcx.h)
+  add(new TbjdjForm);
+  add(new TqtdjForm);
+  add(new TbjdjsingleForm);
+  add(new TbjszForm);
+  add(new TbjcxForm);
   add(new TbjdjreportForm);
   add(new TQuonPreview);
-  // 11 TkcdjsingleForm (basic/kcdjsingle.h)
-  // 12 TkccxForm (basic/kccx.h)
+  add(new TkcdjsingleForm);
+  add(new TkccxForm);
   add(new TkcdjreportForm);
-  // 14 TssdjsingleForm (basic/ssdjsingle.h)
-  // 15 TbmdjsingleForm (basic/bmdjsingle.h)
-  // 16 TsscxForm (basic/sscx.h)
-  // 17 TbmcxForm (basic/bmcx.h)
+  add(new TssdjsingleForm);
+  add(new TbmdjsingleForm);
+  add(new TsscxForm);
+  add(new TbmcxForm);
   add(new TssdjreportForm);
   add(new TbmdjreportForm);
   // 20 TygdaForm (staff/ygda.h)
@@ -184,6 +196,7 @@ void WindowRegistry::createAll() {
   // What each granted function of the main window does.
 
   // - list functions of the basic information
+  basic::registerFunctions(*this);
 
   // - maintenance functions
   // Backup and restore start from the backup folder beside the program,

@@ -2,7 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "platform/widgets/enterkey.h"
+#include "platform/widgets/enternext.h"
 #include "shell/formparts.h"
 #include "shell/main.h"
 #include "shell/operatorcheck.h"

@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/widgets/enterkey.h"
+#include "platform/widgets/enternext.h"
 #include "shell/formparts.h"
 #include "shell/main.h"
 

@@ -1,0 +1,255 @@
+// The browse window against its bare dataset. For "班级登记" on the demo
+// school and for [班级] with 100,000 rows: opening the list through the window
+// (open, bind, SetupBrowseGrid, first paint) against opening the dataset and
+// reading every row; and a full query through a query window (filter, reopen,
+// set up, paint) against filtering and reopening the dataset and reading what
+// passes. The window may add at most 20 %. "open_unpainted" leaves out the
+// paint, to tell the machinery's own cost from the toolkit's painting; the
+// "grid" figures show the same dataset in a bare table view of the same size
+// (the grid measurement of the engine benchmark), so that the window's own
+// share of a first paint is seen even where the rows are few.
+#include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "app/startup.h"
+#include "basic/lists.h"
+#include "browse/bjdj.h"
+#include "browse/formparts.h"
+#include "browse/querywindow.h"
+#include "mkdb/database.h"
+#include "mkdb/demo.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A full-kind query on [班级]: the name by containment, the count compared.
+browse::ListDescriptor &fullClassQuery() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d = basic::classList();
+    d.queryKind = browse::QueryKind::Full;
+    d.dropDowns.clear();
+    d.criteria = {{u"CheckBox1"_s, u"班级名称"_s, browse::CriterionKind::Text, u"Edit1"_s},
+                  {u"CheckBox2"_s,
+                   u"班级人数"_s,
+                   browse::CriterionKind::Compare,
+                   u"Edit2"_s,
+                   {},
+                   {u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s}}};
+    d.fuzzyCheck = u"CheckBox9"_s;
+    d.strictCheck = u"CheckBox10"_s;
+    return d;
+  }();
+  return l;
+}
+
+class ClassQuery : public browse::QueryWindow {
+public:
+  ClassQuery() : QueryWindow(fullClassQuery()) {
+    using namespace browse::parts;
+    auto *compare = new QWidget(this);
+    edit(compare, "Edit2");
+    for (const char *r : {"RadioButton1", "RadioButton2", "RadioButton3"})
+      (new QRadioButton(compare))->setObjectName(QLatin1String(r));
+    rowsWindow(
+        this,
+        {{checkBox(this, "CheckBox1", u"班级名称"_s), edit(this, "Edit1")},
+         {checkBox(this, "CheckBox2", u"班级人数"_s), compare},
+         {checkBox(this, "CheckBox9", u"模糊查询"_s), checkBox(this, "CheckBox10", u"严格查询"_s)}},
+        {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
+    finishSetup();
+  }
+};
+
+const QString kFilter = u"[班级名称] like '*7*' and [班级人数]>'30'"_s;
+
+struct Program {
+  QTemporaryDir dir;
+  std::unique_ptr<app::Context> context;
+  std::unique_ptr<ClassQuery> query;
+  std::unique_ptr<QTableView> bareView;
+  std::unique_ptr<db::DatasetModel> bareModel;
+  TbjdjForm *browser = nullptr;
+  db::Query *ds = nullptr;
+
+  explicit Program(int generatedClasses) {
+    const QString path = dir.path() + u"/data/school.vqd"_s;
+    mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
+    {
+      db::Connection c;
+      c.setConnectionString(
+          app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
+      c.open();
+      if (generatedClasses == 0) {
+        mkdb::writeDemo(c, mkdb::DemoOptions{});
+      } else {
+        c.execute(u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
+                  u"[系组],[备注]) with recursive n(i) as (select 1 union all select i+1 from n "
+                  u"where i<%1) select 'G'||i, '班级'||i, '高'||(i%3+1), '教师'||(i%500), "
+                  u"'普通班', 20+i%40, '理科', '' from n"_s.arg(generatedClasses));
+      }
+    }
+    context = std::make_unique<app::Context>(dir.path());
+    app::startup(*context);
+    context->destroySplash();
+    browser = app::window<TbjdjForm>();
+    browser->setAttribute(Qt::WA_DontShowOnScreen);
+    browser->show();
+    ds = app::dm().ADODS_bjdj;
+    query = std::make_unique<ClassQuery>();
+    browser->addList(&fullClassQuery());
+    browser->bind(ds);
+    bareModel = std::make_unique<db::DatasetModel>();
+    bareView = std::make_unique<QTableView>();
+    bareView->setAttribute(Qt::WA_DontShowOnScreen);
+    bareView->resize(browser->DBGrid1->size());
+    bareModel->attachView(bareView.get());
+    bareView->show();
+  }
+  ~Program() {
+    bareView.reset();
+    bareModel.reset();
+    browser->hide();
+    query.reset();
+    context.reset();
+  }
+
+  // What the main window does, without the modal loop, and the first paint.
+  void openThroughWindow() {
+    bindAndSetUp();
+    browser->repaint();
+  }
+  // The same without the paint: what the machinery itself costs.
+  void bindAndSetUp() {
+    ds->close();
+    ds->open();
+    browser->bind(ds);
+    browser->SetupBrowseGrid(basic::classList().widths);
+    browser->setWindowTitle(u"班级登记"_s);
+  }
+  // The dataset alone: open and read every row.
+  qint64 readAll() {
+    qint64 n = 0;
+    for (int r = 0; r < ds->recordCount(); ++r)
+      for (int c = 0; c < ds->fieldCount(); ++c)
+        n += ds->value(r, c).isValid();
+    return n;
+  }
+  void openDatasetOnly() {
+    ds->close();
+    ds->open();
+    benchmark::DoNotOptimize(readAll());
+  }
+  // The dataset in a bare grid of the same size: open, show, first paint.
+  void openBareGrid() {
+    ds->close();
+    ds->open();
+    bareModel->setDataset(nullptr);
+    bareModel->setDataset(ds);
+    bareView->repaint();
+  }
+  void queryBareGrid() {
+    queryDatasetOnly();
+    bareModel->setDataset(nullptr);
+    bareModel->setDataset(ds);
+    bareView->repaint();
+  }
+  void queryThroughWindow() {
+    ds->close();
+    ds->setFiltered(false);
+    ds->open();
+    query->reset();
+    query->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"7"_s);
+    query->findChild<QLineEdit *>(u"Edit2"_s)->setText(u"30"_s);
+    query->findChild<QRadioButton *>(u"RadioButton1"_s)->setChecked(true);
+    query->BitBtn1Click();
+    browser->repaint();
+  }
+  void queryDatasetOnly() {
+    ds->close();
+    ds->setFiltered(false);
+    ds->open();
+    ds->close();
+    ds->setFiltered(false);
+    ds->setFilter(kFilter);
+    ds->setFiltered(true);
+    ds->open();
+    benchmark::DoNotOptimize(readAll());
+  }
+};
+
+std::map<std::string, double> g_times;
+
+class Collect : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs)
+      if (r.run_type == Run::RT_Iteration)
+        g_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void add(const char *name, Program &p, void (Program::*step)()) {
+  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
+    for (auto _ : s)
+      (p.*step)();
+  })->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  app::Application application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Collect reporter;
+  struct Case {
+    const char *stem;
+    int rows;
+  };
+  for (const Case c : {Case{"demo", 0}, Case{"100k", 100000}}) {
+    Program p(c.rows);
+    const std::string s = c.stem;
+    benchmark::ClearRegisteredBenchmarks();
+    add(("open_window_" + s).c_str(), p, &Program::openThroughWindow);
+    add(("open_dataset_" + s).c_str(), p, &Program::openDatasetOnly);
+    add(("open_unpainted_window_" + s).c_str(), p, &Program::bindAndSetUp);
+    add(("query_window_" + s).c_str(), p, &Program::queryThroughWindow);
+    add(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
+    add(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
+    add(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
+  // The console reporter ends with a colour reset: ratio lines start afresh.
+  std::printf("\n");
+  for (const char *s : {"demo", "100k"}) {
+    const std::string stem = s;
+    for (const char *what : {"open", "open_unpainted", "query"}) {
+      const double w = g_times[std::string(what) + "_window_" + stem];
+      const std::string base = std::string(what) == "query" ? "query" : "open";
+      const double d = g_times[base + "_dataset_" + stem];
+      std::printf("ratio browse_%s_%s %.3f\n", what, s, d > 0 ? w / d : 0.0);
+    }
+    for (const char *what : {"open", "query"}) {
+      const double w = g_times[std::string(what) + "_window_" + stem];
+      const double g = g_times[std::string(what) + "_grid_" + stem];
+      std::printf("ratio browse_%s_vs_grid_%s %.3f\n", what, s, g > 0 ? w / g : 0.0);
+    }
+  }
+  return 0;
+}

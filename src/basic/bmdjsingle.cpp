@@ -1,0 +1,25 @@
+#include "basic/bmdjsingle.h"
+
+#include "basic/lists.h"
+#include "browse/formparts.h"
+#include "platform/widgets/keyfilter.h"
+
+#include <QLineEdit>
+
+using namespace browse;
+
+TbmdjsingleForm::TbmdjsingleForm(QWidget *parent) : EntryWindow(basic::departmentList(), parent) {
+  addMode = false;
+  Edit1 = parts::edit(this, "Edit1");
+  Edit2 = parts::edit(this, "Edit2");
+  Edit3 = parts::edit(this, "Edit3");
+  Edit4 = parts::edit(this, "Edit4");
+  parts::okCancelWindow(this, QStringLiteral(u"部门信息登记"), QSize(320, 200),
+                        {{parts::label(QStringLiteral(u"部门编号：")), Edit1},
+                         {parts::label(QStringLiteral(u"部门名称：")), Edit2},
+                         {parts::label(QStringLiteral(u"人    数：")), Edit3},
+                         {parts::label(QStringLiteral(u"备    注：")), Edit4}});
+  // The count takes digits only: not even backspace erases.
+  widgets::installKeyFilter(Edit3, widgets::KeyFamily::DigitsOnly);
+  finishSetup();
+}

@@ -1,0 +1,192 @@
+#include "browse/bjdj.h"
+
+#include "browse/entrywindow.h"
+#include "browse/export.h"
+#include "browse/querywindow.h"
+#include "browse/reportform.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace browse {
+
+const QList<db::Query * TschoolmsDMForm::*> &listDatasets() {
+  using DM = TschoolmsDMForm;
+  static const QList<db::Query *DM::*> all = {
+      &DM::ADODS_bjdj, &DM::ADODS_kcdj, &DM::ADODS_ssdj, &DM::ADODS_bmdj,
+      &DM::ADODS_ygda, &DM::ADODS_ygbd, &DM::ADODS_xsbd, &DM::ADODS_ygkq,
+      &DM::ADODS_xskq, &DM::ADODS_ygpx, &DM::ADODS_xstj, &DM::ADODS_rkgl,
+      &DM::ADODS_ygjc, &DM::ADODS_xsjc, &DM::ADODS_xsbm, &DM::ADODS_zcfy};
+  return all;
+}
+
+void previewReport(db::Query *dataset) {
+  if (TreportForm *form = TreportForm::forDataset(dataset))
+    form->preview(dataset);
+}
+
+void openList(ListDescriptor &list) {
+  auto *w = app::window<TbjdjForm>();
+  db::Query *ds = list.bound();
+  ds->open();
+  w->bind(ds);
+  w->SetupBrowseGrid(list.widths);
+  w->setWindowTitle(list.function);
+  dialogs::showModal(w);
+}
+
+} // namespace browse
+
+TbjdjForm::TbjdjForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral(u"班级信息"));
+  setFont(QFont(QStringLiteral(u"宋体"), 9));
+  resize(772, 506);
+
+  Panel2 = new QFrame(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFixedHeight(56);
+  Panel2->setFrameShape(QFrame::StyledPanel);
+  struct Button {
+    QToolButton **button;
+    const char *name;
+    const char16_t *caption;
+    int x;
+    void (TbjdjForm::*click)();
+  };
+  const Button buttons[] = {
+      {&SpeedButton1, "SpeedButton1", u"增加", 12, &TbjdjForm::SpeedButton1Click},
+      {&SpeedButton2, "SpeedButton2", u"修改", 108, &TbjdjForm::SpeedButton2Click},
+      {&SpeedButton3, "SpeedButton3", u"删除", 204, &TbjdjForm::SpeedButton3Click},
+      {&SpeedButton4, "SpeedButton4", u"查询", 300, &TbjdjForm::SpeedButton4Click},
+      {&SpeedButton5, "SpeedButton5", u"打印", 396, &TbjdjForm::SpeedButton5Click},
+      {&SpeedButton7, "SpeedButton7", u"导出", 492, &TbjdjForm::SpeedButton7Click},
+      {&SpeedButton6, "SpeedButton6", u"退出", 588, &TbjdjForm::SpeedButton6Click},
+  };
+  for (const Button &b : buttons) {
+    auto *tb = new QToolButton(Panel2);
+    tb->setObjectName(QLatin1String(b.name));
+    tb->setText(QString::fromUtf16(b.caption));
+    tb->setAutoRaise(true);
+    tb->setGeometry(b.x, 8, 85, 40);
+    connect(tb, &QToolButton::clicked, this, b.click);
+    *b.button = tb;
+  }
+
+  DBGrid1 = new widgets::DataGrid(this);
+  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+  DS_sjb = DBGrid1->source();
+  DS_sjb->setObjectName(QStringLiteral("DS_sjb"));
+  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TbjdjForm::SpeedButton2Click);
+  exportHandler = [this](db::Query *) { exportGrid(this, DBGrid1); };
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel2);
+  layout->addWidget(DBGrid1, 1);
+}
+
+void TbjdjForm::addList(browse::ListDescriptor *list) {
+  if (!m_lists.contains(list))
+    m_lists.push_back(list);
+}
+
+browse::ListDescriptor *TbjdjForm::boundList() const {
+  db::Query *ds = bound();
+  for (browse::ListDescriptor *l : m_lists)
+    if (ds && l->bound() == ds)
+      return l;
+  return nullptr;
+}
+
+void TbjdjForm::bind(db::Query *dataset) { DS_sjb->setDataset(dataset); }
+db::Query *TbjdjForm::bound() const { return DS_sjb->dataset(); }
+
+void TbjdjForm::SetupBrowseGrid(const QList<int> &widths) { DBGrid1->setupColumns(widths); }
+
+void TbjdjForm::SpeedButton1Click() {
+  browse::ListDescriptor *list = boundList();
+  if (!list)
+    return;
+  browse::EntryWindow *entry = list->entry();
+  entry->fillPickLists();
+  entry->prepareAdd();
+  entry->addMode = true;
+  dialogs::showModal(entry);
+}
+
+void TbjdjForm::SpeedButton2Click() {
+  db::Query *ds = bound();
+  if (!ds || !ds->isOpen() || ds->isEmpty())
+    return;
+  browse::ListDescriptor *list = boundList();
+  if (!list)
+    return;
+  browse::EntryWindow *entry = list->entry();
+  entry->fillPickLists();
+  entry->copyRow(*ds);
+  entry->addMode = false;
+  entry->editKey = ds->field(QStringLiteral(u"编号")).toInt();
+  dialogs::showModal(entry);
+}
+
+void TbjdjForm::SpeedButton3Click() {
+  db::Query *ds = bound();
+  if (!ds || !ds->isOpen() || ds->isEmpty())
+    return;
+  if (dialogs::message(this, QStringLiteral(u"您确定删除本记录吗？"), QStringLiteral(u"删除"),
+                       dialogs::Icon::Question, dialogs::Buttons::OkCancel) == dialogs::Answer::Ok)
+    ds->deleteRecord();
+}
+
+void TbjdjForm::SpeedButton4Click() {
+  browse::ListDescriptor *list = boundList();
+  if (!list || !list->query)
+    return;
+  browse::QueryWindow *query = list->query();
+  query->reset();
+  dialogs::showModal(query);
+}
+
+void TbjdjForm::SpeedButton5Click() {
+  browse::ListDescriptor *list = boundList();
+  if (list && list->print)
+    list->print(bound());
+}
+
+void TbjdjForm::SpeedButton7Click() {
+  if (exportHandler && bound())
+    exportHandler(bound());
+}
+
+void TbjdjForm::SpeedButton6Click() {
+  closeLists();
+  close();
+}
+
+void TbjdjForm::closeLists() {
+  for (auto member : browse::listDatasets()) {
+    db::Query *ds = app::dm().*member;
+    ds->setFiltered(false);
+    ds->close();
+  }
+}
+
+void TbjdjForm::closeEvent(QCloseEvent *event) {
+  closeLists();
+  QDialog::closeEvent(event);
+}
+
+void TbjdjForm::done(int result) {
+  closeLists();
+  QDialog::done(result);
+}

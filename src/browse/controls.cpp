@@ -1,0 +1,83 @@
+#include "browse/controls.h"
+
+#include "platform/dialogs/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace browse {
+
+QString controlText(const QWidget *control) {
+  if (auto *e = qobject_cast<const QLineEdit *>(control))
+    return e->text();
+  if (auto *c = qobject_cast<const QComboBox *>(control)) {
+    if (c->isEditable())
+      return c->currentText();
+    return c->currentIndex() >= 0 ? c->itemText(c->currentIndex()) : QString();
+  }
+  if (auto *m = qobject_cast<const QPlainTextEdit *>(control))
+    return m->toPlainText();
+  if (auto *t = qobject_cast<const QTextEdit *>(control))
+    return t->toPlainText();
+  return {};
+}
+
+void setControlText(QWidget *control, const QString &text) {
+  if (auto *e = qobject_cast<QLineEdit *>(control)) {
+    e->setText(text);
+  } else if (auto *c = qobject_cast<QComboBox *>(control)) {
+    if (c->isEditable())
+      c->setEditText(text);
+    else
+      c->setCurrentIndex(c->findText(text, Qt::MatchFixedString)); // case ignored; -1 if none
+  } else if (auto *m = qobject_cast<QPlainTextEdit *>(control)) {
+    m->setPlainText(text);
+  } else if (auto *t = qobject_cast<QTextEdit *>(control)) {
+    t->setPlainText(text);
+  }
+}
+
+void missingControl(const QWidget *window, const QString &name) {
+  qFatal("%s: the list declaration names the control %s, which the window lacks or which is "
+         "of another type",
+         window->metaObject()->className(), qPrintable(name));
+}
+
+bool refuse(QWidget *window, const QString &control, const QString &message) {
+  dialogs::error(window, message);
+  if (auto *c = window->findChild<QWidget *>(control))
+    c->setFocus();
+  return false;
+}
+
+QString notAValue(const QString &column, const QString &text, const QString &kind) {
+  return QStringLiteral(u"%1：“%2”不是有效的%3！").arg(column, text, kind);
+}
+
+std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window) {
+  for (QPushButton *b : window->findChildren<QPushButton *>()) {
+    b->setAutoDefault(false);
+    b->setDefault(false);
+  }
+  return {window->findChild<QPushButton *>(QStringLiteral("BitBtn1")),
+          window->findChild<QPushButton *>(QStringLiteral("BitBtn2"))};
+}
+
+void emptyControl(QWidget *control) {
+  if (auto *c = qobject_cast<QComboBox *>(control)) {
+    if (c->isEditable())
+      c->clearEditText();
+    else
+      c->setCurrentIndex(-1);
+  } else if (auto *b = qobject_cast<QCheckBox *>(control)) {
+    b->setChecked(false);
+  } else {
+    setControlText(control, QString());
+  }
+}
+
+} // namespace browse

@@ -1,0 +1,140 @@
+#include "platform/widgets/datagrid.h"
+
+#include "platform/db/datasetmodel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
+
+namespace widgets {
+
+GridDelegate::GridDelegate(QTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+bool GridDelegate::isSelectedCell(const QModelIndex &index) const {
+  const QModelIndex current = m_view->currentIndex();
+  if (!current.isValid())
+    return false;
+  if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
+    return index.row() == current.row();
+  return index == current;
+}
+
+void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const {
+  QStyleOptionViewItem opt(option);
+  opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  const bool selected = isSelectedCell(index);
+  const QRect r = option.rect;
+  const QVariant value = index.data(Qt::EditRole);
+  const bool checkCell = painting.boolAsCheckBox && value.typeId() == QMetaType::Bool;
+
+  auto drawCheck = [&] {
+    QStyleOptionButton box;
+    box.rect = r;
+    box.state = QStyle::State_Enabled | (value.toBool() ? QStyle::State_On : QStyle::State_Off);
+    QApplication::style()->drawControl(QStyle::CE_PushButton, &box, p);
+    QStyleOptionButton tick;
+    tick.state = box.state;
+    const int s = qMin(r.height() - 4, 13);
+    tick.rect = QRect(r.center().x() - s / 2, r.center().y() - s / 2, s, s);
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &tick, p);
+  };
+
+  if (!selected) {
+    const bool face = painting.buttonFaceColumns.contains(index.column());
+    if (face)
+      p->fillRect(r, opt.palette.button());
+    if (checkCell) {
+      if (!face)
+        p->fillRect(r, opt.palette.base());
+      drawCheck();
+    } else {
+      QStyledItemDelegate::paint(p, opt, index);
+    }
+    p->save();
+    p->setPen(GridPainting::edgeColour());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    p->drawLine(r.topRight(), r.bottomRight());
+    p->restore();
+    return;
+  }
+  p->save();
+  p->fillRect(r, painting.selectedFill);
+  if (checkCell) {
+    drawCheck();
+  } else {
+    p->setPen(GridPainting::selectedText());
+    p->setFont(opt.font);
+    p->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                index.data(Qt::DisplayRole).toString());
+  }
+  p->restore();
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const {
+  m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+  return m_editor;
+}
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent), m_delegate(new GridDelegate(this)), m_model(new db::DatasetModel(this)) {
+  setItemDelegate(m_delegate);
+  m_model->attachView(this);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setHighlightSections(false);
+  // The row indicator: a narrow fixed header on the left.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setFixedWidth(12);
+  verticalHeader()->setHighlightSections(false);
+  setShowGrid(true);
+  setTabKeyNavigation(true);
+  setWordWrap(false);
+  setRowSelect(true);
+  setCellEditing(false);
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &now) {
+            viewport()->update();
+            // The hidden key column never holds the current cell.
+            if (now.isValid() && isColumnHidden(now.column()))
+              for (int c = 0; c < m_model->columnCount(); ++c)
+                if (!isColumnHidden(c)) {
+                  setCurrentIndex(m_model->index(now.row(), c));
+                  break;
+                }
+          });
+}
+
+void DataGrid::setRowSelect(bool on) {
+  setSelectionBehavior(on ? SelectRows : SelectItems);
+  setSelectionMode(SingleSelection);
+}
+
+void DataGrid::setCellEditing(bool on) {
+  m_model->setEditable(on);
+  setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                     : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::commitEditing() {
+  if (QWidget *editor = m_delegate->openEditor(); editor && state() == EditingState) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void DataGrid::setDataset(db::Query *dataset) { m_model->setDataset(dataset); }
+
+void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  for (int c = 0; c < m_model->columnCount(); ++c)
+    setColumnHidden(c, false);
+  if (hideFirst && m_model->columnCount() > 0)
+    setColumnHidden(0, true);
+  for (int i = 0; i < widths.size() && i + 1 < m_model->columnCount(); ++i)
+    setColumnWidth(i + 1, widths[i]);
+}
+
+} // namespace widgets

@@ -1,0 +1,80 @@
+#pragma once
+// The data grid of every list: a table view over a db::DatasetModel with the
+// standard cell painting. Cells that are not selected are painted as usual and
+// then edged bottom and right in orange; the selected cells (the current row
+// in grids with whole-row selection, else the current cell) are filled light
+// green and written in red. The variants of the grade and permission grids are
+// options of the painting.
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace db {
+class DatasetModel;
+class Query;
+} // namespace db
+
+namespace widgets {
+
+struct GridPainting {
+  static QColor edgeColour() { return {255, 150, 50}; }
+  static QColor selectedText() { return {255, 50, 50}; }
+  static QColor standardFill() { return {100, 255, 100}; }
+  static QColor strongFill() { return {50, 255, 50}; }
+
+  QColor selectedFill = standardFill();
+  // Yes/no cells drawn as a check-box button covering the cell.
+  bool boolAsCheckBox = false;
+  // Columns (counted from 0) given the button-face colour, as read-only
+  // (the grade-entry grid: 0 to 3; the threshold grid: 0 and 1).
+  QList<int> buttonFaceColumns;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+  explicit GridDelegate(QTableView *view);
+  GridPainting painting;
+  void paint(QPainter *p, const QStyleOptionViewItem &option,
+             const QModelIndex &index) const override;
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                        const QModelIndex &index) const override;
+  // The cell editor open now, if any.
+  QWidget *openEditor() const { return m_editor; }
+
+private:
+  bool isSelectedCell(const QModelIndex &index) const;
+  QTableView *m_view;
+  mutable QPointer<QWidget> m_editor;
+};
+
+class DataGrid : public QTableView {
+  Q_OBJECT
+public:
+  explicit DataGrid(QWidget *parent = nullptr);
+
+  // Titles, row indicator, resizable columns, lines, tab navigation,
+  // whole-row selection, no editing in the cell.
+  void setRowSelect(bool on);
+  // Editing in the cell (the setting grids); the model follows.
+  void setCellEditing(bool on);
+  // Hands what is typed in an open cell editor to the dataset's row.
+  void commitEditing();
+
+  GridPainting &painting() { return m_delegate->painting; }
+
+  // The model the grid shows (its data source); bind a dataset through it.
+  db::DatasetModel *source() const { return m_model; }
+  void setDataset(db::Query *dataset);
+
+  // Every title centred, column 0 hidden, then the widths for columns 1, 2, ...
+  // (columns beyond the list keep their width).
+  void setupColumns(const QList<int> &widths, bool hideFirst = true);
+
+private:
+  GridDelegate *m_delegate;
+  db::DatasetModel *m_model;
+};
+
+} // namespace widgets

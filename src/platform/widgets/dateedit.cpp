@@ -1,0 +1,46 @@
+#include "platform/widgets/dateedit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+namespace widgets {
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
+  // Digits and dashes in the yyyy-mm-dd shape, every part optional while typing.
+  setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral(R"(\s*\d{0,4}(-\d{0,2}(-\d{0,2})?)?\s*)")), this));
+  setPlaceholderText(QString());
+  QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+  drop->setObjectName(QStringLiteral("dropDown"));
+  connect(drop, &QAction::triggered, this, &DateEdit::dropDown);
+  connect(this, &QLineEdit::textChanged, this, &DateEdit::dateChanged);
+}
+
+QDate DateEdit::date() const {
+  const QString t = text().trimmed();
+  if (t.isEmpty())
+    return {};
+  return QDate::fromString(t, format());
+}
+
+void DateEdit::setDate(const QDate &d) { setText(d.isValid() ? d.toString(format()) : QString()); }
+
+void DateEdit::dropDown() {
+  if (!m_calendar) {
+    m_calendar = new QCalendarWidget(this);
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {
+      setDate(d);
+      m_calendar->hide();
+      setFocus();
+    });
+  }
+  m_calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+  m_calendar->move(mapToGlobal(QPoint(0, height())));
+  m_calendar->show();
+}
+
+} // namespace widgets

@@ -1,0 +1,59 @@
+#include "platform/widgets/enternext.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace widgets {
+
+namespace {
+
+class EnterToNext : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+      return false;
+    if (key->modifiers() & ~(Qt::KeypadModifier))
+      return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    // An open drop-down list takes Enter as its choice.
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())
+      return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &tab);
+    return true;
+  }
+};
+
+bool takesEnter(QWidget *w) {
+  if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+    return true;
+  // The line edit inside a combo box or spin box is handled by its owner.
+  if (qobject_cast<QLineEdit *>(w))
+    return !qobject_cast<QComboBox *>(w->parentWidget()) &&
+           !qobject_cast<QAbstractSpinBox *>(w->parentWidget());
+  return false;
+}
+
+} // namespace
+
+void installEnterToNext(QWidget *window) {
+  auto *filter = new EnterToNext(window);
+  for (QWidget *w : window->findChildren<QWidget *>())
+    if (takesEnter(w)) {
+      w->installEventFilter(filter);
+      // An editable combo box hands its keys to its line edit.
+      if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
+    }
+}
+
+} // namespace widgets

@@ -1,0 +1,12 @@
+#pragma once
+// Enter moves on: in an edit, a combo box or a date edit of the window the
+// Enter key is swallowed and the focus moves to the next control in tab
+// order, exactly as Tab would. Enter never saves; on a focused button it
+// still presses the button. One call per window, after its controls exist.
+class QWidget;
+
+namespace widgets {
+
+void installEnterToNext(QWidget *window);
+
+} // namespace widgets

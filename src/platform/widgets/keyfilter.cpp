@@ -1,0 +1,62 @@
+#include "platform/widgets/keyfilter.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace widgets {
+
+namespace {
+
+class KeyFilter : public QObject {
+public:
+  KeyFilter(QLineEdit *edit, KeyFamily f) : QObject(edit), family(f) { setObjectName(name()); }
+  static QString name() { return QStringLiteral("keyFilter"); }
+  KeyFamily family;
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Backspace is a character of its own (it types '\b').
+    if (key->key() == Qt::Key_Backspace)
+      return !keyPasses(family, QChar(u'\b'));
+    const QString text = key->text();
+    if (text.isEmpty())
+      return false; // Delete, arrows and the like type nothing
+    for (QChar c : text)
+      if (!keyPasses(family, c))
+        return true;
+    return false;
+  }
+};
+
+} // namespace
+
+bool keyPasses(KeyFamily family, QChar c) {
+  if (c >= u'0' && c <= u'9')
+    return true;
+  switch (family) {
+  case KeyFamily::WholeNumber:
+    return c == u'\b';
+  case KeyFamily::DigitsOnly:
+    return false;
+  case KeyFamily::SignedWhole:
+    return c == u'\b' || c == u'-';
+  case KeyFamily::Decimal:
+    return c == u'\b' || c == u'.';
+  case KeyFamily::SignedDecimal:
+    return c == u'\b' || c == u'.' || c == u'-';
+  }
+  return false;
+}
+
+void installKeyFilter(QLineEdit *edit, KeyFamily family) {
+  if (auto *existing = edit->findChild<QObject *>(KeyFilter::name(), Qt::FindDirectChildrenOnly)) {
+    static_cast<KeyFilter *>(existing)->family = family;
+    return;
+  }
+  edit->installEventFilter(new KeyFilter(edit, family));
+}
+
+} // namespace widgets

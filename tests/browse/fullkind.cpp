@@ -1,0 +1,333 @@
+// The entry and query machinery on a table with every kind of column: dates,
+// decimals, counts, yes/no; and the full query kind (fuzzy and strict text,
+// date ranges, comparisons). The windows here are built on the same bases as
+// the program's own.
+#include "browse/entrywindow.h"
+#include "browse/formparts.h"
+#include "browse/querywindow.h"
+#include "platform/db/query.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/dateedit.h"
+#include "support/listenv.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using browse::CriterionKind;
+using browse::ValueKind;
+using testsupport::ListEnv;
+
+namespace {
+
+browse::ListDescriptor &recordList();
+
+class TestEntry : public browse::EntryWindow {
+public:
+  TestEntry() : EntryWindow(recordList()) {
+    using namespace browse::parts;
+    rowsWindow(this,
+               {{label(u"名称："_s), edit(this, "Edit1")},
+                {label(u"日期："_s), date(this, "DateEdit1")},
+                {label(u"金额："_s), edit(this, "Edit2")},
+                {label(u"次数："_s), edit(this, "Edit3")},
+                {label(u"在校："_s), checkBox(this, "CheckBox1", u"在校"_s)}},
+               {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
+    finishSetup();
+  }
+};
+
+class TestQuery : public browse::QueryWindow {
+public:
+  TestQuery() : QueryWindow(recordList()) {
+    using namespace browse::parts;
+    auto *range = new QWidget(this);
+    date(range, "DateEdit1");
+    date(range, "DateEdit2");
+    auto *compare = new QWidget(this);
+    edit(compare, "Edit2");
+    for (const char *r : {"RadioButton1", "RadioButton2", "RadioButton3"})
+      (new QRadioButton(compare))->setObjectName(QLatin1String(r));
+    rowsWindow(
+        this,
+        {{browse::parts::checkBox(this, "CheckBox1", u"名称"_s), edit(this, "Edit1")},
+         {browse::parts::checkBox(this, "CheckBox2", u"日期"_s), range},
+         {browse::parts::checkBox(this, "CheckBox3", u"金额"_s), compare},
+         {browse::parts::checkBox(this, "CheckBox4", u"类别"_s), combo(this, "ComboBox1", true)},
+         {browse::parts::checkBox(this, "CheckBox9", u"模糊查询"_s),
+          browse::parts::checkBox(this, "CheckBox10", u"严格查询"_s)}},
+        {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
+    finishSetup();
+  }
+};
+
+TestEntry *g_entry = nullptr;
+TestQuery *g_query = nullptr;
+
+browse::ListDescriptor &recordList() {
+  static browse::ListDescriptor l = [] {
+    browse::ListDescriptor d;
+    d.function = u"测试记录"_s;
+    d.dataset = &TschoolmsDMForm::ADODS_zcfy;
+    d.widths = {90, 90, 90, 90, 90, 90};
+    d.entry = [] { return g_entry; };
+    d.fields = {{u"名称"_s, u"Edit1"_s, ValueKind::Text, u"mc"_s},
+                {u"日期"_s, u"DateEdit1"_s, ValueKind::Date, u"rq"_s},
+                {u"金额"_s, u"Edit2"_s, ValueKind::Decimal, u"je"_s},
+                {u"次数"_s, u"Edit3"_s, ValueKind::Integer, u"cs"_s},
+                {u"在校"_s, u"CheckBox1"_s, ValueKind::Bool, u"zx"_s}};
+    d.insertSql = u"insert into [测试记录] ([名称],[日期],[金额],[次数],[在校]) "
+                  u"values(:mc,:rq,:je,:cs,:zx)"_s;
+    d.updateSql = u"update [测试记录] set [名称]=:mc,[日期]=:rq,[金额]=:je,[次数]=:cs,[在校]=:zx "
+                  u"where [编号]=:bh"_s;
+    d.required = {{u"Edit1"_s, u"名称不能为空！"_s}};
+    d.addEmpties = {u"Edit1"_s, u"DateEdit1"_s, u"Edit2"_s, u"Edit3"_s};
+    d.addDefaults = {{u"DateEdit1"_s, [] { return u"2026-01-15"_s; }}};
+    d.successMessage = u"测试信息录入成功！"_s;
+    d.emptiedAfterAdd = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s};
+    d.query = [] { return g_query; };
+    d.queryKind = browse::QueryKind::Full;
+    d.criteria = {
+        {u"CheckBox1"_s, u"名称"_s, CriterionKind::Text, u"Edit1"_s},
+        {u"CheckBox2"_s, u"日期"_s, CriterionKind::DateRange, u"DateEdit1"_s, u"DateEdit2"_s},
+        {u"CheckBox3"_s,
+         u"金额"_s,
+         CriterionKind::Compare,
+         u"Edit2"_s,
+         {},
+         {u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s}},
+        {u"CheckBox4"_s, u"类别"_s, CriterionKind::Exact, u"ComboBox1"_s}};
+    d.fuzzyCheck = u"CheckBox9"_s;
+    d.strictCheck = u"CheckBox10"_s;
+    return d;
+  }();
+  return l;
+}
+
+// A started program with the table [测试记录] listed in the browse window.
+struct RecordEnv : ListEnv {
+  std::unique_ptr<TestEntry> entry;
+  std::unique_ptr<TestQuery> query;
+  bool begin() {
+    if (!start())
+      return false;
+    app::dm().mainADOC->execute(
+        u"create table [测试记录] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [名称] TEXT, "
+        u"[日期] DATE, [金额] REAL, [次数] INTEGER, [在校] BOOLEAN, [类别] TEXT)"_s);
+    app::dm().ADODS_zcfy->setSQL(u"select * from [测试记录]"_s);
+    entry = std::make_unique<TestEntry>();
+    query = std::make_unique<TestQuery>();
+    g_entry = entry.get();
+    g_query = query.get();
+    browser->addList(&recordList());
+    return true;
+  }
+  void showList() {
+    db::Query *ds = app::dm().ADODS_zcfy;
+    ds->open();
+    browser->bind(ds);
+    browser->SetupBrowseGrid(recordList().widths);
+  }
+  template <class T> T *in(QWidget *w, const char *name) {
+    return w->findChild<T *>(QLatin1String(name));
+  }
+};
+
+} // namespace
+
+class TestFullKind : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void saveConvertsEachKind_data() {
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored"); // the new row, or empty when none
+    QTest::newRow("empty date and numbers")
+        << u" "_s << u""_s << u""_s << u"测试信息录入成功！"_s << u"甲||0|0|True|"_s;
+    QTest::newRow("a date and a decimal")
+        << u"2026-03-01"_s << u"12.5"_s << u"7"_s << u"测试信息录入成功！"_s
+        << u"甲|2026-03-01|12.5|7|True|"_s;
+    QTest::newRow("impossible date") << u"2026-02-30"_s << u"1"_s << u"1"_s
+                                     << u"日期：“2026-02-30”不是有效的日期！"_s << QString();
+    QTest::newRow("not a number") << u""_s << u"1.2.3"_s << u"1"_s
+                                  << u"金额：“1.2.3”不是有效的数字！"_s << QString();
+  }
+  void saveConvertsEachKind() {
+    QFETCH(QString, date);
+    QFETCH(QString, amount);
+    QFETCH(QString, count);
+    QFETCH(QString, stored);
+    RecordEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [测试记录] ([名称],[金额],[次数]) values('已有',1,1)"_s);
+    env.showList();
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      env.in<QLineEdit>(env.entry.get(), "Edit1")->setText(u"  甲 "_s);
+      env.in<QLineEdit>(env.entry.get(), "DateEdit1")->setText(date);
+      env.in<QLineEdit>(env.entry.get(), "Edit2")->setText(amount);
+      env.in<QLineEdit>(env.entry.get(), "Edit3")->setText(count);
+      env.in<QCheckBox>(env.entry.get(), "CheckBox1")->setChecked(true);
+      env.entry->BitBtn1Click();
+      return 0;
+    };
+    env.browser->SpeedButton1Click();
+    QTEST(env.fixture.dialogs.lastText(), "message");
+    QStringList rows = ListEnv::tableRows(u"测试记录"_s);
+    QCOMPARE(rows.takeFirst(), u"已有||1|1||"_s);
+    QCOMPARE(rows, stored.isEmpty() ? QStringList{} : QStringList{stored});
+    QCOMPARE(env.shownRows().size(), stored.isEmpty() ? 1 : 2); // the list still shows
+    if (!stored.isEmpty()) {
+      db::Query q(app::dm().mainADOC, u"q"_s);
+      q.setSQL(u"select count(*) from [测试记录] where [日期] is null"_s);
+      q.open();
+      QCOMPARE(q.field(0).toInt(), date.trimmed().isEmpty() ? 2 : 1); // empty is NULL
+    }
+  }
+
+  void addDefaultsAndModifyConversions() {
+    RecordEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [测试记录] ([名称],[日期],[金额],[次数],[在校]) values"
+             u"('甲','2026-03-01',12.5,0,1),('乙',NULL,0,3,0)"_s);
+    env.showList();
+    env.browser->SpeedButton1Click();
+    QCOMPARE(env.in<QLineEdit>(env.entry.get(), "DateEdit1")->text(), u"2026-01-15"_s);
+    auto copied = [&] {
+      QStringList out;
+      for (const char *n : {"Edit1", "DateEdit1", "Edit2", "Edit3"})
+        out << env.in<QLineEdit>(env.entry.get(), n)->text();
+      out << (env.in<QCheckBox>(env.entry.get(), "CheckBox1")->isChecked() ? u"yes"_s : u"no"_s);
+      return out;
+    };
+    env.browser->SpeedButton2Click();
+    QCOMPARE(copied(), (QStringList{u"甲"_s, u"2026-03-01"_s, u"12.50"_s, u""_s, u"yes"_s}));
+    app::dm().ADODS_zcfy->setRecNo(1);
+    env.browser->SpeedButton2Click();
+    QCOMPARE(copied(), (QStringList{u"乙"_s, u""_s, u""_s, u"3"_s, u"no"_s}));
+  }
+
+  void fullQuery_data() {
+    QTest::addColumn<QStringList>("typed"); // control=text
+    QTest::addColumn<QString>("pair");      // "fuzzy", "strict", "none"
+    QTest::addColumn<QStringList>("names");
+    const QStringList all = {u"张三"_s, u"张三丰"_s, u"李四"_s, u"O'Neil"_s, u"三"_s};
+    QTest::newRow("no criterion") << QStringList{} << u"fuzzy"_s << all;
+    QTest::newRow("fuzzy lone character")
+        << QStringList{u"Edit1=三"_s} << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s, u"三"_s};
+    QTest::newRow("strict lone character")
+        << QStringList{u"Edit1=三"_s} << u"strict"_s << QStringList{u"三"_s};
+    QTest::newRow("neither: equality")
+        << QStringList{u"Edit1=张三"_s} << u"none"_s << QStringList{u"张三"_s};
+    QTest::newRow("quote in the name")
+        << QStringList{u"Edit1='N"_s} << u"fuzzy"_s << QStringList{u"O'Neil"_s};
+    QTest::newRow("from-date only, later years too")
+        << QStringList{u"DateEdit1=2025-06-01"_s} << u"fuzzy"_s
+        << QStringList{u"张三丰"_s, u"李四"_s};
+    QTest::newRow("to-date only") << QStringList{u"DateEdit2=2025-06-01"_s} << u"fuzzy"_s
+                                  << QStringList{u"张三"_s, u"O'Neil"_s};
+    QTest::newRow("both halves") << QStringList{u"DateEdit1=2025-01-01"_s,
+                                                u"DateEdit2=2025-12-31"_s}
+                                 << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s};
+    QTest::newRow("greater") << QStringList{u"Edit2=10"_s, u"RadioButton1=on"_s} << u"fuzzy"_s
+                             << QStringList{u"李四"_s, u"O'Neil"_s};
+    QTest::newRow("equal") << QStringList{u"Edit2=10"_s} << u"fuzzy"_s << QStringList{u"张三丰"_s};
+    QTest::newRow("less") << QStringList{u"Edit2=10"_s, u"RadioButton3=on"_s} << u"fuzzy"_s
+                          << QStringList{u"张三"_s, u"三"_s};
+    QTest::newRow("combo criterion is exact despite fuzzy")
+        << QStringList{u"ComboBox1=甲"_s} << u"fuzzy"_s << QStringList{u"张三"_s};
+    QTest::newRow("ticked empty criterion")
+        << QStringList{u"CheckBox1=on"_s} << u"strict"_s << QStringList{};
+    QTest::newRow("two criteria") << QStringList{u"Edit1=张"_s, u"DateEdit1=2025-06-01"_s}
+                                  << u"fuzzy"_s << QStringList{u"张三丰"_s};
+  }
+  void fullQuery() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, pair);
+    RecordEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [测试记录] ([名称],[日期],[金额],[类别]) values"
+             u"('张三','2025-03-01',5,'甲'),('张三丰','2025-09-01',10,'甲乙'),"
+             u"('李四','2026-02-01',20,''),('O''Neil','2024-12-31',30,''),('三',NULL,0,'')"_s);
+    env.showList();
+    TestQuery *q = env.query.get();
+    q->show();
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      for (const QString &t : typed) {
+        const QString name = t.section(u'=', 0, 0), value = t.section(u'=', 1);
+        QWidget *c = q->control(name);
+        if (auto *b = qobject_cast<QAbstractButton *>(c))
+          b->setChecked(true);
+        else if (auto *cb = qobject_cast<QComboBox *>(c))
+          cb->setEditText(value);
+        else
+          static_cast<QLineEdit *>(c)->setText(value);
+      }
+      // The pair is set as an operator clicks it.
+      if (pair == u"strict"_s)
+        QTest::mouseClick(q->check(u"CheckBox10"_s), Qt::LeftButton);
+      if (pair == u"none"_s)
+        QTest::mouseClick(q->check(u"CheckBox9"_s), Qt::LeftButton);
+      q->BitBtn1Click();
+      return 0;
+    };
+    env.browser->SpeedButton4Click();
+    QStringList names;
+    for (const QString &row : env.shownRows())
+      names << row.section(u'|', 0, 0);
+    QTEST(names, "names");
+    QVERIFY(app::dm().ADODS_zcfy->isOpen());
+    QVERIFY(env.browser->DBGrid1->isColumnHidden(0)); // set up again after reopening
+    QCOMPARE(env.browser->DBGrid1->columnWidth(1), 90);
+  }
+
+  void fuzzyAndStrictExcludeEachOther() {
+    RecordEnv env;
+    QVERIFY(env.begin());
+    TestQuery *q = env.query.get();
+    q->reset();
+    q->show();
+    QCheckBox *fuzzy = q->check(u"CheckBox9"_s), *strict = q->check(u"CheckBox10"_s);
+    QVERIFY(fuzzy->isChecked() && !strict->isChecked());
+    QTest::mouseClick(strict, Qt::LeftButton);
+    QVERIFY(!fuzzy->isChecked() && strict->isChecked());
+    QTest::mouseClick(fuzzy, Qt::LeftButton);
+    QVERIFY(fuzzy->isChecked() && !strict->isChecked());
+    QTest::mouseClick(fuzzy, Qt::LeftButton); // clicking it again clears both
+    QVERIFY(!fuzzy->isChecked() && !strict->isChecked());
+    // A date pair ticks by either half, and clears when both are empty.
+    QCheckBox *dates = q->check(u"CheckBox2"_s);
+    auto *to = env.in<widgets::DateEdit>(q, "DateEdit2");
+    to->setText(u"2026-01-01"_s);
+    QVERIFY(dates->isChecked());
+    to->clear();
+    QVERIFY(!dates->isChecked());
+    // Reset selects "等于" again.
+    env.in<QRadioButton>(q, "RadioButton1")->setChecked(true);
+    q->reset();
+    QVERIFY(env.in<QRadioButton>(q, "RadioButton2")->isChecked());
+  }
+
+  void badDateChangesNothing() {
+    RecordEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [测试记录] ([名称],[日期]) values('甲','2025-03-01'),('乙',NULL)"_s);
+    env.showList();
+    db::Query *ds = app::dm().ADODS_zcfy;
+    ds->setFilter(u"[名称]='甲'"_s);
+    ds->setFiltered(true);
+    TestQuery *q = env.query.get();
+    env.in<QLineEdit>(q, "DateEdit1")->setText(u"2025-13-01"_s);
+    q->BitBtn1Click();
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"日期：“2025-13-01”不是有效的日期！"_s});
+    QVERIFY(ds->isOpen());
+    QCOMPARE(ds->filter(), u"[名称]='甲'"_s);
+    QCOMPARE(env.shownRows().size(), 1);
+  }
+};
+SCHOOLMS_TEST(TestFullKind)
+#include "fullkind.moc"

@@ -1,0 +1,151 @@
+// The reusable conventions of the windows: key filters, Enter stepping, the
+// date edit and the standard cell painting.
+#include "basic/bjdjsingle.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/dateedit.h"
+#include "platform/widgets/keyfilter.h"
+#include "support/appfixture.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using widgets::KeyFamily;
+Q_DECLARE_METATYPE(widgets::KeyFamily)
+
+class TestWidgets : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void keyFilter_data() {
+    QTest::addColumn<KeyFamily>("family");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("afterBackspace");
+    QTest::newRow("whole") << KeyFamily::WholeNumber << "-1a2.5x"
+                           << "125"
+                           << "12";
+    QTest::newRow("digits only") << KeyFamily::DigitsOnly << "-1a2.5x"
+                                 << "125"
+                                 << "125";
+    QTest::newRow("signed whole") << KeyFamily::SignedWhole << "-1a2.5x"
+                                  << "-125"
+                                  << "-12";
+    QTest::newRow("decimal") << KeyFamily::Decimal << "-1a2.5x"
+                             << "12.5"
+                             << "12.";
+    QTest::newRow("signed decimal") << KeyFamily::SignedDecimal << "-1a2.5x"
+                                    << "-12.5"
+                                    << "-12.";
+  }
+  void keyFilter() {
+    QFETCH(KeyFamily, family);
+    QFETCH(QString, typed);
+    QLineEdit e;
+    widgets::installKeyFilter(&e, family);
+    QTest::keyClicks(&e, typed);
+    QTEST(e.text(), "shown");
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    QTEST(e.text(), "afterBackspace");
+    // Keys that type nothing still work: Home then Delete erases the first.
+    QTest::keyClick(&e, Qt::Key_Home);
+    QTest::keyClick(&e, Qt::Key_Delete);
+    QFETCH(QString, afterBackspace);
+    QCOMPARE(e.text(), afterBackspace.mid(1));
+    // Pasted text is not filtered.
+    e.clear();
+    e.insert(QStringLiteral("12a"));
+    QCOMPARE(e.text(), QStringLiteral("12a"));
+  }
+
+  void enterMovesOnAndNeverSaves() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    auto *w = app::window<TbjdjsingleForm>();
+    w->show();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->Edit1->setFocus();
+    const QList<QWidget *> order = {w->Edit2, w->Edit3,     w->ComboBox1, w->Edit4,
+                                    w->Edit5, w->ComboBox2, w->Edit6};
+    for (QWidget *next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    w->Edit2->setText(QStringLiteral(u"高一(9)班"));
+    // Enter in the last field moves on to the next control, and saves nothing.
+    QTest::keyClick(w->Edit6, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("BitBtn1"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(app::dm().listValues(QStringLiteral(u"select [班级名称] from [班级]")), QStringList());
+    w->hide();
+  }
+
+  void dateEdit() {
+    widgets::DateEdit d;
+    QVERIFY(d.isEmpty());
+    QVERIFY(d.hasValidDate());
+    QVERIFY(!d.date().isValid());
+    d.setDate(QDate(2026, 3, 1));
+    QCOMPARE(d.text(), QStringLiteral("2026-03-01"));
+    QCOMPARE(d.date(), QDate(2026, 3, 1));
+    d.setDate(QDate());
+    QVERIFY(d.isEmpty());
+    QTest::keyClicks(&d, QStringLiteral("2026x-02-30"));
+    QCOMPARE(d.text(), QStringLiteral("2026-02-30")); // letters are refused
+    QVERIFY(!d.hasValidDate());                       // but the date is impossible
+    d.clear();
+    d.dropDown();
+    QVERIFY(d.calendar()->isVisible());
+    d.calendar()->setSelectedDate(QDate(2025, 9, 1));
+    Q_EMIT d.calendar()->clicked(QDate(2025, 9, 1));
+    QCOMPARE(d.text(), QStringLiteral("2025-09-01"));
+    QVERIFY(!d.calendar()->isVisible());
+  }
+
+  void standardPainting_data() {
+    QTest::addColumn<bool>("strong");
+    QTest::addColumn<bool>("readOnlyColumn");
+    QTest::newRow("standard") << false << false;
+    QTest::newRow("strong fill, read-only column") << true << true;
+  }
+  void standardPainting() {
+    QFETCH(bool, strong);
+    QFETCH(bool, readOnlyColumn);
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
+    db::Query *ds = app::dm().ADODS_ssdj;
+    ds->open();
+    widgets::DataGrid grid;
+    if (strong)
+      grid.painting().selectedFill = widgets::GridPainting::strongFill();
+    if (readOnlyColumn)
+      grid.painting().buttonFaceColumns = {3};
+    grid.setDataset(ds);
+    grid.setupColumns({120, 120, 120, 250});
+    grid.resize(500, 200);
+    grid.show();
+    ds->setRecNo(1);
+    QApplication::processEvents();
+    const QImage img = grid.viewport()->grab().toImage();
+    const int col = grid.columnViewportPosition(3) + 60; // the empty count cell
+    const QRect current = grid.visualRect(grid.model()->index(1, 3));
+    const QRect other = grid.visualRect(grid.model()->index(0, 3));
+    QCOMPARE(QColor(img.pixel(col, current.center().y())),
+             strong ? widgets::GridPainting::strongFill() : widgets::GridPainting::standardFill());
+    QCOMPARE(QColor(img.pixel(col, other.bottom())), widgets::GridPainting::edgeColour());
+    QCOMPARE(QColor(img.pixel(other.right(), other.center().y())),
+             widgets::GridPainting::edgeColour());
+    const QColor plain = QColor(img.pixel(col, other.center().y()));
+    QVERIFY(plain != widgets::GridPainting::standardFill());
+    QCOMPARE(plain == grid.palette().button().color(), readOnlyColumn);
+    ds->close();
+  }
+};
+SCHOOLMS_TEST(TestWidgets)
+#include "widgets.moc"

@@ -1,0 +1,51 @@
+#include "support/listenv.h"
+
+#include "platform/db/query.h"
+
+namespace testsupport {
+
+bool ListEnv::start() {
+  if (!fixture.start())
+    return false;
+  app::ctx().setCurrentOperator(QStringLiteral("cpei"));
+  browser = app::window<TbjdjForm>();
+  // The small choice lists start empty: each test states the rows it needs
+  // (the shipped database comes with some).
+  for (const char16_t *t : {u"班级类别", u"班级系组", u"考勤类型", u"考试类型", u"时间段"})
+    exec(QStringLiteral("delete from [%1]").arg(QString::fromUtf16(t)));
+  return browser != nullptr;
+}
+
+void ListEnv::open(const QString &function) {
+  auto keep = fixture.dialogs.onModal;
+  fixture.dialogs.onModal = nullptr;
+  app::ctx().windows().runFunction(function);
+  fixture.dialogs.onModal = keep;
+}
+
+static QString rowText(const db::Query &q, int row) {
+  QStringList cells;
+  for (int c = 1; c < q.fieldCount(); ++c)
+    cells << db::Query::displayText(q.value(row, c));
+  return cells.join(u'|');
+}
+
+QStringList ListEnv::shownRows() const {
+  QStringList out;
+  db::Query *q = browser->bound();
+  for (int r = 0; q && r < q->recordCount(); ++r)
+    out << rowText(*q, r);
+  return out;
+}
+
+QStringList ListEnv::tableRows(const QString &table) {
+  db::Query q(app::dm().mainADOC, QStringLiteral("check"));
+  q.setSQL(QStringLiteral("select * from [%1] order by 1").arg(table));
+  q.open();
+  QStringList out;
+  for (int r = 0; r < q.recordCount(); ++r)
+    out << rowText(q, r);
+  return out;
+}
+
+} // namespace testsupport

@@ -1,0 +1,29 @@
+#pragma once
+// A started program on a fresh database with the super user signed in and
+// the small choice lists emptied, and
+// the helpers the list tests share.
+#include "app/schoolmsDM.h"
+#include "browse/bjdj.h"
+#include "support/appfixture.h"
+
+#include <QStringList>
+
+namespace testsupport {
+
+struct ListEnv {
+  AppFixture fixture;
+  TbjdjForm *browser = nullptr;
+
+  bool start();
+  // Opens the function's list in the browse window (the modal showing returns
+  // at once) and leaves it bound.
+  void open(const QString &function);
+  // Runs a statement directly (fixture rows).
+  void exec(const QString &sql) { app::dm().change(sql); }
+  // The rows of the bound dataset, columns 1.. joined by '|'.
+  QStringList shownRows() const;
+  // Every row of a table, columns 1.. joined by '|', in key order.
+  static QStringList tableRows(const QString &table);
+};
+
+} // namespace testsupport
