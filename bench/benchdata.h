@@ -1,9 +1,10 @@
 #pragma once
-// The demo database the engine benchmarks run on: 100,000 students and
-// 200,000 attendance rows, written once and kept under the build folder
-// (bench/data). It is written again when the libraries that write it (the
-// demo writer, the schema, the engine) are newer than the file, so a change to
-// them never leaves a stale database behind.
+// The demo databases the benchmarks run on, each written once and kept under
+// the build folder (bench/data): the engine's 100,000 students and 200,000
+// attendance rows, and the smaller schools of the window and maintenance
+// benchmarks. A file is written again when the libraries that write it (the
+// demo writer, the schema, the engine) are newer than it, so a change to them
+// never leaves a stale database behind.
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
@@ -49,12 +50,16 @@ inline bool isCurrent(const QString &path) {
   return true;
 }
 
-// The path of the demo database, written first when needed. Needs a
-// QCoreApplication.
-inline QString demoDatabase() {
+// The path of the demo database of `students` students and `attendance`
+// attendance rows (-1: twice the students, as the demo writer has it),
+// written first when needed. Needs a QCoreApplication. Benchmarks that only
+// read may use the file itself; one that writes works on a copyOfDemo().
+inline QString demoDatabase(int students = kStudents, int attendance = kAttendance) {
+  if (attendance < 0)
+    attendance = 2 * students;
   const QString folder = QStringLiteral(SCHOOLMS_BENCH_DATA);
   QDir().mkpath(folder);
-  const QString path = folder + QStringLiteral("/demo_%1_%2.vqd").arg(kStudents).arg(kAttendance);
+  const QString path = folder + QStringLiteral("/demo_%1_%2.vqd").arg(students).arg(attendance);
   if (isCurrent(path))
     return path;
   std::fprintf(stderr, "Writing the demo database %s ...\n", qPrintable(path));
@@ -66,14 +71,24 @@ inline QString demoDatabase() {
     c.setConnectionString(connectionText(partial));
     c.open();
     mkdb::DemoOptions o;
-    o.students = kStudents;
-    o.attendance = kAttendance;
+    o.students = students;
+    o.attendance = attendance;
     mkdb::writeDemo(c, o);
   }
   QFile::remove(path);
   if (!QFile::rename(partial, path))
     throw db::Error(QStringLiteral("Cannot write ") + path);
   return path;
+}
+
+// A copy of that demo database at `to` (its folder made when missing), for a
+// benchmark or a program it starts that may write to the database.
+inline void copyOfDemo(const QString &to, int students, int attendance = -1) {
+  const QString from = demoDatabase(students, attendance);
+  QDir().mkpath(QFileInfo(to).absolutePath());
+  QFile::remove(to);
+  if (!QFile::copy(from, to))
+    throw db::Error(QStringLiteral("Cannot copy ") + from + QStringLiteral(" to ") + to);
 }
 
 } // namespace benchsupport

@@ -1,8 +1,11 @@
 #pragma once
-// What every benchmark program shares: a reporter that keeps the real time of
-// each benchmark, the main that runs them and ends the output with the ratio
-// lines "ratio <name> <value>", and the resident-memory probe. Header only and
-// free of the engine, so that the Qt SQL comparison program can use it too.
+// What every benchmark program shares: the registration settings, a reporter
+// that keeps the real time of each benchmark (the fastest or the median of its
+// repetitions), the runner, the ratio lines "ratio <name> <value>" that end
+// every program's output, and the resident-memory probe. Header only and free
+// of the engine, so that the Qt SQL comparison program can use it too.
+#include <QByteArray>
+#include <QtGlobal>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,10 +24,28 @@ inline double minimum(const std::vector<double> &v) {
   return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
 }
 
-// The settings of every benchmark here: figures in milliseconds, and the
-// minimum among the statistics. Use as BENCHMARK(f)->Apply(benchsupport::timed).
+// The settings of a benchmark that loops in process: figures in milliseconds,
+// and the minimum among the statistics. Use as
+// BENCHMARK(f)->Apply(benchsupport::timed).
 inline void timed(benchmark::internal::Benchmark *b) {
   b->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+}
+
+// The settings of a benchmark whose every step is long and varies with the
+// disk or the process start (a child program, a file copy): figures in
+// milliseconds from the time each step reports (State::SetIterationTime), one
+// step per repetition and the median of `runs` of them. The repetitions are
+// interleaved with those of the other benchmarks like all repetitions here.
+inline benchmark::internal::Benchmark *medianOfSteps(benchmark::internal::Benchmark *b, int runs) {
+  return b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(runs);
+}
+
+// Benchmarks that show windows run headless unless the caller chose a
+// platform; a child program started afterwards inherits the choice. Call
+// before the application object is made.
+inline void headless() {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // Real time per iteration, in milliseconds, of every benchmark run so far:
@@ -66,16 +87,16 @@ private:
 
 // A ratio is the time of one benchmark over the time of another.
 struct Ratio {
-  const char *name;
-  const char *numerator;
-  const char *denominator;
+  std::string name;
+  std::string numerator;
+  std::string denominator;
 };
 
-// Runs the registered benchmarks with the collector. Command-line options are
-// those of Google Benchmark; unless they say otherwise each benchmark runs in
-// seven repetitions, interleaved at random with the others so that a change
-// in the machine's load strikes both sides of a ratio alike.
-inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
+// Reads the command line. Options are those of Google Benchmark; unless they
+// say otherwise each benchmark runs in seven repetitions (or those it was
+// registered with), interleaved at random with the others so that a change in
+// the machine's load strikes both sides of a ratio alike.
+inline void initialize(int argc, char **argv) {
   std::vector<char *> args(argv, argv + argc);
   bool repetitions = false;
   for (int i = 1; i < argc; ++i)
@@ -91,22 +112,46 @@ inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
   int count = int(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
+}
+
+// Runs the benchmarks registered so far with the collector. A program whose
+// benchmarks need different set-ups in turn may register and run them more
+// than once between initialize() and benchmark::Shutdown().
+inline void runRegistered(TimeCollector &collector) {
   benchmark::RunSpecifiedBenchmarks(&collector);
-  benchmark::Shutdown();
   std::fflush(stdout);
 }
 
-inline void printRatios(const TimeCollector &c, const std::vector<Ratio> &ratios) {
+// initialize(), runRegistered() and benchmark::Shutdown() at once.
+inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
+  initialize(argc, argv);
+  runRegistered(collector);
+  benchmark::Shutdown();
+}
+
+// Prints the line "ratio <name> <a / b>", or a comment line when a figure is
+// missing (< 0, or b not above 0); true when the ratio was measured.
+inline bool printRatio(const std::string &name, double a, double b) {
+  const bool measured = a >= 0 && b > 0;
+  if (measured)
+    std::printf("ratio %s %.3f\n", name.c_str(), a / b);
+  else
+    std::printf("# ratio %s not measured\n", name.c_str());
+  return measured;
+}
+
+// Prints one line a ratio, as printRatio(); true when every ratio was
+// measured.
+inline bool printRatios(const TimeCollector &c, const std::vector<Ratio> &ratios) {
+  bool all = true;
   for (const Ratio &r : ratios) {
-    const double a = c.ms(r.numerator);
-    const double b = c.ms(r.denominator);
-    if (a < 0 || b <= 0)
-      std::printf("# ratio %s not measured (%s or %s did not run)\n", r.name, r.numerator,
-                  r.denominator);
-    else
-      std::printf("ratio %s %.3f\n", r.name, a / b);
+    if (!printRatio(r.name, c.ms(r.numerator), c.ms(r.denominator))) {
+      std::printf("# (%s or %s did not run)\n", r.numerator.c_str(), r.denominator.c_str());
+      all = false;
+    }
   }
   std::fflush(stdout);
+  return all;
 }
 
 // The resident set of this process in megabytes (VmRSS of /proc/self/status).

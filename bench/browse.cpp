@@ -13,11 +13,12 @@
 #include "app/schoolmsDM.h"
 #include "app/startup.h"
 #include "basic/lists.h"
+#include "benchdata.h"
+#include "benchreport.h"
 #include "browse/bjdj.h"
 #include "browse/formparts.h"
 #include "browse/querywindow.h"
 #include "mkdb/database.h"
-#include "mkdb/demo.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
@@ -28,9 +29,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,20 +86,18 @@ struct Program {
 
   explicit Program(int generatedClasses) {
     const QString path = dir.path() + u"/data/school.vqd"_s;
-    mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
-    {
+    if (generatedClasses == 0) {
+      benchsupport::copyOfDemo(path, mkdb::DemoOptions{}.students);
+    } else {
+      mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
       db::Connection c;
       c.setConnectionString(
           app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
       c.open();
-      if (generatedClasses == 0) {
-        mkdb::writeDemo(c, mkdb::DemoOptions{});
-      } else {
-        c.execute(u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
-                  u"[系组],[备注]) with recursive n(i) as (select 1 union all select i+1 from n "
-                  u"where i<%1) select 'G'||i, '班级'||i, '高'||(i%3+1), '教师'||(i%500), "
-                  u"'普通班', 20+i%40, '理科', '' from n"_s.arg(generatedClasses));
-      }
+      c.execute(u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
+                u"[系组],[备注]) with recursive n(i) as (select 1 union all select i+1 from n "
+                u"where i<%1) select 'G'||i, '班级'||i, '高'||(i%3+1), '教师'||(i%500), "
+                u"'普通班', 20+i%40, '理科', '' from n"_s.arg(generatedClasses));
     }
     context = std::make_unique<app::Context>(dir.path());
     app::startup(*context);
@@ -128,6 +124,13 @@ struct Program {
     context.reset();
   }
 
+  // The whole list, as the main window opens it: a query run before (the
+  // repetitions are interleaved) leaves its filter on the dataset.
+  void reopenWhole() {
+    ds->close();
+    ds->setFiltered(false);
+    ds->open();
+  }
   // What the main window does, without the modal loop, and the first paint.
   void openThroughWindow() {
     bindAndSetUp();
@@ -135,8 +138,7 @@ struct Program {
   }
   // The same without the paint: what the machinery itself costs.
   void bindAndSetUp() {
-    ds->close();
-    ds->open();
+    reopenWhole();
     browser->bind(ds);
     browser->SetupBrowseGrid(basic::classList().widths);
     browser->setWindowTitle(u"班级登记"_s);
@@ -150,14 +152,12 @@ struct Program {
     return n;
   }
   void openDatasetOnly() {
-    ds->close();
-    ds->open();
+    reopenWhole();
     benchmark::DoNotOptimize(readAll());
   }
   // The dataset in a bare grid of the same size: open, show, first paint.
   void openBareGrid() {
-    ds->close();
-    ds->open();
+    reopenWhole();
     bareModel->setDataset(nullptr);
     bareModel->setDataset(ds);
     bareView->repaint();
@@ -169,9 +169,7 @@ struct Program {
     bareView->repaint();
   }
   void queryThroughWindow() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->open();
+    reopenWhole();
     query->reset();
     query->findChild<QLineEdit *>(u"Edit1"_s)->setText(u"7"_s);
     query->findChild<QLineEdit *>(u"Edit2"_s)->setText(u"30"_s);
@@ -180,9 +178,7 @@ struct Program {
     browser->repaint();
   }
   void queryDatasetOnly() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->open();
+    reopenWhole();
     ds->close();
     ds->setFiltered(false);
     ds->setFilter(kFilter);
@@ -192,32 +188,21 @@ struct Program {
   }
 };
 
-std::map<std::string, double> g_times;
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Iteration)
-        g_times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 void add(const char *name, Program &p, void (Program::*step)()) {
   benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
     for (auto _ : s)
       (p.*step)();
-  })->Unit(benchmark::kMillisecond);
+  })->Apply(benchsupport::timed);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchsupport::headless();
   app::Application application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
+  benchsupport::initialize(argc, argv);
+  benchsupport::TimeCollector collector;
+  std::vector<benchsupport::Ratio> ratios;
   struct Case {
     const char *stem;
     int rows;
@@ -233,23 +218,15 @@ int main(int argc, char **argv) {
     add(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
     add(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
     add(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::runRegistered(collector);
+    for (const std::string what : {"open", "open_unpainted", "query"})
+      ratios.push_back({"browse_" + what + "_" + s, what + "_window_" + s,
+                        (what == "query" ? "query_dataset_" : "open_dataset_") + s});
+    for (const std::string what : {"open", "query"})
+      ratios.push_back(
+          {"browse_" + what + "_vs_grid_" + s, what + "_window_" + s, what + "_grid_" + s});
   }
-  // The console reporter ends with a colour reset: ratio lines start afresh.
-  std::printf("\n");
-  for (const char *s : {"demo", "100k"}) {
-    const std::string stem = s;
-    for (const char *what : {"open", "open_unpainted", "query"}) {
-      const double w = g_times[std::string(what) + "_window_" + stem];
-      const std::string base = std::string(what) == "query" ? "query" : "open";
-      const double d = g_times[base + "_dataset_" + stem];
-      std::printf("ratio browse_%s_%s %.3f\n", what, s, d > 0 ? w / d : 0.0);
-    }
-    for (const char *what : {"open", "query"}) {
-      const double w = g_times[std::string(what) + "_window_" + stem];
-      const double g = g_times[std::string(what) + "_grid_" + stem];
-      std::printf("ratio browse_%s_vs_grid_%s %.3f\n", what, s, g > 0 ? w / g : 0.0);
-    }
-  }
+  benchmark::Shutdown();
+  benchsupport::printRatios(collector, ratios);
   return 0;
 }

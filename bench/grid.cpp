@@ -106,8 +106,7 @@ double qtSqlFigure(const QStringList &benchmarkArgs) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen"); // no screen needed, the child inherits it
+  benchsupport::headless();
   QApplication app(argc, argv);
   try {
     g_path = benchsupport::demoDatabase();
@@ -125,10 +124,7 @@ int main(int argc, char **argv) {
     const double ours = collector.ms("BM_Grid_DatasetModel");
     const double theirs = qtSqlFigure(passOn);
     std::printf("figure grid_datasetmodel_ms %.1f\n", ours);
-    if (ours > 0 && theirs > 0)
-      std::printf("ratio grid %.3f\n", ours / theirs);
-    else
-      std::printf("# ratio grid not measured\n");
+    benchsupport::printRatio("grid", ours, theirs);
   } catch (const db::Error &e) {
     std::fprintf(stderr, "grid benchmark: %s\n", qPrintable(e.message()));
     return 1;

@@ -45,8 +45,7 @@ BENCHMARK(BM_Grid_QSqlQueryModel)->Apply(benchsupport::timed);
 } // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchsupport::headless();
   QApplication app(argc, argv);
   if (argc < 2 || !QFileInfo(QString::fromLocal8Bit(argv[1])).isFile()) {
     std::fprintf(stderr, "usage: grid_qtsql <plain database> [benchmark options]\n");

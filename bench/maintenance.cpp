@@ -3,58 +3,44 @@
 // file copy, the check a restore makes of the chosen file, and the
 // compaction.
 #include "app/config.h"
+#include "benchdata.h"
+#include "benchreport.h"
 #include "maintenance/databasefile.h"
-#include "mkdb/database.h"
-#include "mkdb/demo.h"
 #include "platform/db/connection.h"
-
-#include "benchsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <vector>
 
 namespace {
 
 struct Setup {
   QTemporaryDir dir;
   QString live, password = app::Config::defaultDatabasePassword();
-  std::vector<double> safeMs, plainMs, compactMs;
 };
 Setup *g_setup = nullptr;
 
 bool prepare(Setup &s) {
   s.live = s.dir.filePath(QStringLiteral("data/school.vqd"));
-  mkdb::createDatabase(s.live, s.password);
-  db::Connection c;
-  c.setConnectionString(db::ConnectionText::build(s.live, s.password));
-  c.open();
-  mkdb::DemoOptions o;
-  o.students = 5000;
-  mkdb::writeDemo(c, o);
+  benchsupport::copyOfDemo(s.live, 5000);
   return true;
 }
 
-template <class F> void timed(benchmark::State &state, std::vector<double> &out, F f) {
+// The time of f alone, each step.
+template <class F> void timed(benchmark::State &state, F f) {
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
     f();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    out.push_back(ms);
-    state.SetIterationTime(ms / 1000.0);
+    state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
 }
 
 void BM_BackupSafe(benchmark::State &state) {
   Setup &s = *g_setup;
   const QString to = s.dir.filePath(QStringLiteral("school.vqb"));
-  timed(state, s.safeMs, [&] {
+  timed(state, [&] {
     if (!files::copyFileSafely(s.live, to))
       state.SkipWithError("copy failed");
   });
@@ -63,7 +49,7 @@ void BM_BackupSafe(benchmark::State &state) {
 void BM_BackupPlain(benchmark::State &state) {
   Setup &s = *g_setup;
   const QString to = s.dir.filePath(QStringLiteral("plain.vqb"));
-  timed(state, s.plainMs, [&] {
+  timed(state, [&] {
     QFile::remove(to);
     if (!QFile::copy(s.live, to))
       state.SkipWithError("copy failed");
@@ -72,8 +58,7 @@ void BM_BackupPlain(benchmark::State &state) {
 
 void BM_RestoreCheck(benchmark::State &state) {
   Setup &s = *g_setup;
-  std::vector<double> ignored;
-  timed(state, ignored, [&] {
+  timed(state, [&] {
     if (!maint::checkSystemDatabase(s.live, s.password).isEmpty())
       state.SkipWithError("check failed");
   });
@@ -82,7 +67,7 @@ void BM_RestoreCheck(benchmark::State &state) {
 void BM_Compact(benchmark::State &state) {
   Setup &s = *g_setup;
   const QString to = s.dir.filePath(QStringLiteral("data/school1.vqd"));
-  timed(state, s.compactMs, [&] {
+  timed(state, [&] {
     QFile::remove(to);
     db::compactDatabase(db::ConnectionText::build(s.live, s.password),
                         db::ConnectionText::build(to, s.password));
@@ -102,19 +87,12 @@ int main(int argc, char **argv) {
                           std::pair{"maintenance/backup_plain", &BM_BackupPlain},
                           std::pair{"maintenance/restore_check", &BM_RestoreCheck},
                           std::pair{"maintenance/compact", &BM_Compact}})
-    benchmark::RegisterBenchmark(name, fn)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(15);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const double safe = benchsupport::median(setup.safeMs),
-               plain = benchsupport::median(setup.plainMs),
-               compact = benchsupport::median(setup.compactMs);
-  if (safe <= 0 || plain <= 0 || compact <= 0)
-    return 1;
-  std::printf("ratio backup_safe_vs_plain_copy %.3f\n", safe / plain);
-  std::printf("ratio compaction_vs_plain_copy %.3f\n", compact / plain);
-  return 0;
+    benchsupport::medianOfSteps(benchmark::RegisterBenchmark(name, fn), 15);
+  benchsupport::TimeCollector collector;
+  benchsupport::runBenchmarks(argc, argv, collector);
+  const bool all = benchsupport::printRatios(
+      collector,
+      {{"backup_safe_vs_plain_copy", "maintenance/backup_safe", "maintenance/backup_plain"},
+       {"compaction_vs_plain_copy", "maintenance/compact", "maintenance/backup_plain"}});
+  return all ? 0 : 1;
 }

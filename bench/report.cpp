@@ -6,6 +6,7 @@
 //    painted (pages built, window shown) against Qt's QPrintPreviewWidget
 //    showing the same, already built, pages (target <= 0.2).
 #include "basic/bjdjreport.h"
+#include "benchreport.h"
 #include "browse/quonpreview.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
@@ -16,16 +17,12 @@
 #include "app/config.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -118,7 +115,7 @@ void BM_BuildPages(benchmark::State &state) {
   }
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_BuildPages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BuildPages)->Apply(benchsupport::timed);
 
 void BM_PlainPictures(benchmark::State &state) {
   Data &d = data();
@@ -130,7 +127,7 @@ void BM_PlainPictures(benchmark::State &state) {
   }
   state.counters["pages"] = double(pages);
 }
-BENCHMARK(BM_PlainPictures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainPictures)->Apply(benchsupport::timed);
 
 // Opening our preview: build the pages, make the window, show it, until the
 // first page has been painted.
@@ -152,7 +149,7 @@ void BM_PreviewFirstPage(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PreviewFirstPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PreviewFirstPage)->Apply(benchsupport::timed);
 
 class PaintSeen : public QObject {
 public:
@@ -188,42 +185,17 @@ void BM_QtPrintPreview(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_QtPrintPreview)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-class Collector : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> ms;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        ms[r.run_name.function_name] =
-            r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1000.0;
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void ratio(const char *name, const char *a, const char *b) const {
-    const auto x = ms.find(a), y = ms.find(b);
-    if (x == ms.end() || y == ms.end() || y->second <= 0)
-      std::printf("# ratio %s not measured\n", name);
-    else
-      std::printf("ratio %s %.3f\n", name, x->second / y->second);
-  }
-};
+BENCHMARK(BM_QtPrintPreview)->Apply(benchsupport::timed);
 
 } // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  benchsupport::headless();
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Collector c;
-  benchmark::RunSpecifiedBenchmarks(&c);
-  benchmark::Shutdown();
-  // The console reporter may leave a colour reset after its last line; the
-  // ratio lines start lines of their own.
-  std::printf("\n");
-  std::fflush(stdout);
-  c.ratio("report_build_vs_pictures", "BM_BuildPages", "BM_PlainPictures");
-  c.ratio("report_preview_vs_qt", "BM_PreviewFirstPage", "BM_QtPrintPreview");
+  benchsupport::TimeCollector collector;
+  benchsupport::runBenchmarks(argc, argv, collector);
+  benchsupport::printRatios(collector,
+                            {{"report_build_vs_pictures", "BM_BuildPages", "BM_PlainPictures"},
+                             {"report_preview_vs_qt", "BM_PreviewFirstPage", "BM_QtPrintPreview"}});
   return 0;
 }

@@ -8,25 +8,19 @@
 //   startup --baseline <folder>      the minimal program (run by the comparison)
 #include "app/config.h"
 #include "app/firstpaint.h"
-#include "benchsupport.h"
-#include "mkdb/database.h"
-#include "mkdb/demo.h"
+#include "benchdata.h"
+#include "benchreport.h"
 #include "platform/db/connection.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -53,7 +47,6 @@ struct Setup {
   QTemporaryDir dir;
   QString program;  // the copy of schoolms
   QString baseline; // this program
-  std::vector<double> programMs, baselineMs;
 };
 Setup *g_setup = nullptr;
 
@@ -66,15 +59,8 @@ bool prepare(Setup &s) {
   }
   QFile::setPermissions(s.program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   s.baseline = QCoreApplication::applicationFilePath();
-  const QString db = s.dir.filePath(QStringLiteral("data/school.vqd"));
-  QDir().mkpath(s.dir.filePath(QStringLiteral("data")));
-  mkdb::createDatabase(db, mkdb::defaultDatabasePassword());
-  db::Connection c;
-  c.setConnectionString(db::ConnectionText::build(db, mkdb::defaultDatabasePassword()));
-  c.open();
-  mkdb::DemoOptions o;
-  o.students = 1000;
-  mkdb::writeDemo(c, o);
+  // The program may write to its database: it gets a copy of the demo school.
+  benchsupport::copyOfDemo(s.dir.filePath(QStringLiteral("data/school.vqd")), 1000);
   return true;
 }
 
@@ -105,7 +91,6 @@ void measure(benchmark::State &state, bool real) {
       state.SkipWithError("the child program failed");
       break;
     }
-    (real ? s.programMs : s.baselineMs).push_back(ms);
     state.SetIterationTime(ms / 1000.0);
   }
 }
@@ -124,26 +109,19 @@ int main(int argc, char **argv) {
   if (!prepare(setup))
     return 1;
   g_setup = &setup;
-  // Alternating runs would be fairer to a busy machine; a warm-up run of each
-  // first takes the cold file cache out of both figures.
+  // A warm-up run of each first takes the cold file cache out of both
+  // figures; the runs that count alternate at random between the two.
   runChild(setup.program, {});
   runChild(setup.baseline, {QStringLiteral("--baseline"), setup.dir.path()});
-  benchmark::RegisterBenchmark("startup/program", BM_StartupProgram)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(20);
-  benchmark::RegisterBenchmark("startup/baseline", BM_StartupBaseline)
-      ->UseManualTime()
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(20);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const double program = benchsupport::median(setup.programMs),
-               baseline = benchsupport::median(setup.baselineMs);
-  if (program <= 0 || baseline <= 0)
-    return 1;
-  std::printf("median program %.1f ms, baseline %.1f ms\n", program, baseline);
-  std::printf("ratio startup %.3f\n", program / baseline);
-  return 0;
+  benchsupport::medianOfSteps(benchmark::RegisterBenchmark("startup/program", BM_StartupProgram),
+                              20);
+  benchsupport::medianOfSteps(benchmark::RegisterBenchmark("startup/baseline", BM_StartupBaseline),
+                              20);
+  benchsupport::TimeCollector collector;
+  benchsupport::runBenchmarks(argc, argv, collector);
+  std::printf("median program %.1f ms, baseline %.1f ms\n", collector.ms("startup/program"),
+              collector.ms("startup/baseline"));
+  return benchsupport::printRatios(collector, {{"startup", "startup/program", "startup/baseline"}})
+             ? 0
+             : 1;
 }
