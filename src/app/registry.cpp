@@ -25,20 +25,20 @@
 
 // Windows of the basic information.
 #include "basic/bjcx.h"
+#include "basic/bjdjreport.h"
 #include "basic/bjdjsingle.h"
 #include "basic/bjsz.h"
 #include "basic/bmcx.h"
+#include "basic/bmdjreport.h"
 #include "basic/bmdjsingle.h"
 #include "basic/kccx.h"
+#include "basic/kcdjreport.h"
 #include "basic/kcdjsingle.h"
 #include "basic/lists.h"
 #include "basic/qtdj.h"
 #include "basic/sscx.h"
-#include "basic/ssdjsingle.h"
-#include "basic/bjdjreport.h"
-#include "basic/bmdjreport.h"
-#include "basic/kcdjreport.h"
 #include "basic/ssdjreport.h"
+#include "basic/ssdjsingle.h"
 
 // Windows of operators and permissions.
 
@@ -75,12 +75,17 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TssdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TxsbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TxsbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"}},
+      {"TxsbdForm",
+       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"}},
       {"TxsbmcxForm", {"Edit1", "Edit2"}},
       {"TxsbmForm", {"Edit1", "Edit2"}},
-      {"TxsdacxForm", {"Edit1", "Edit2", "Edit4", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"}},
+      {"TxsdacxForm",
+       {"Edit1", "Edit2", "Edit4", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12",
+        "Edit13", "Edit14"}},
       {"TxsdaxxForm", {"Edit1"}},
-      {"TxsjbxxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"}},
+      {"TxsjbxxForm",
+       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+        "Edit11"}},
       {"TxsjccxForm", {"Edit1", "Edit2", "Edit3"}},
       {"TxsjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TxskqcxForm", {"Edit1", "Edit2"}},
@@ -89,8 +94,12 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
       {"TygbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TygbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}},
-      {"TygdacxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit14", "Edit15", "Edit18", "Edit19", "Edit20", "Edit21"}},
-      {"TygdaForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Memo1"}},
+      {"TygdacxForm",
+       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
+        "Edit14", "Edit15", "Edit18", "Edit19", "Edit20", "Edit21"}},
+      {"TygdaForm",
+       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+        "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Memo1"}},
       {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
       {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TygkqcxForm", {"Edit1", "Edit2", "Edit3"}},

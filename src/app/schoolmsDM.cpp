@@ -9,11 +9,18 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   ADOQ_change = make("ADOQ_change", QString());
   ADODS_list = make("ADODS_list", QString());
   ADODS_gzqx = make("ADODS_gzqx", QStringLiteral(u"select * from [操作权限集合表]"));
-  ADOQ_findsamery = make("ADOQ_findsamery", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
-  ADODS_gzry = make("ADODS_gzry", QStringLiteral(u"select [操作人员] from [操作人员] where [操作人员]<>'cpei'"));
-  ADOQ_czqx = make("ADOQ_czqx", QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] from [工作人员操作权限] where [操作人员]=:czry"));
-  ADOQ_findkey = make("ADOQ_findkey", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
-  ADOQ_findgzqx = make("ADOQ_findgzqx", QStringLiteral(u"select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and [系统功能名称]=:mc"));
+  ADOQ_findsamery =
+      make("ADOQ_findsamery", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
+  ADODS_gzry = make("ADODS_gzry",
+                    QStringLiteral(u"select [操作人员] from [操作人员] where [操作人员]<>'cpei'"));
+  ADOQ_czqx = make("ADOQ_czqx",
+                   QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] "
+                                  u"from [工作人员操作权限] where [操作人员]=:czry"));
+  ADOQ_findkey =
+      make("ADOQ_findkey", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
+  ADOQ_findgzqx =
+      make("ADOQ_findgzqx", QStringLiteral(u"select [操作权限] from [工作人员操作权限] where "
+                                           u"[操作人员]=:czry and [系统功能名称]=:mc"));
   ADODS_bjdj = make("ADODS_bjdj", QStringLiteral(u"select * from [班级]"));
   ADODS_lb = make("ADODS_lb", QStringLiteral(u"select * from [班级类别]"));
   ADODS_xz = make("ADODS_xz", QStringLiteral(u"select * from [班级系组]"));
@@ -27,9 +34,14 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   ADODS_ygda = make("ADODS_ygda", QStringLiteral(u"select * from [员工档案]"));
   ADODS_xsda = make("ADODS_xsda", QStringLiteral(u"select * from [学生档案]"));
   ADODS_listxsda = make("ADODS_listxsda", QStringLiteral(u"select * from [学生档案]"));
-  ADOQ_xsdaxx = make("ADOQ_xsdaxx", QStringLiteral(u"select * from [学生档案] where [学籍号]=:xjh"));
-  ADOQ_xsdabj = make("ADOQ_xsdabj", QStringLiteral(u"select * from [学生档案] where [所在班级]=:szbj"));
-  ADOQ_xsmd = make("ADOQ_xsmd", QStringLiteral(u"select [学籍号],[姓名] from [学生档案] where [所在班级]=:szbj and [当前状态]='在校'"));
+  ADOQ_xsdaxx =
+      make("ADOQ_xsdaxx", QStringLiteral(u"select * from [学生档案] where [学籍号]=:xjh"));
+  ADOQ_xsdabj =
+      make("ADOQ_xsdabj", QStringLiteral(u"select * from [学生档案] where [所在班级]=:szbj"));
+  ADOQ_xsmd = make(
+      "ADOQ_xsmd",
+      QStringLiteral(
+          u"select [学籍号],[姓名] from [学生档案] where [所在班级]=:szbj and [当前状态]='在校'"));
   ADODS_ygbd = make("ADODS_ygbd", QStringLiteral(u"select * from [员工变动]"));
   ADODS_xsbd = make("ADODS_xsbd", QStringLiteral(u"select * from [学生变动]"));
   ADODS_ygkq = make("ADODS_ygkq", QStringLiteral(u"select * from [员工考勤]"));
@@ -40,26 +52,49 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   ADODS_ygjc = make("ADODS_ygjc", QStringLiteral(u"select * from [员工奖惩]"));
   ADODS_xsjc = make("ADODS_xsjc", QStringLiteral(u"select * from [学生奖惩]"));
   ADODS_xsbm = make("ADODS_xsbm", QStringLiteral(u"select * from [学生报名]"));
-  ADODS_zcfy = make("ADODS_zcfy", QStringLiteral(u"select * from [支出费用] order by [支出时间] DESC"));
+  ADODS_zcfy =
+      make("ADODS_zcfy", QStringLiteral(u"select * from [支出费用] order by [支出时间] DESC"));
   ADODS_tmpxscj = make("ADODS_tmpxscj", QStringLiteral(u"select * from [临时学生成绩]"));
-  ADOQ_findxsxxcj = make("ADOQ_findxsxxcj", QStringLiteral(u"select [成绩],[补考成绩],[缺考标志] from [学生成绩] where [学籍号]=:xjh and [科目]=:km and [时间段]=:sjd and [考试类型]=:kslx"));
-  ADOQ_xscjxx = make("ADOQ_xscjxx", QStringLiteral(u"select [时间段],[科目],[考试类型],[成绩],[补考成绩] from [学生成绩] where [学籍号]=:xjh order by [时间段]"));
+  ADOQ_findxsxxcj =
+      make("ADOQ_findxsxxcj",
+           QStringLiteral(u"select [成绩],[补考成绩],[缺考标志] from [学生成绩] where "
+                          u"[学籍号]=:xjh and [科目]=:km and [时间段]=:sjd and [考试类型]=:kslx"));
+  ADOQ_xscjxx =
+      make("ADOQ_xscjxx", QStringLiteral(u"select [时间段],[科目],[考试类型],[成绩],[补考成绩] "
+                                         u"from [学生成绩] where [学籍号]=:xjh order by [时间段]"));
   ADODS_fzsz = make("ADODS_fzsz", QStringLiteral(u"select * from [及格分优秀分设置]"));
-  ADOQ_findfz = make("ADOQ_findfz", QStringLiteral(u"select [及格分],[优秀分] from [及格分优秀分设置] where [科目]=:km"));
+  ADOQ_findfz =
+      make("ADOQ_findfz",
+           QStringLiteral(u"select [及格分],[优秀分] from [及格分优秀分设置] where [科目]=:km"));
   ADODS_cjtj = make("ADODS_cjtj", QStringLiteral(u"select * from [班级成绩统计表]"));
-  ADOQ_cjtjxx = make("ADOQ_cjtjxx", QStringLiteral(u"select [成绩],[缺考标志] from [学生成绩] where [班级名称]=:bjmc and [时间段]=:sjd and [考试类型]=:kslx and [科目]=:km"));
+  ADOQ_cjtjxx =
+      make("ADOQ_cjtjxx",
+           QStringLiteral(u"select [成绩],[缺考标志] from [学生成绩] where [班级名称]=:bjmc and "
+                          u"[时间段]=:sjd and [考试类型]=:kslx and [科目]=:km"));
   ADODS_bjgmd = make("ADODS_bjgmd", QStringLiteral(u"select * from [不及格名单]"));
-  ADOQ_findxscj = make("ADOQ_findxscj", QStringLiteral(u"select [姓名],[科目],[成绩],[缺考标志] from [学生成绩] where [班级名称]=:bjmc and [时间段]=:sjd and [考试类型]=:kslx"));
+  ADOQ_findxscj =
+      make("ADOQ_findxscj",
+           QStringLiteral(u"select [姓名],[科目],[成绩],[缺考标志] from [学生成绩] where "
+                          u"[班级名称]=:bjmc and [时间段]=:sjd and [考试类型]=:kslx"));
   ADODS_bjmc1 = make("ADODS_bjmc1", QStringLiteral(u"select * from [选择班级1]"));
   ADODS_bjmc2 = make("ADODS_bjmc2", QStringLiteral(u"select * from [选择班级2]"));
   ADODS_xzbj = make("ADODS_xzbj", QStringLiteral(u"select * from [选择班级2]"));
   ADODS_dkmc = make("ADODS_dkmc", QStringLiteral(u"select * from [单科成绩名次表]"));
   ADODS_zfmc = make("ADODS_zfmc", QStringLiteral(u"select * from [总分成绩名次表]"));
-  ADODS_tmpdkmc = make("ADODS_tmpdkmc", QStringLiteral(u"select * from [临时单科成绩名次表] order by [分数] DESC"));
-  ADODS_tmpzfmc = make("ADODS_tmpzfmc", QStringLiteral(u"select * from [临时总分成绩名次表] order by [总分] DESC"));
-  ADOQ_xsmdkm = make("ADOQ_xsmdkm", QStringLiteral(u"select [学籍号],[姓名],[成绩],[缺考标志] from [学生成绩] where [时间段]=:sjd and [考试类型]=:kslx and [科目]=:km and [班级名称]=:bjmc"));
-  ADOQ_findxjhcj = make("ADOQ_findxjhcj", QStringLiteral(u"select [成绩],[补考成绩],[缺考标志] from [学生成绩] where [学籍号]=:xjh and [时间段]=:sjd and [考试类型]=:kslx"));
-  ADOQ_cjtzd = make("ADOQ_cjtzd", QStringLiteral(u"select [科目],[成绩] from [学生成绩] where [学籍号]=:xjh and [时间段]=:sjd and [考试类型]=:kslx"));
+  ADODS_tmpdkmc = make("ADODS_tmpdkmc",
+                       QStringLiteral(u"select * from [临时单科成绩名次表] order by [分数] DESC"));
+  ADODS_tmpzfmc = make("ADODS_tmpzfmc",
+                       QStringLiteral(u"select * from [临时总分成绩名次表] order by [总分] DESC"));
+  ADOQ_xsmdkm = make(
+      "ADOQ_xsmdkm",
+      QStringLiteral(u"select [学籍号],[姓名],[成绩],[缺考标志] from [学生成绩] where "
+                     u"[时间段]=:sjd and [考试类型]=:kslx and [科目]=:km and [班级名称]=:bjmc"));
+  ADOQ_findxjhcj = make("ADOQ_findxjhcj",
+                        QStringLiteral(u"select [成绩],[补考成绩],[缺考标志] from [学生成绩] where "
+                                       u"[学籍号]=:xjh and [时间段]=:sjd and [考试类型]=:kslx"));
+  ADOQ_cjtzd =
+      make("ADOQ_cjtzd", QStringLiteral(u"select [科目],[成绩] from [学生成绩] where [学籍号]=:xjh "
+                                        u"and [时间段]=:sjd and [考试类型]=:kslx"));
   ADODS_tzdmd = make("ADODS_tzdmd", QStringLiteral(u"select * from [成绩通知单名单]"));
   // Permission rows are edited in the grid and written together.
   ADOQ_czqx->setBatchMode(true);

@@ -136,8 +136,17 @@ struct PrinterSettings {
 
 } // namespace
 
+// The printer is made when a report first needs it: making one asks the
+// system for its printers, which the preview window made at start-up must
+// not wait for.
+QPrinter *TQuonPreview::printer() const {
+  if (!m_printer)
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return m_printer.get();
+}
+
 TQuonPreview::TQuonPreview(QWidget *parent)
-    : QDialog(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QDialog(parent) {
   setWindowTitle(QStringLiteral("打印预览"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -225,7 +234,7 @@ TQuonPreview::~TQuonPreview() = default;
 void TQuonPreview::setPages(std::shared_ptr<const report::PageStore> pages, Rebuild rebuild) {
   m_rebuild = std::move(rebuild);
   if (pages)
-    report::setUpPrinter(m_printer.get(), *pages);
+    report::setUpPrinter(printer(), *pages);
   QRPreview1->setPages(std::move(pages));
   showState();
 }
@@ -281,15 +290,15 @@ void TQuonPreview::ToolButton10Click() {
   if (!pages())
     return;
   // The range offered runs from page 1 to the last page.
-  if (m_printer->printRange() != QPrinter::PageRange)
-    m_printer->setFromTo(1, pageCount());
-  const PrinterSettings before(*m_printer);
-  if (!dialogs::provider().printerSetup(this, m_printer.get())) {
-    before.restore(*m_printer);
+  if (printer()->printRange() != QPrinter::PageRange)
+    printer()->setFromTo(1, pageCount());
+  const PrinterSettings before(*printer());
+  if (!dialogs::provider().printerSetup(this, printer())) {
+    before.restore(*printer());
     return;
   }
   // Another orientation lays the report out again for the turned paper.
-  const auto orientation = m_printer->pageLayout().orientation();
+  const auto orientation = printer()->pageLayout().orientation();
   if (orientation != pages()->orientation && m_rebuild) {
     const int page = pageNumber();
     auto rebuilt = std::make_shared<const report::PageStore>(m_rebuild(orientation));
@@ -298,7 +307,7 @@ void TQuonPreview::ToolButton10Click() {
   }
   // The paper follows the pages (A4, their orientation, used whole: the
   // items carry their own margins).
-  report::setUpPrinter(m_printer.get(), *pages());
+  report::setUpPrinter(printer(), *pages());
   showState();
 }
 
@@ -306,7 +315,7 @@ void TQuonPreview::ToolButton11Click() {
   if (!pages())
     return;
   QString why;
-  if (!report::print(*pages(), m_printer.get(), &why))
+  if (!report::print(*pages(), printer(), &why))
     dialogs::error(this, QStringLiteral("打印失败：%1").arg(why));
 }
 

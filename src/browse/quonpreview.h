@@ -40,7 +40,7 @@ public:
   int pageNumber() const; // 1-based
   int pageCount() const;
   double zoom() const; // per cent
-  QPrinter *printer() const { return m_printer.get(); }
+  QPrinter *printer() const;
 
   QToolButton *ToolButton1;  // 按页面高度显示
   QToolButton *ToolButton2;  // 按页面宽度显示
@@ -75,6 +75,6 @@ private:
   void setZoom(double percent);
   void showState();
 
-  std::unique_ptr<QPrinter> m_printer;
+  mutable std::unique_ptr<QPrinter> m_printer;
   Rebuild m_rebuild;
 };

@@ -25,7 +25,8 @@ bool isGranted(const QString &op, const QString &functionName);
 // context's currentOperator); on refusal
 // the message is shown (title "提示信息", error icon) and false is returned,
 // and the caller does nothing else.
-bool CheckPermission(const QString &functionName, const QString &refusal, QWidget *parent = nullptr);
+bool CheckPermission(const QString &functionName, const QString &refusal,
+                     QWidget *parent = nullptr);
 inline bool CheckPermission(const QString &functionName) {
   return CheckPermission(functionName, refusalMessage(functionName));
 }

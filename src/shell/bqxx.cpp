@@ -14,7 +14,7 @@ TbqxxForm::TbqxxForm(QWidget *parent) : QDialog(parent) {
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setPixmap(
-      shell::tileIcon(QStringLiteral(u"禾"), QColor(0x1d, 0x5f, 0x9e), 64).pixmap(64, 64));
+      shell::tileIcon(QStringLiteral(u"禾"), QColor(0x1d, 0x5f, 0x9e)).pixmap(64, 64));
   Label1 = new QLabel(QStringLiteral(u"禾鸣学校管理系统"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   QFont big = Label1->font();

@@ -1,36 +1,69 @@
 #include "shell/icons.h"
 
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 
 namespace shell {
 
-QIcon tileIcon(const QString &glyph, const QColor &colour, int size) {
-  QIcon icon;
-  for (const int scale : {1, 2}) {
-    QPixmap pm(size * scale, size * scale);
+namespace {
+
+// Draws the tile when the icon is first painted at a size, not when it is
+// made: the main window holds some forty of them and start-up should not wait
+// for all of them to be drawn.
+class TileEngine : public QIconEngine {
+public:
+  TileEngine(const QString &glyph, const QColor &colour) : m_glyph(glyph), m_colour(colour) {}
+
+  void paint(QPainter *p, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QColor base = mode == QIcon::Disabled ? QColor(0x9e, 0x9e, 0x9e) : m_colour;
+    const qreal unit = rect.width() / 32.0;
+    const QRectF r = QRectF(rect).adjusted(unit, unit, -unit, -unit);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, base.lighter(125));
+    g.setColorAt(1, base.darker(115));
+    p->setBrush(g);
+    p->setPen(QPen(base.darker(140), unit));
+    p->drawRoundedRect(r, 6 * unit, 6 * unit);
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(qMax(1, int(rect.height() * 0.56)));
+    f.setBold(true);
+    p->setFont(f);
+    p->setPen(Qt::white);
+    p->drawText(rect, Qt::AlignCenter, m_glyph);
+    p->restore();
+  }
+
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    const quint64 key = (quint64(size.width()) << 32) | (quint64(size.height()) << 2) |
+                        (mode == QIcon::Disabled ? 1 : 0);
+    if (const auto it = m_cache.constFind(key); it != m_cache.cend())
+      return *it;
+    QPixmap pm(size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(pm.rect()).adjusted(1, 1, -1, -1);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, colour.lighter(125));
-    g.setColorAt(1, colour.darker(115));
-    p.setBrush(g);
-    p.setPen(QPen(colour.darker(140), scale));
-    p.drawRoundedRect(r, 6 * scale, 6 * scale);
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(int(size * scale * 0.56));
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    paint(&p, pm.rect(), mode, state);
     p.end();
-    pm.setDevicePixelRatio(scale);
-    icon.addPixmap(pm);
+    m_cache.insert(key, pm);
+    return pm;
   }
-  return icon;
+
+  QIconEngine *clone() const override { return new TileEngine(m_glyph, m_colour); }
+
+private:
+  QString m_glyph;
+  QColor m_colour;
+  QHash<quint64, QPixmap> m_cache;
+};
+
+} // namespace
+
+QIcon tileIcon(const QString &glyph, const QColor &colour) {
+  return QIcon(new TileEngine(glyph, colour));
 }
 
 } // namespace shell

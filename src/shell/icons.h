@@ -6,6 +6,7 @@
 
 namespace shell {
 
-QIcon tileIcon(const QString &glyph, const QColor &colour, int size = 32);
+// The tile is drawn at whatever size the icon is shown, when first shown.
+QIcon tileIcon(const QString &glyph, const QColor &colour);
 
 } // namespace shell

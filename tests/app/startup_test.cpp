@@ -31,7 +31,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     QTest::newRow("database missing") << true << QString() << "unable to open database file";
-    QTest::newRow("wrong password") << false << "wrong" << "is not a database";
+    QTest::newRow("wrong password") << false << "wrong"
+                                    << "is not a database";
   }
   void failuresEndStartUp() {
     QFETCH(bool, removeFile);
@@ -56,7 +57,8 @@ private Q_SLOTS:
     QTemporaryDir dummy;
     const QString folder = base.filePath(QStringLiteral("学校 管理;系统"));
     QDir().mkpath(folder + QStringLiteral("/data"));
-    QVERIFY(QFile::copy(testsupport::freshDatabase(dummy), folder + QStringLiteral("/data/school.vqd")));
+    QVERIFY(QFile::copy(testsupport::freshDatabase(dummy),
+                        folder + QStringLiteral("/data/school.vqd")));
     testsupport::ScriptedDialogs d;
     app::Context c(folder);
     QVERIFY(app::startup(c));

@@ -98,11 +98,16 @@ private Q_SLOTS:
   void connectionTextRoundTrip_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("password");
-    QTest::newRow("plain") << "data" << "pq35mz09bkds";
-    QTest::newRow("separators") << "data" << "a;b=c";
-    QTest::newRow("quotes") << "data" << "\"x\";\"\"y";
-    QTest::newRow("spaces") << "我的 学校" << "  pad  ";
-    QTest::newRow("semicolon folder") << "a;b" << "p";
+    QTest::newRow("plain") << "data"
+                           << "pq35mz09bkds";
+    QTest::newRow("separators") << "data"
+                                << "a;b=c";
+    QTest::newRow("quotes") << "data"
+                            << "\"x\";\"\"y";
+    QTest::newRow("spaces") << "我的 学校"
+                            << "  pad  ";
+    QTest::newRow("semicolon folder") << "a;b"
+                                      << "p";
   }
   void connectionTextRoundTrip() {
     QFETCH(QString, folder);
@@ -237,7 +242,8 @@ private Q_SLOTS:
     check.open();
     QStringList rows;
     for (check.first(); !check.eof(); check.next())
-      rows << check.fieldText(QStringLiteral("姓名")) + u'=' + check.fieldText(QStringLiteral("分数"));
+      rows << check.fieldText(QStringLiteral("姓名")) + u'=' +
+                  check.fieldText(QStringLiteral("分数"));
     QCOMPARE(rows, QStringList({"甲=9.5", "乙=2", "丙="}));
   }
 
@@ -347,10 +353,11 @@ private Q_SLOTS:
     QTest::newRow("number as text") << "[年龄]>'9'" << QStringList{"张三", "李三丰"};
     QTest::newRow("date range") << "[日期]>='2024-02-01' and [日期]<='2024-12-31'"
                                 << QStringList{"李三丰", "100%"};
-    QTest::newRow("date not text") << "[日期]>='2024-2-1'" << QStringList{"李三丰", "John SMITH", "100%"};
+    QTest::newRow("date not text")
+        << "[日期]>='2024-2-1'" << QStringList{"李三丰", "John SMITH", "100%"};
     QTest::newRow("joined") << "[姓名] like '*三*' and [年龄]<20" << QStringList{"张三"};
-    QTest::newRow("empty") << "" << QStringList{"张三", "李三丰", "John SMITH", "O'Neil", "100%",
-                                                 "a_b", "a*b"};
+    QTest::newRow("empty") << "" << QStringList{"张三", "李三丰", "John SMITH", "O'Neil",
+                                                "100%", "a_b",    "a*b"};
   }
   void filters() {
     QFETCH(QString, filter);

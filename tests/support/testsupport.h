@@ -44,9 +44,9 @@ void startChild(QProcess &process, const char *name, const QStringList &args);
 
 } // namespace testsupport
 
-#define SCHOOLMS_TEST_CHILD(name, fn)                                                   \
+#define SCHOOLMS_TEST_CHILD(name, fn)                                                              \
   static const testsupport::ChildRegistration childRegistration_##name(#name, fn);
 
-#define SCHOOLMS_TEST(Class)                                                            \
-  static const testsupport::Registration registration_##Class(                         \
+#define SCHOOLMS_TEST(Class)                                                                       \
+  static const testsupport::Registration registration_##Class(                                     \
       #Class, [] { return std::unique_ptr<QObject>(new Class); });

@@ -53,8 +53,8 @@ void grab(Session &s, QWidget *w, const QString &name) {
 } // namespace shots
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   app::Application application(argc, argv);
   QStringList args = application.arguments().mid(1);
   int students = 500;
@@ -75,8 +75,8 @@ int main(int argc, char **argv) {
   mkdb::createDatabase(dbPath, mkdb::defaultDatabasePassword());
   {
     db::Connection c;
-    c.setConnectionString(app::BuildConnectionString(dir.path() + u'/',
-                                                     mkdb::defaultDatabasePassword()));
+    c.setConnectionString(
+        app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
     c.open();
     mkdb::DemoOptions o;
     o.students = students;

@@ -23,7 +23,7 @@ void grab(Session &s, QWidget *w, const QString &name);
 
 } // namespace shots
 
-#define SCHOOLMS_SHOT(id, order)                                                        \
-  static void shot_##id(shots::Session &);                                              \
-  static const shots::Registration shotRegistration_##id(#id, order, shot_##id);        \
+#define SCHOOLMS_SHOT(id, order)                                                                   \
+  static void shot_##id(shots::Session &);                                                         \
+  static const shots::Registration shotRegistration_##id(#id, order, shot_##id);                   \
   static void shot_##id(shots::Session &session)

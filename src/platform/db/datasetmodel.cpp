@@ -57,8 +57,7 @@ void DatasetModel::syncViewToDataset(int row) {
     return;
   m_syncing = true;
   const int column = qMax(0, m_view->currentIndex().column());
-  m_view->selectionModel()->setCurrentIndex(index(row, column),
-                                            QItemSelectionModel::NoUpdate);
+  m_view->selectionModel()->setCurrentIndex(index(row, column), QItemSelectionModel::NoUpdate);
   m_syncing = false;
 }
 

@@ -74,9 +74,9 @@ private:
       c.op = Condition::Op::Like;
     } else {
       static const std::pair<const char16_t *, Condition::Op> ops[] = {
-          {u"<>", Condition::Op::NotEqual}, {u">=", Condition::Op::GreaterEqual},
+          {u"<>", Condition::Op::NotEqual},  {u">=", Condition::Op::GreaterEqual},
           {u"<=", Condition::Op::LessEqual}, {u"=", Condition::Op::Equal},
-          {u">", Condition::Op::Greater},   {u"<", Condition::Op::Less}};
+          {u">", Condition::Op::Greater},    {u"<", Condition::Op::Less}};
       bool found = false;
       for (const auto &[text, op] : ops) {
         const QString t = QString::fromUtf16(text);

@@ -16,8 +16,7 @@ Transaction::Transaction(Connection &c) : m_conn(c) {
 void Transaction::commit() {
   if (m_done)
     return;
-  m_conn.execute(m_name.isEmpty() ? QStringLiteral("COMMIT")
-                                  : QStringLiteral("RELEASE ") + m_name);
+  m_conn.execute(m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
   m_done = true;
   m_conn.setTransactionDepth(m_conn.transactionDepth() - 1);
 }
