@@ -35,9 +35,11 @@ QString Context::connectionString() const {
 }
 
 void Context::reconnect() {
-  m_dm->mainADOC->close();
-  m_dm->mainADOC->setConnectionString(connectionString());
-  m_dm->mainADOC->open();
+  db::Connection *c = m_dm->mainADOC;
+  if (c->isOpen())
+    c->close();
+  c->setConnectionString(connectionString());
+  c->open();
 }
 
 bool Context::lockDatabase() {

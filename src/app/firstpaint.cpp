@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <unistd.h>
 
 namespace app {
 
@@ -15,7 +17,12 @@ public:
   bool eventFilter(QObject *, QEvent *event) override {
     if (event->type() == QEvent::Paint && !m_done) {
       m_done = true;
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      // The measurement ends when the window is on screen: the process ends
+      // at once, without the tear-down of an ordinary exit.
+      QTimer::singleShot(0, qApp, [] {
+        std::fflush(nullptr);
+        ::_exit(0);
+      });
     }
     return false;
   }

@@ -10,6 +10,9 @@
 namespace app {
 
 bool startup(Context &c) {
+  // The key of the database is derived while the splash is painted.
+  c.dm().mainADOC->setConnectionString(c.connectionString());
+  c.dm().mainADOC->openInBackground();
   // The splash is painted at once, before anything else is created.
   auto *splash = new TsplashForm;
   c.setSplash(splash);

@@ -125,6 +125,32 @@ private Q_SLOTS:
     QVERIFY(c.isOpen());
   }
 
+  // An open started in the background is finished by open(): its failure is
+  // reported there, and a changed connection text is opened afresh.
+  void openInBackground() {
+    QTemporaryDir dir;
+    const QString path = makeDb(dir);
+    db::Connection c;
+    c.setConnectionString(connText(path, QStringLiteral("wrong")));
+    c.openInBackground();
+    QVERIFY(!c.isOpen());
+    QVERIFY_THROWS_EXCEPTION(db::Error, c.open());
+    c.openInBackground();
+    c.setConnectionString(connText(path));
+    c.open();
+    QVERIFY(c.isOpen());
+    c.close();
+    c.openInBackground();
+    c.close(); // abandoned: nothing stays open
+    QVERIFY(!c.isOpen());
+    c.openInBackground();
+    c.open();
+    db::Query q(&c, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select count(*) from [人员]"));
+    q.open();
+    QCOMPARE(q.field(0).toInt(), 0);
+  }
+
   void oneStatementAtATime() {
     QTemporaryDir dir;
     Open o(makeDb(dir));

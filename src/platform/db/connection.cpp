@@ -89,6 +89,7 @@ QString ConnectionText::quoteValue(const QString &value) {
 Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection() {
+  dropPending();
   close();
   for (Query *q : std::as_const(m_queries))
     q->m_conn = nullptr;
@@ -129,11 +130,41 @@ sqlite3 *Connection::openHandle(const QString &path, const QString &password, bo
 void Connection::open() {
   if (m_db)
     return;
+  if (m_pending.valid()) {
+    if (m_pendingText == m_connectionString) {
+      m_pendingText.clear();
+      m_db = m_pending.get(); // rethrows the engine's error
+      return;
+    }
+    dropPending();
+  }
   const ConnectionText t = ConnectionText::parse(m_connectionString);
   m_db = openHandle(t.dataSource, t.password, false);
 }
 
+void Connection::openInBackground() {
+  if (m_db || m_pending.valid())
+    return;
+  const ConnectionText t = ConnectionText::parse(m_connectionString);
+  m_pendingText = m_connectionString;
+  m_pending =
+      std::async(std::launch::async, [t] { return openHandle(t.dataSource, t.password, false); });
+}
+
+void Connection::dropPending() {
+  if (!m_pending.valid())
+    return;
+  try {
+    if (sqlite3 *h = m_pending.get())
+      sqlite3_close_v2(h);
+  } catch (const Error &) {
+    // Nobody waits for this attempt any more.
+  }
+  m_pendingText.clear();
+}
+
 void Connection::close() {
+  dropPending();
   const auto queries = m_queries;
   for (Query *q : queries)
     q->closeQuietly();

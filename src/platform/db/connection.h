@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <future>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,6 +44,11 @@ public:
   // Throws db::Error with the engine's message when the file is missing, is not
   // a database, or the password is wrong.
   void open();
+  // Starts opening the file named by the connection text on a helper thread:
+  // deriving the key from the password takes a noticeable time, which the
+  // caller can spend on other work. The next open() with the same text waits
+  // for it and reports its failure as open() would.
+  void openInBackground();
   // Closes every dataset made on this connection, then the file.
   void close();
   bool isOpen() const { return m_db != nullptr; }
@@ -74,8 +80,12 @@ public:
   static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
 
 private:
+  void dropPending();
+
   QString m_connectionString;
   sqlite3 *m_db = nullptr;
+  std::future<sqlite3 *> m_pending;
+  QString m_pendingText;
   QSet<Query *> m_queries;
   QHash<QString, struct sqlite3_stmt *> m_statements;
   int m_txDepth = 0;
