@@ -7,6 +7,7 @@
 #include "shell/main.h"
 #include "shell/relogin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -378,6 +379,39 @@ private Q_SLOTS:
     QCOMPARE(!w->Edit2->text().isEmpty(), left.contains(u'2'));
     QCOMPARE(!w->Edit3->text().isEmpty(), left.contains(u'3'));
     QCOMPARE(f.storedPassword(op), before);
+    w->hide();
+  }
+
+  // Every password field masks what is typed with one "*" per character.
+  void passwordsShowStars_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("login") << "TLoginForm"
+                           << "Edit1";
+    QTest::newRow("shift change") << "TreloginForm"
+                                  << "Edit1";
+    QTest::newRow("old password") << "TchangemmForm"
+                                  << "Edit1";
+    QTest::newRow("new password") << "TchangemmForm"
+                                  << "Edit2";
+    QTest::newRow("confirmation") << "TchangemmForm"
+                                  << "Edit3";
+  }
+  void passwordsShowStars() {
+    QFETCH(QString, window);
+    QFETCH(QString, edit);
+    Started f;
+    QWidget *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (top->objectName() == window)
+        w = top;
+    QVERIFY(w);
+    auto *e = w->findChild<QLineEdit *>(edit);
+    QVERIFY(e);
+    w->show();
+    e->setText(QStringLiteral(u"a b密"));
+    QCOMPARE(e->echoMode(), QLineEdit::Password);
+    QCOMPARE(e->displayText(), QStringLiteral("****"));
     w->hide();
   }
 
