@@ -9,12 +9,15 @@
 #include "shell/srf.h"
 #include "shell/userinfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using shelltest::Started;
+using namespace Qt::StringLiterals;
 
 class TestSchoolInfo : public QObject {
   Q_OBJECT
@@ -251,7 +254,70 @@ private Q_SLOTS:
   }
 };
 
+// The keys of the small windows: which button Enter presses, that Esc
+// cancels, and where Enter moves the focus instead of pressing a button.
+class TestSmallWindowKeys : public QObject {
+  Q_OBJECT
+  static QDialog *window(const QString &name) {
+    for (QWidget *top : QApplication::topLevelWidgets())
+      if (top->objectName() == name)
+        return qobject_cast<QDialog *>(top);
+    return nullptr;
+  }
+private Q_SLOTS:
+  void keys_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("defaultButton");  // empty: Enter presses no button
+    QTest::addColumn<QStringList>("enterChain"); // Enter walks these controls
+    QTest::newRow("换班登录") << "TreloginForm"
+                              << "" << QStringList{u"ComboBox1"_s, u"Edit1"_s, u"BitBtn1"_s};
+    QTest::newRow("更改密码") << "TchangemmForm"
+                              << ""
+                              << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"BitBtn1"_s};
+    QTest::newRow("学校信息") << "TuserinfoForm"
+                              << "" << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,
+                                                   u"Edit4"_s, u"Edit5"_s, u"BitBtn1"_s};
+    QTest::newRow("背景图片") << "TBackSelectForm"
+                              << "BitBtn1" << QStringList{};
+    QTest::newRow("输入法") << "TsrfForm"
+                            << "BitBtn1" << QStringList{};
+  }
+  void keys() {
+    QFETCH(QString, window);
+    QFETCH(QString, defaultButton);
+    QFETCH(QStringList, enterChain);
+    Started f;
+    QDialog *w = TestSmallWindowKeys::window(window);
+    QVERIFY(w);
+    QStringList defaults;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+      if (b->isDefault())
+        defaults << b->objectName();
+    QCOMPARE(defaults, defaultButton.isEmpty() ? QStringList{} : QStringList{defaultButton});
+
+    w->show();
+    w->activateWindow();
+    for (int i = 0; i + 1 < enterChain.size(); ++i) {
+      auto *from = w->findChild<QWidget *>(enterChain[i]);
+      QVERIFY(from);
+      from->setFocus();
+      QTest::keyClick(from, Qt::Key_Return);
+      QCOMPARE(w->focusWidget()->objectName(), enterChain[i + 1]);
+      QVERIFY(w->isVisible());
+    }
+    QVERIFY(f.dialogs.messages.isEmpty());
+
+    // Esc is "取消": the window closes, nothing is said.
+    w->show();
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Rejected));
+    QVERIFY(f.dialogs.messages.isEmpty());
+  }
+};
+
 SCHOOLMS_TEST(TestSchoolInfo)
+SCHOOLMS_TEST(TestSmallWindowKeys)
 SCHOOLMS_TEST(TestBackground)
 SCHOOLMS_TEST(TestInputMethod)
 #include "smallwindows_test.moc"
