@@ -265,6 +265,59 @@ class TestSmallWindowKeys : public QObject {
     return nullptr;
   }
 private Q_SLOTS:
+  // Title and the text of every captioned control, character for character
+  // (full-width colons and exclamation marks included).
+  void captions_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("texts"); // control=text
+    QTest::newRow("login") << "TLoginForm" << u"欢迎使用禾鸣学校管理系统"_s
+                           << QStringList{u"Label1=操作人员"_s, u"Label2=用户密码"_s,
+                                          u"BitBtn1=用户登录"_s, u"BitBtn2=关闭系统"_s};
+    QTest::newRow("换班登录") << "TreloginForm" << u"换班登录"_s
+                              << QStringList{u"Label1=操作人员："_s, u"Label2=用户密码："_s,
+                                             u"BitBtn1=登录"_s, u"BitBtn2=取消"_s};
+    QTest::newRow("更改密码") << "TchangemmForm" << u"更改密码"_s
+                              << QStringList{u"Label1=原密码："_s, u"Label2=新密码："_s,
+                                             u"Label3=确认密码："_s, u"BitBtn1=确定"_s,
+                                             u"BitBtn2=取消"_s};
+    QTest::newRow("学校信息") << "TuserinfoForm" << u"学校信息设置"_s
+                              << QStringList{u"GroupBox1=学校信息"_s, u"Label1=学校名称："_s,
+                                             u"Label2=学校电话："_s,  u"Label3=电子邮箱："_s,
+                                             u"Label4=学校网址："_s,  u"Label5=学校地址："_s,
+                                             u"BitBtn1=确定"_s,       u"BitBtn2=取消"_s};
+    QTest::newRow("背景图片")
+        << "TBackSelectForm" << u"软件主界面背景图片选择"_s
+        << QStringList{u"Label1=图片宽度"_s, u"Label2=图片高度"_s,      u"Edit1=450"_s,
+                       u"Edit2=300"_s,       u"BitBtn3=选择背景图片"_s, u"BitBtn1=确定"_s,
+                       u"BitBtn2=取消"_s};
+    QTest::newRow("输入法") << "TsrfForm" << u"设置输入法"_s
+                            << QStringList{u"Label1=请选择输入法："_s,
+                                           u"Label2=注：软件重启后输入法设置生效！"_s,
+                                           u"BitBtn1=确定"_s, u"BitBtn2=取消"_s};
+    QTest::newRow("版权信息") << "TbqxxForm" << u"版权信息"_s << QStringList{};
+    QTest::newRow("系统介绍") << "TxtjsForm" << u"软件简介"_s
+                              << QStringList{u"Label1=禾鸣学校管理系统介绍"_s, u"BitBtn1=关闭"_s};
+  }
+  void captions() {
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(QStringList, texts);
+    Started f;
+    QDialog *w = TestSmallWindowKeys::window(window);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), title);
+    for (const QString &t : texts) {
+      const QString name = t.section(u'=', 0, 0);
+      QObject *control = w->findChild<QWidget *>(name);
+      QVERIFY2(control, qPrintable(name));
+      QVariant text = control->property("text");
+      if (!text.isValid())
+        text = control->property("title");
+      QCOMPARE(name + u'=' + text.toString(), t);
+    }
+  }
+
   void keys_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("defaultButton");  // empty: Enter presses no button
