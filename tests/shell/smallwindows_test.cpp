@@ -129,6 +129,19 @@ private Q_SLOTS:
     // Cancelling the file dialog changes nothing either.
     w->BitBtn3Click();
     QVERIFY(w->picturePath.isEmpty());
+    // The dialog starts in the program's picture folder with five filters,
+    // each shown under its own pattern.
+    QCOMPARE(f.dialogs.lastFileFolder, f.context->exeFolder() + QStringLiteral(u"背景图片"));
+    QStringList shownAs;
+    for (const QString &filter : f.dialogs.lastFileFilters.split(QStringLiteral(";;"))) {
+      const QString pattern = filter.section(QStringLiteral(" ("), 0, 0);
+      QCOMPARE(filter,
+               pattern + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')');
+      shownAs << pattern;
+    }
+    QCOMPARE(shownAs, (QStringList{QStringLiteral("*.bmp;*.dib;*.ico;*.jpg;*.gif"),
+                                   QStringLiteral("*.bmp;*.dib"), QStringLiteral("*.ico"),
+                                   QStringLiteral("*.jpg"), QStringLiteral("*.gif")}));
 
     const QString path = f.folder() + QStringLiteral(u"操场.bmp");
     QImage image(400, 300, QImage::Format_RGB32);

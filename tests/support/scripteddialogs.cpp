@@ -29,11 +29,17 @@ int ScriptedDialogs::showModal(QDialog *window) {
   return QDialog::Rejected;
 }
 
-QString ScriptedDialogs::openFile(QWidget *, const QString &, const QString &, const QString &) {
+QString ScriptedDialogs::openFile(QWidget *, const QString &, const QString &folder,
+                                  const QString &filters) {
+  lastFileFolder = folder;
+  lastFileFilters = filters;
   return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(QWidget *, const QString &, const QString &, const QString &) {
+QString ScriptedDialogs::saveFile(QWidget *, const QString &, const QString &folder,
+                                  const QString &filters) {
+  lastFileFolder = folder;
+  lastFileFilters = filters;
   return files.isEmpty() ? QString() : files.dequeue();
 }
 

@@ -41,6 +41,9 @@ public:
 
   QList<RecordedMessage> messages;
   QList<QDialog *> shown;
+  // The starting folder and the filters of the last file dialog asked for.
+  QString lastFileFolder;
+  QString lastFileFilters;
 
   // The texts of the recorded messages.
   QStringList texts() const;
@@ -53,8 +56,10 @@ public:
   dialogs::Answer message(QWidget *parent, const QString &text, const QString &title,
                           dialogs::Icon icon, dialogs::Buttons buttons) override;
   int showModal(QDialog *window) override;
-  QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
-  QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;
+  QString openFile(QWidget *, const QString &, const QString &folder,
+                   const QString &filters) override;
+  QString saveFile(QWidget *, const QString &, const QString &folder,
+                   const QString &filters) override;
   QString chooseFolder(QWidget *, const QString &, const QString &) override;
   bool printerSetup(QWidget *, QPrinter *printer) override;
 };
