@@ -29,8 +29,8 @@ namespace {
 const char *kSkinSheet = R"(
 QToolBar { border: none; spacing: 2px; }
 QToolButton { padding: 2px; }
-QGroupBox { font-weight: bold; margin-top: 1.2em; }
-QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 4px; }
+QGroupBox { font-weight: bold; margin-top: 1.2em; border: 1px solid palette(mid); border-radius: 3px; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 4px; }
 QHeaderView::section { padding: 2px 4px; }
 QStatusBar::item { border: 1px solid palette(mid); }
 )";
