@@ -66,7 +66,8 @@ QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
 QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault) {
   auto *b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(isDefault);
+  // Enter presses the button that has the focus; elsewhere the default one.
+  b->setAutoDefault(true);
   b->setDefault(isDefault);
   return b;
 }

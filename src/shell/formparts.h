@@ -21,7 +21,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text);
 QLineEdit *edit(QWidget *parent, const char *name, bool password = false);
 // A drop-down list that accepts no typing.
 QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth = 180);
-// Only the default button is pressed by Enter.
+// Enter presses the focused button; where no button has the focus, the
+// default button.
 QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault = false);
 // Buttons in a row, centred.
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);

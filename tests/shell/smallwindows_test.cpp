@@ -335,23 +335,27 @@ private Q_SLOTS:
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("defaultButton");  // empty: Enter presses no button
     QTest::addColumn<QStringList>("enterChain"); // Enter walks these controls
+    QTest::addColumn<QString>("pressed");        // what Enter on the chain's button says
     QTest::newRow("换班登录") << "TreloginForm"
-                              << "" << QStringList{u"ComboBox1"_s, u"Edit1"_s, u"BitBtn1"_s};
+                              << "" << QStringList{u"ComboBox1"_s, u"Edit1"_s, u"BitBtn1"_s}
+                              << u"查无此人！"_s;
     QTest::newRow("更改密码") << "TchangemmForm"
-                              << ""
-                              << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"BitBtn1"_s};
+                              << "" << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"BitBtn1"_s}
+                              << u"原密码不正确，不能更改密码！"_s;
     QTest::newRow("学校信息") << "TuserinfoForm"
                               << "" << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,
-                                                   u"Edit4"_s, u"Edit5"_s, u"BitBtn1"_s};
+                                                   u"Edit4"_s, u"Edit5"_s, u"BitBtn1"_s}
+                              << u"学校名称不能为空！"_s;
     QTest::newRow("背景图片") << "TBackSelectForm"
-                              << "BitBtn1" << QStringList{};
+                              << "BitBtn1" << QStringList{} << "";
     QTest::newRow("输入法") << "TsrfForm"
-                            << "BitBtn1" << QStringList{};
+                            << "BitBtn1" << QStringList{} << "";
   }
   void keys() {
     QFETCH(QString, window);
     QFETCH(QString, defaultButton);
     QFETCH(QStringList, enterChain);
+    QFETCH(QString, pressed);
     Started f;
     QDialog *w = TestSmallWindowKeys::window(window);
     QVERIFY(w);
@@ -372,6 +376,12 @@ private Q_SLOTS:
       QVERIFY(w->isVisible());
     }
     QVERIFY(f.dialogs.messages.isEmpty());
+    // Enter on a focused button presses it.
+    if (!enterChain.isEmpty()) {
+      QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+      QCOMPARE(f.dialogs.texts(), QStringList{pressed});
+      f.dialogs.clear();
+    }
 
     // Esc is "取消": the window closes, nothing is said.
     w->show();
