@@ -252,6 +252,7 @@ private Q_SLOTS:
     p->ToolButton10->click();
     QCOMPARE(offeredFrom, 1); // the dialog offers pages 1 to the last
     QCOMPARE(offeredTo, kPages);
+    QCOMPARE(f->dialogs.printerPages, kPages);
     p->ToolButton11->click();
     if (printed == 0) {
       QCOMPARE(f->dialogs.lastText(), QStringLiteral("打印失败：所选页码范围内没有页面。"));

@@ -41,7 +41,8 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &, const QString 
   return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *printer) {
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *printer, int pageCount) {
+  printerPages = pageCount;
   if (onPrinterSetup)
     return onPrinterSetup(printer);
   return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();

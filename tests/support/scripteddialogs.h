@@ -38,6 +38,8 @@ public:
   // settings as the operator would; its return value is the dialog's answer.
   // Without it the answer comes from printerAnswers.
   std::function<bool(QPrinter *)> onPrinterSetup;
+  // The last page the last printer and page dialog offered.
+  int printerPages = 0;
 
   QList<RecordedMessage> messages;
   QList<QDialog *> shown;
@@ -56,7 +58,7 @@ public:
   QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString chooseFolder(QWidget *, const QString &, const QString &) override;
-  bool printerSetup(QWidget *, QPrinter *printer) override;
+  bool printerSetup(QWidget *, QPrinter *printer, int pageCount) override;
 };
 
 } // namespace testsupport
