@@ -29,11 +29,15 @@ int ScriptedDialogs::showModal(QDialog *window) {
   return QDialog::Rejected;
 }
 
-QString ScriptedDialogs::openFile(QWidget *, const QString &, const QString &, const QString &) {
+QString ScriptedDialogs::openFile(QWidget *, const QString &caption, const QString &folder,
+                                  const QString &filters) {
+  lastFileDialog = {caption, folder, filters};
   return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(QWidget *, const QString &, const QString &, const QString &) {
+QString ScriptedDialogs::saveFile(QWidget *, const QString &caption, const QString &path,
+                                  const QString &filters) {
+  lastFileDialog = {caption, path, filters};
   return files.isEmpty() ? QString() : files.dequeue();
 }
 

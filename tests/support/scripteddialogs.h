@@ -38,6 +38,11 @@ public:
   // settings as the operator would; its return value is the dialog's answer.
   // Without it the answer comes from printerAnswers.
   std::function<bool(QPrinter *)> onPrinterSetup;
+  // What the last file dialog was opened with: its caption, the folder or
+  // proposed path, and the filters.
+  struct FileDialog {
+    QString caption, where, filters;
+  } lastFileDialog;
   // The last page the last printer and page dialog offered.
   int printerPages = 0;
 
