@@ -162,6 +162,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("update");
+    QTest::newRow("class")
+        << u"班级登记"_s
+        << u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],[系组],"
+           u"[备注]) values(:bjbh,:bjmc,:nd,:bzr,:lb,:bjrs,:xz,:bz)"_s
+        << u"update [班级] set [班级编号]=:bjbh,[班级名称]=:bjmc,[年段]=:nd,[班主任]=:bzr,"
+           u"[类别]=:lb,[班级人数]=:bjrs,[系组]=:xz,[备注]=:bz where [编号]=:bh"_s;
+    QTest::newRow("course")
+        << u"课程登记"_s
+        << u"insert into [课程] ([课程编号],[课程名称],[类型],[备注]) values(:kcbh,:kcmc,:lx,:bz)"_s
+        << u"update [课程] set [课程编号]=:kcbh,[课程名称]=:kcmc,[类型]=:lx,[备注]=:bz where "
+           u"[编号]=:bh"_s;
     QTest::newRow("dormitory")
         << u"宿舍登记"_s
         << u"insert into [宿舍] ([宿舍号],[宿舍电话],[人数],[备注]) Values(:ssh,:ssdh,:rs,:bz)"_s

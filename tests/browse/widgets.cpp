@@ -76,8 +76,17 @@ private Q_SLOTS:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       QCOMPARE(QApplication::focusWidget(), next);
     }
+    // Tab and Shift+Tab step through the filtered count edit like any other.
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->ComboBox2);
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->Edit4);
+    QCOMPARE(w->Edit5->text(), QString());
     w->Edit2->setText(QStringLiteral(u"高一(9)班"));
     // Enter in the last field moves on to the next control, and saves nothing.
+    w->Edit6->setFocus();
     QTest::keyClick(w->Edit6, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("BitBtn1"));
     QVERIFY(f.dialogs.messages.isEmpty());
