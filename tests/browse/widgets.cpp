@@ -91,7 +91,10 @@ private Q_SLOTS:
     QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("BitBtn1"));
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(app::dm().listValues(QStringLiteral(u"select [班级名称] from [班级]")), QStringList());
-    w->hide();
+    // Esc in the filtered count closes the window as it does in any field.
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
   }
 
   void dateEdit() {

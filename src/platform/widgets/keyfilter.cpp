@@ -18,8 +18,9 @@ public:
     if (event->type() != QEvent::KeyPress)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    // Tab moves between fields; it is not typed into the edit.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    // Tab moves between fields and Esc closes the window, as in any other
+    // field; neither is typed into the edit.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape)
       return false;
     // Backspace is a character of its own (it types '\b').
     if (key->key() == Qt::Key_Backspace)
