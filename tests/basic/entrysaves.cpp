@@ -18,13 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
 namespace {
-browse::ListDescriptor *listOf(const QString &function) {
-  for (browse::ListDescriptor *l : {&basic::classList(), &basic::courseList(),
-                                    &basic::dormitoryList(), &basic::departmentList()})
-    if (l->function == function)
-      return l;
-  return nullptr;
-}
 QString tableOf(const browse::ListDescriptor &l) {
   return QRegularExpression(u"\\[([^\\]]+)\\]"_s).match(l.insertSql).captured(1);
 }
@@ -79,7 +72,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     env.exec(u"insert into [班级类别] ([类别]) values('普通班'),('实验班')"_s);
     env.exec(u"insert into [班级系组] ([系组]) values('文科'),('理科')"_s);
-    browse::ListDescriptor *list = listOf(function);
+    browse::ListDescriptor *list = ListEnv::list(function);
     const QString table = tableOf(*list);
     // One row is in the list already: a failed save must leave it showing.
     env.exec(u"insert into [%1] ([%2]) values('已有')"_s.arg(table, list->fields[1].column));
@@ -184,8 +177,8 @@ private Q_SLOTS:
   }
   void statements() {
     QFETCH(QString, function);
-    QTEST(listOf(function)->insertSql, "insert");
-    QTEST(listOf(function)->updateSql, "update");
+    QTEST(ListEnv::list(function)->insertSql, "insert");
+    QTEST(ListEnv::list(function)->updateSql, "update");
   }
 
   // Every control a descriptor names exists in its windows with the right
@@ -199,7 +192,7 @@ private Q_SLOTS:
     QFETCH(QString, function);
     ListEnv env;
     QVERIFY(env.start());
-    browse::ListDescriptor *l = listOf(function);
+    browse::ListDescriptor *l = ListEnv::list(function);
     browse::EntryWindow *e = l->entry();
     browse::QueryWindow *q = l->query();
     QVERIFY(e && q);

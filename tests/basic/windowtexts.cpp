@@ -23,14 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
 namespace {
-browse::ListDescriptor *listOf(const QString &function) {
-  for (browse::ListDescriptor *l : {&basic::classList(), &basic::courseList(),
-                                    &basic::dormitoryList(), &basic::departmentList()})
-    if (l->function == function)
-      return l;
-  return nullptr;
-}
-
 // "name=text" for each named control: the label whose buddy it is, or the
 // caption of a button or check box.
 QStringList textsOf(QWidget *window, const QStringList &names) {
@@ -116,7 +108,7 @@ private Q_SLOTS:
     QFETCH(QStringList, queryTexts);
     ListEnv env;
     QVERIFY(env.start());
-    browse::ListDescriptor *l = listOf(function);
+    browse::ListDescriptor *l = ListEnv::list(function);
     QVERIFY(l);
     browse::EntryWindow *e = l->entry();
     browse::QueryWindow *q = l->query();
