@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using widgets::KeyFamily;
@@ -56,6 +57,10 @@ private Q_SLOTS:
     QTest::keyClick(&e, Qt::Key_Delete);
     QFETCH(QString, afterBackspace);
     QCOMPARE(e.text(), afterBackspace.mid(1));
+    // Enter reaches the edit whichever filter was installed first.
+    QSignalSpy entered(&e, &QLineEdit::returnPressed);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCOMPARE(entered.size(), 1);
     // Pasted text is not filtered.
     e.clear();
     e.insert(QStringLiteral("12a"));
