@@ -113,7 +113,8 @@ struct ListDescriptor {
   QString strictCheck; // "严格查询"
   QList<DropDownFill> dropDowns;
 
-  // "打印": runs the table's report over the bound dataset; nothing when empty.
+  // "打印": runs the table's report over the bound dataset; an empty list
+  // gives the headings and no rows.
   std::function<void(db::Query *)> print;
 
   // The bound dataset of this run.

@@ -145,8 +145,7 @@ QPrinter *TQuonPreview::printer() const {
   return m_printer.get();
 }
 
-TQuonPreview::TQuonPreview(QWidget *parent)
-    : QDialog(parent) {
+TQuonPreview::TQuonPreview(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("打印预览"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
@@ -293,7 +292,7 @@ void TQuonPreview::ToolButton10Click() {
   if (printer()->printRange() != QPrinter::PageRange)
     printer()->setFromTo(1, pageCount());
   const PrinterSettings before(*printer());
-  if (!dialogs::provider().printerSetup(this, printer())) {
+  if (!dialogs::provider().printerSetup(this, printer(), pageCount())) {
     before.restore(*printer());
     return;
   }

@@ -65,11 +65,23 @@ void SettingWindow::run() {
   dialogs::showModal(this);
 }
 
+void SettingWindow::dropUntypedRow(db::Query *ds) {
+  // A new row that nothing was typed into is dropped, not stored empty.
+  if (ds->state() != db::Query::State::Insert)
+    return;
+  for (int c = 0; c < ds->fieldCount(); ++c)
+    if (!db::Query::displayText(ds->field(c)).isEmpty())
+      return;
+  ds->cancel();
+}
+
 void SettingWindow::addClick() {
   const int page = PageControl1->currentIndex();
   widgets::DataGrid *grid = grids[page];
   grid->commitEditing();
   db::Query *ds = dataset(page);
+  // "增加" twice gives one new row, not an empty one stored before it.
+  dropUntypedRow(ds);
   ds->append();
   const QModelIndex cell = grid->model()->index(ds->recNo(), 1);
   grid->setCurrentIndex(cell);
@@ -96,14 +108,7 @@ void SettingWindow::storeAndClose() {
     db::Query *ds = dataset(i);
     if (!ds->isOpen())
       continue;
-    // A new row that nothing was typed into is dropped, not stored empty.
-    if (ds->state() == db::Query::State::Insert) {
-      bool typed = false;
-      for (int c = 0; c < ds->fieldCount() && !typed; ++c)
-        typed = !db::Query::displayText(ds->field(c)).isEmpty();
-      if (!typed)
-        ds->cancel();
-    }
+    dropUntypedRow(ds);
     ds->post();
     ds->close();
   }

@@ -55,6 +55,7 @@ private:
   db::Query *dataset(int page) const;
   // Whatever is still pending is stored, then the lists are closed.
   void storeAndClose();
+  static void dropUntypedRow(db::Query *ds);
 
   QList<SettingPage> m_pages;
   int m_valueWidth;

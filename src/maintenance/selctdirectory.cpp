@@ -20,6 +20,7 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget *parent) : QDialog(parent) {
   auto *box = new QGroupBox(QStringLiteral("选择路径"), this);
   box->setObjectName(QStringLiteral("GroupBox1"));
   m_model = new QFileSystemModel(this);
+  m_model->setIconProvider(&m_icons);
   m_model->setFilter(QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot);
   m_model->setRootPath(QString());
   ShellTreeView1 = new QTreeView(box);
@@ -53,6 +54,9 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget *parent) : QDialog(parent) {
   connect(ShellTreeView1, &QTreeView::doubleClicked, this, [this] { BitBtn1Click(); });
   selectFolder(QDir::homePath());
 }
+
+// The model goes before the icon provider it uses.
+TselctdirectoryForm::~TselctdirectoryForm() { delete m_model; }
 
 bool TselctdirectoryForm::selectFolder(const QString &path) {
   if (path.isEmpty() || !QFileInfo(path).isDir())

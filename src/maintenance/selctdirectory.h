@@ -3,6 +3,7 @@
 // system (folders only, with the platform's folder icons). "确定" puts the
 // selected folder into the path field of the backup window.
 #include <QDialog>
+#include <QFileIconProvider>
 
 class QFileSystemModel;
 class QPushButton;
@@ -12,6 +13,7 @@ class TselctdirectoryForm : public QDialog {
   Q_OBJECT
 public:
   explicit TselctdirectoryForm(QWidget *parent = nullptr);
+  ~TselctdirectoryForm() override;
 
   QTreeView *ShellTreeView1;
   QPushButton *BitBtn1;
@@ -26,4 +28,7 @@ public:
 
 private:
   QFileSystemModel *m_model;
+  // The file system model alone gives no icons; this one gives the
+  // platform's folder and drive icons.
+  QFileIconProvider m_icons;
 };

@@ -18,13 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
 namespace {
-browse::ListDescriptor *listOf(const QString &function) {
-  for (browse::ListDescriptor *l : {&basic::classList(), &basic::courseList(),
-                                    &basic::dormitoryList(), &basic::departmentList()})
-    if (l->function == function)
-      return l;
-  return nullptr;
-}
 QString tableOf(const browse::ListDescriptor &l) {
   return QRegularExpression(u"\\[([^\\]]+)\\]"_s).match(l.insertSql).captured(1);
 }
@@ -79,7 +72,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     env.exec(u"insert into [班级类别] ([类别]) values('普通班'),('实验班')"_s);
     env.exec(u"insert into [班级系组] ([系组]) values('文科'),('理科')"_s);
-    browse::ListDescriptor *list = listOf(function);
+    browse::ListDescriptor *list = ListEnv::list(function);
     const QString table = tableOf(*list);
     // One row is in the list already: a failed save must leave it showing.
     env.exec(u"insert into [%1] ([%2]) values('已有')"_s.arg(table, list->fields[1].column));
@@ -162,6 +155,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("update");
+    QTest::newRow("class")
+        << u"班级登记"_s
+        << u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],[系组],"
+           u"[备注]) values(:bjbh,:bjmc,:nd,:bzr,:lb,:bjrs,:xz,:bz)"_s
+        << u"update [班级] set [班级编号]=:bjbh,[班级名称]=:bjmc,[年段]=:nd,[班主任]=:bzr,"
+           u"[类别]=:lb,[班级人数]=:bjrs,[系组]=:xz,[备注]=:bz where [编号]=:bh"_s;
+    QTest::newRow("course")
+        << u"课程登记"_s
+        << u"insert into [课程] ([课程编号],[课程名称],[类型],[备注]) values(:kcbh,:kcmc,:lx,:bz)"_s
+        << u"update [课程] set [课程编号]=:kcbh,[课程名称]=:kcmc,[类型]=:lx,[备注]=:bz where "
+           u"[编号]=:bh"_s;
     QTest::newRow("dormitory")
         << u"宿舍登记"_s
         << u"insert into [宿舍] ([宿舍号],[宿舍电话],[人数],[备注]) Values(:ssh,:ssdh,:rs,:bz)"_s
@@ -173,8 +177,8 @@ private Q_SLOTS:
   }
   void statements() {
     QFETCH(QString, function);
-    QTEST(listOf(function)->insertSql, "insert");
-    QTEST(listOf(function)->updateSql, "update");
+    QTEST(ListEnv::list(function)->insertSql, "insert");
+    QTEST(ListEnv::list(function)->updateSql, "update");
   }
 
   // Every control a descriptor names exists in its windows with the right
@@ -188,7 +192,7 @@ private Q_SLOTS:
     QFETCH(QString, function);
     ListEnv env;
     QVERIFY(env.start());
-    browse::ListDescriptor *l = listOf(function);
+    browse::ListDescriptor *l = ListEnv::list(function);
     browse::EntryWindow *e = l->entry();
     browse::QueryWindow *q = l->query();
     QVERIFY(e && q);

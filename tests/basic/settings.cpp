@@ -22,10 +22,17 @@ using testsupport::ListEnv;
 namespace {
 // Types into the current cell's editor as an operator would.
 void typeIntoCell(widgets::DataGrid *grid, const QString &text) {
-  auto *editor = grid->viewport()->findChild<QLineEdit *>();
+  // The open editor; one just closed may linger until it is deleted.
+  auto openEditor = [grid]() -> QLineEdit * {
+    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
+      if (!e->isHidden())
+        return e;
+    return nullptr;
+  };
+  QLineEdit *editor = openEditor();
   if (!editor) {
     grid->edit(grid->currentIndex());
-    editor = grid->viewport()->findChild<QLineEdit *>();
+    editor = openEditor();
   }
   editor->selectAll();
   QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
@@ -56,6 +63,8 @@ private Q_SLOTS:
       grid->setCurrentIndex(grid->model()->index(1, 1));
       storedBeforeClose = ListEnv::tableRows(u"班级类别"_s);
       // A new row typed and not left is stored when the close box is used.
+      // "增加" pressed twice stores no empty row before the typed one.
+      sz->findChild<QPushButton *>(u"BitBtn1"_s)->click();
       sz->findChild<QPushButton *>(u"BitBtn1"_s)->click();
       typeIntoCell(grid, u"艺术班"_s);
       // An added row with nothing typed into it on the other tab is dropped.

@@ -272,12 +272,17 @@ private Q_SLOTS:
   void printAndExportUseTheBoundList() {
     ListEnv env;
     QVERIFY(env.start());
-    env.exec(u"insert into [课程] ([课程名称]) values('语文'),('数学')"_s);
-    env.open(u"课程登记"_s);
     QStringList shown;
     env.fixture.dialogs.onModal = [&](QDialog *w) {
       return shown << QString::fromLatin1(w->metaObject()->className()), 0;
     };
+    // An empty table still previews its report.
+    env.open(u"课程登记"_s);
+    env.browser->SpeedButton5Click();
+    QCOMPARE(shown, QStringList{u"TQuonPreview"_s});
+    shown.clear();
+    env.exec(u"insert into [课程] ([课程名称]) values('语文'),('数学')"_s);
+    env.open(u"课程登记"_s);
     env.browser->SpeedButton5Click();
     QCOMPARE(shown, QStringList{u"TQuonPreview"_s});
     // Export asks for a file; cancelling it writes nothing and says nothing.

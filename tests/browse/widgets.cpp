@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using widgets::KeyFamily;
@@ -56,6 +57,10 @@ private Q_SLOTS:
     QTest::keyClick(&e, Qt::Key_Delete);
     QFETCH(QString, afterBackspace);
     QCOMPARE(e.text(), afterBackspace.mid(1));
+    // Enter reaches the edit whichever filter was installed first.
+    QSignalSpy entered(&e, &QLineEdit::returnPressed);
+    QTest::keyClick(&e, Qt::Key_Return);
+    QCOMPARE(entered.size(), 1);
     // Pasted text is not filtered.
     e.clear();
     e.insert(QStringLiteral("12a"));
@@ -76,13 +81,25 @@ private Q_SLOTS:
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       QCOMPARE(QApplication::focusWidget(), next);
     }
+    // Tab and Shift+Tab step through the filtered count edit like any other.
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->ComboBox2);
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->Edit4);
+    QCOMPARE(w->Edit5->text(), QString());
     w->Edit2->setText(QStringLiteral(u"高一(9)班"));
     // Enter in the last field moves on to the next control, and saves nothing.
+    w->Edit6->setFocus();
     QTest::keyClick(w->Edit6, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("BitBtn1"));
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(app::dm().listValues(QStringLiteral(u"select [班级名称] from [班级]")), QStringList());
-    w->hide();
+    // Esc in the filtered count closes the window as it does in any field.
+    w->Edit5->setFocus();
+    QTest::keyClick(w->Edit5, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
   }
 
   void dateEdit() {

@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,6 +69,13 @@ private Q_SLOTS:
       if (!chooser)
         return int(QDialog::Rejected);
       chooser->selectFolder(target.path());
+      // Folders only, each with the folder icon.
+      const QModelIndex at = chooser->ShellTreeView1->currentIndex();
+      [&] {
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("硬盘备份路径选择"));
+        QVERIFY(at.isValid());
+        QVERIFY(!at.data(Qt::DecorationRole).value<QIcon>().isNull());
+      }();
       chooser->BitBtn1->click();
       return int(QDialog::Accepted);
     };

@@ -161,6 +161,10 @@ private Q_SLOTS:
     f.dialogs.files.enqueue(QString()); // cancelled
     w->BitBtn2->click();
     QCOMPARE(w->Edit1->text(), QStringLiteral("原来的"));
+    // It opens in the backup folder beside the program, on backup files only.
+    QCOMPARE(QDir::cleanPath(f.dialogs.lastFileDialog.where),
+             QDir::cleanPath(f.folder() + QStringLiteral("backup")));
+    QCOMPARE(f.dialogs.lastFileDialog.filters, QStringLiteral("*.vqb (*.vqb)"));
     f.dialogs.files.enqueue(QStringLiteral("/tmp/备份/school.vqb"));
     w->BitBtn2->click();
     QCOMPARE(w->Edit1->text(), QStringLiteral("/tmp/备份/school.vqb"));

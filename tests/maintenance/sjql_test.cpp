@@ -5,6 +5,7 @@
 #include "maintenance/sjql.h"
 #include "maintenance/ysgc.h"
 #include "maintsupport.h"
+#include "platform/db/connection.h"
 #include "security/password.h"
 #include "support/appfixture.h"
 
@@ -53,6 +54,35 @@ private Q_SLOTS:
         QStringLiteral("select [操作密码] from [操作人员] where [操作人员]='cpei'"));
     QCOMPARE(hash.size(), 1);
     QVERIFY(security::verifyPassword(hash.first(), QStringLiteral("9742")));
+  }
+
+  // The fourteen deletions, each on its own and in this order; a trigger on
+  // every table logs the order in which the rows go.
+  void cleanupDeletesTheFourteenTablesInOrder() {
+    const QStringList expected = {
+        QStringLiteral("任课"),     QStringLiteral("学生变动"), QStringLiteral("学生成绩"),
+        QStringLiteral("学生档案"), QStringLiteral("学生奖惩"), QStringLiteral("学生考勤"),
+        QStringLiteral("学生体检"), QStringLiteral("员工变动"), QStringLiteral("员工档案"),
+        QStringLiteral("员工奖惩"), QStringLiteral("员工考勤"), QStringLiteral("员工培训"),
+        QStringLiteral("学生报名"), QStringLiteral("支出费用")};
+    QCOMPARE(TsjqlForm::clearedTables(), expected);
+
+    AppFixture f(20);
+    QVERIFY(f.start());
+    db::Connection &c = *app::dm().mainADOC;
+    c.execute(QStringLiteral("create temp table [deleted] ([n] integer primary key, [t] text)"));
+    for (const schema::Table &t : schema::tables())
+      c.execute(QStringLiteral("create temp trigger [log_%1] after delete on main.[%1] begin "
+                               "insert into [deleted] ([t]) values ('%1'); end")
+                    .arg(t.name));
+    app::window<TsjqlForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("数据清理完毕！")});
+
+    QStringList order;
+    for (const QString &t : app::dm().listValues(
+             QStringLiteral("select [t] from [deleted] group by [t] order by min([n])")))
+      order << t;
+    QCOMPARE(order, expected);
   }
 
   void failedDeletionUndoesEveryDeletion() {

@@ -273,6 +273,29 @@ private Q_SLOTS:
     QCOMPARE(rows, QStringList({"甲=9.5", "乙=2", "丙="}));
   }
 
+  // Moving off a new row nobody typed into drops it; a row with a value set is
+  // written, as an explicit post would.
+  void untouchedNewRowIsDropped() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1)"));
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [名单]"));
+    q.open();
+    q.append();
+    q.first(); // leaves the untouched row
+    QCOMPARE(q.recordCount(), 1);
+    q.append();
+    q.append(); // a second append drops the first, untouched one
+    q.setField(QStringLiteral("姓名"), QStringLiteral("乙"));
+    q.first();
+    QCOMPARE(q.recordCount(), 2);
+    db::Query check(&o.conn, QStringLiteral("c"));
+    check.setSQL(QStringLiteral("select count(*) from [名单]"));
+    check.open();
+    QCOMPARE(check.field(0).toInt(), 2);
+  }
+
   void appendShowsTheAutonumber() {
     QTemporaryDir dir;
     Open o(makeDb(dir));

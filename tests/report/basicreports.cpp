@@ -166,6 +166,12 @@ private Q_SLOTS:
     const auto title = s.find(0, c.title);
     QCOMPARE(s.font(title[0]).pointSizeF(), 16.0);
     QVERIFY(s.font(title[0]).bold());
+    QCOMPARE(s.font(title[0]).family(), report::serifFamily());
+    for (const QString &h : c.headings) {
+      const auto heading = s.find(0, h);
+      QCOMPARE(heading.size(), 1);
+      QCOMPARE(s.font(heading[0]).pointSizeF(), 9.0);
+    }
     QVERIFY(qAbs(title[0].rect.center().x() - (c.left + (210 - c.left - c.right) / 2)) < 0.01);
     const QVector<QRectF> cells = reporttest::rects(s, 0);
     QCOMPARE(cells.size(), c.widths.size());
@@ -203,6 +209,13 @@ private Q_SLOTS:
     const int at = int(texts.indexOf(valueFor(c.fields[0], 1).toString()));
     for (int k = 0; k < c.fields.size(); ++k)
       QCOMPARE(texts[at + k], db::Query::displayText(valueFor(c.fields[k], 1)));
+    // Every cell of a row left-aligned in size 9.
+    for (int k = 0; k < c.fields.size(); ++k) {
+      const auto cell = s.find(0, db::Query::displayText(valueFor(c.fields[k], 1)));
+      QCOMPARE(cell.size(), 1);
+      QCOMPARE(s.font(cell[0]).pointSizeF(), 9.0);
+      QVERIFY(cell[0].align & Qt::AlignLeft);
+    }
 
     ds->setFilter(
         QStringLiteral("[%1]='%2'").arg(c.fields[1], valueFor(c.fields[1], 2).toString()));

@@ -12,6 +12,7 @@
 #include "support/appfixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -165,6 +166,23 @@ private Q_SLOTS:
     QCOMPARE(press(p->ToolButton5), 1);
   }
 
+  // The page lies on green: beside it, above it and below it, at the opening
+  // zoom and once the page is narrower still.
+  void greenBackground() {
+    auto p = shown();
+    QVERIFY(p);
+    for (int position : {33, 10}) {
+      p->TrackBar1->setValue(position);
+      QWidget *view = p->QRPreview1->viewport();
+      const QImage img = view->grab().toImage();
+      const int pageLeft = (view->width() - int(210 * 96 / 25.4 * 2 * position / 100)) / 2;
+      QVERIFY(pageLeft > 6);
+      for (const QPoint at : {QPoint(3, view->height() / 2), QPoint(view->width() - 4, 3),
+                              QPoint(view->width() / 2, 3), QPoint(pageLeft - 4, 40)})
+        QCOMPARE(img.pixelColor(at * img.devicePixelRatio()), report::PageView::kBackground);
+    }
+  }
+
   // A page is drawn when it comes into view; the others are not drawn.
   void drawsPagesInView() {
     auto p = shown();
@@ -234,6 +252,7 @@ private Q_SLOTS:
     p->ToolButton10->click();
     QCOMPARE(offeredFrom, 1); // the dialog offers pages 1 to the last
     QCOMPARE(offeredTo, kPages);
+    QCOMPARE(f->dialogs.printerPages, kPages);
     p->ToolButton11->click();
     if (printed == 0) {
       QCOMPARE(f->dialogs.lastText(), QStringLiteral("打印失败：所选页码范围内没有页面。"));

@@ -131,9 +131,9 @@ private Q_SLOTS:
     QVERIFY(w->picturePath.isEmpty());
     // The dialog starts in the program's picture folder with five filters,
     // each shown under its own pattern.
-    QCOMPARE(f.dialogs.lastFileFolder, f.context->exeFolder() + QStringLiteral(u"背景图片"));
+    QCOMPARE(f.dialogs.lastFileDialog.where, f.context->exeFolder() + QStringLiteral(u"背景图片"));
     QStringList shownAs;
-    for (const QString &filter : f.dialogs.lastFileFilters.split(QStringLiteral(";;"))) {
+    for (const QString &filter : f.dialogs.lastFileDialog.filters.split(QStringLiteral(";;"))) {
       const QString pattern = filter.section(QStringLiteral(" ("), 0, 0);
       QCOMPARE(filter,
                pattern + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') + u')');

@@ -1,5 +1,6 @@
 #include "support/listenv.h"
 
+#include "basic/lists.h"
 #include "platform/db/query.h"
 
 namespace testsupport {
@@ -36,6 +37,14 @@ QStringList ListEnv::shownRows() const {
   for (int r = 0; q && r < q->recordCount(); ++r)
     out << rowText(*q, r);
   return out;
+}
+
+browse::ListDescriptor *ListEnv::list(const QString &function) {
+  for (browse::ListDescriptor *l : {&basic::classList(), &basic::courseList(),
+                                    &basic::dormitoryList(), &basic::departmentList()})
+    if (l->function == function)
+      return l;
+  return nullptr;
 }
 
 QStringList ListEnv::tableRows(const QString &table) {

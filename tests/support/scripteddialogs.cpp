@@ -29,17 +29,15 @@ int ScriptedDialogs::showModal(QDialog *window) {
   return QDialog::Rejected;
 }
 
-QString ScriptedDialogs::openFile(QWidget *, const QString &, const QString &folder,
+QString ScriptedDialogs::openFile(QWidget *, const QString &caption, const QString &folder,
                                   const QString &filters) {
-  lastFileFolder = folder;
-  lastFileFilters = filters;
+  lastFileDialog = {caption, folder, filters};
   return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedDialogs::saveFile(QWidget *, const QString &, const QString &folder,
+QString ScriptedDialogs::saveFile(QWidget *, const QString &caption, const QString &path,
                                   const QString &filters) {
-  lastFileFolder = folder;
-  lastFileFilters = filters;
+  lastFileDialog = {caption, path, filters};
   return files.isEmpty() ? QString() : files.dequeue();
 }
 
@@ -47,7 +45,8 @@ QString ScriptedDialogs::chooseFolder(QWidget *, const QString &, const QString 
   return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *printer) {
+bool ScriptedDialogs::printerSetup(QWidget *, QPrinter *printer, int pageCount) {
+  printerPages = pageCount;
   if (onPrinterSetup)
     return onPrinterSetup(printer);
   return printerAnswers.isEmpty() ? false : printerAnswers.dequeue();

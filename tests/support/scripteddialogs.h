@@ -38,12 +38,16 @@ public:
   // settings as the operator would; its return value is the dialog's answer.
   // Without it the answer comes from printerAnswers.
   std::function<bool(QPrinter *)> onPrinterSetup;
+  // What the last file dialog was opened with: its caption, the folder or
+  // proposed path, and the filters.
+  struct FileDialog {
+    QString caption, where, filters;
+  } lastFileDialog;
+  // The last page the last printer and page dialog offered.
+  int printerPages = 0;
 
   QList<RecordedMessage> messages;
   QList<QDialog *> shown;
-  // The starting folder and the filters of the last file dialog asked for.
-  QString lastFileFolder;
-  QString lastFileFilters;
 
   // The texts of the recorded messages.
   QStringList texts() const;
@@ -56,12 +60,10 @@ public:
   dialogs::Answer message(QWidget *parent, const QString &text, const QString &title,
                           dialogs::Icon icon, dialogs::Buttons buttons) override;
   int showModal(QDialog *window) override;
-  QString openFile(QWidget *, const QString &, const QString &folder,
-                   const QString &filters) override;
-  QString saveFile(QWidget *, const QString &, const QString &folder,
-                   const QString &filters) override;
+  QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
+  QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString chooseFolder(QWidget *, const QString &, const QString &) override;
-  bool printerSetup(QWidget *, QPrinter *printer) override;
+  bool printerSetup(QWidget *, QPrinter *printer, int pageCount) override;
 };
 
 } // namespace testsupport

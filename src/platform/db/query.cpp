@@ -457,9 +457,21 @@ void Query::close() { closeQuietly(); }
 
 // --- navigation -----------------------------------------------------------
 
-void Query::setCursor(int row) {
-  if (m_state == State::Edit || m_state == State::Insert)
+void Query::leaveEditing() {
+  if (m_state != State::Edit && m_state != State::Insert)
+    return;
+  // A row left without a single field set is not written: a new row the
+  // operator never typed into is dropped, an untouched edit is dropped too.
+  if (!m_modified)
+    cancel();
+  else
     post();
+}
+
+void Query::setCursor(int row) {
+  leaveEditing();
+  if (row >= m_visible.size())
+    row = int(m_visible.size()) - 1;
   m_cursor = row;
   Q_EMIT currentChanged(row);
 }
@@ -487,8 +499,7 @@ void Query::next() {
     setCursor(m_cursor + 1);
     m_atStart = false;
   } else {
-    if (m_state == State::Edit || m_state == State::Insert)
-      post();
+    leaveEditing();
     m_atEnd = true;
   }
 }
@@ -667,12 +678,12 @@ void Query::edit() {
   for (int i = 0; i < m_fields.size(); ++i)
     m_buffer[i] = decode(m_rows[size_t(m_editRow)], i);
   m_state = State::Edit;
+  m_modified = false;
 }
 
 void Query::append() {
   requireWritable("append to");
-  if (m_state == State::Edit || m_state == State::Insert)
-    post();
+  leaveEditing();
   Row row;
   row.status = Row::Status::Inserted;
   Packer p(int(m_fields.size()), 0);
@@ -684,6 +695,7 @@ void Query::append() {
   m_visible.push_back(m_editRow);
   m_buffer = QVector<QVariant>(m_fields.size());
   m_state = State::Insert;
+  m_modified = false;
   m_cursor = int(m_visible.size()) - 1;
   m_atEnd = false;
   Q_EMIT rowsReset();
@@ -696,6 +708,7 @@ void Query::setField(int index, const QVariant &value) {
   if (m_state == State::Browse)
     edit();
   m_buffer[index] = value;
+  m_modified = true;
   Q_EMIT rowChanged(m_cursor);
 }
 
@@ -831,6 +844,7 @@ void Query::post() {
     row.status = Row::Status::Modified;
   }
   m_state = State::Browse;
+  m_modified = false;
   m_editRow = -1;
   m_buffer.clear();
   Q_EMIT rowChanged(m_cursor);
@@ -842,6 +856,7 @@ void Query::cancel() {
     m_visible.removeAt(m_cursor);
     m_cursor = qMin(m_cursor, int(m_visible.size()) - 1);
     m_state = State::Browse;
+    m_modified = false;
     m_editRow = -1;
     m_buffer.clear();
     Q_EMIT rowsReset();
@@ -850,6 +865,7 @@ void Query::cancel() {
   }
   if (m_state == State::Edit) {
     m_state = State::Browse;
+    m_modified = false;
     m_editRow = -1;
     m_buffer.clear();
     Q_EMIT rowChanged(m_cursor);
@@ -901,8 +917,7 @@ bool Query::hasPendingUpdates() const {
 void Query::updateBatch() {
   if (!isOpen())
     return;
-  if (m_state == State::Edit || m_state == State::Insert)
-    post();
+  leaveEditing();
   Transaction t(*m_conn);
   for (qint64 rowid : std::as_const(m_pendingDeletes))
     removeRow(rowid);
@@ -945,8 +960,7 @@ void Query::setFiltered(bool on) {
     return;
   m_filtered = on;
   if (isOpen()) {
-    if (m_state == State::Edit || m_state == State::Insert)
-      post();
+    leaveEditing();
     rebuildVisible();
     m_cursor = m_visible.isEmpty() ? -1 : 0;
     m_atEnd = m_visible.isEmpty();

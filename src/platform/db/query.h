@@ -122,6 +122,7 @@ private:
   void removeRow(qint64 rowid);
   QVariant decode(const Row &row, int column) const;
   void setCursor(int row);
+  void leaveEditing(); // posts a changed row, drops an untouched one
 
   Connection *m_conn;
   QString m_sql;
@@ -147,6 +148,7 @@ private:
   bool m_atStart = true;
   QVector<QVariant> m_buffer; // the edit buffer
   int m_editRow = -1;         // m_rows index of the row in the buffer
+  bool m_modified = false;    // a field was set since edit() or append()
   bool m_batch = false;
   QVector<qint64> m_pendingDeletes;
   QString m_filterText;

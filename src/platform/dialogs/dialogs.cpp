@@ -84,8 +84,10 @@ QString QtProvider::chooseFolder(QWidget *parent, const QString &caption, const 
   return QFileDialog::getExistingDirectory(parent, caption, folder);
 }
 
-bool QtProvider::printerSetup(QWidget *parent, QPrinter *printer) {
+bool QtProvider::printerSetup(QWidget *parent, QPrinter *printer, int pageCount) {
   QPrintDialog d(printer, parent);
+  if (pageCount > 0)
+    d.setMinMax(1, pageCount);
   return d.exec() == QDialog::Accepted;
 }
 

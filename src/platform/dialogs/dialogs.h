@@ -28,8 +28,9 @@ public:
   virtual QString saveFile(QWidget *parent, const QString &caption, const QString &path,
                            const QString &filters) = 0;
   virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder) = 0;
-  // The printer and page dialog; false when cancelled.
-  virtual bool printerSetup(QWidget *parent, QPrinter *printer) = 0;
+  // The printer and page dialog, offering pages 1 to pageCount (0: no
+  // limit); false when cancelled.
+  virtual bool printerSetup(QWidget *parent, QPrinter *printer, int pageCount) = 0;
 };
 
 // The real dialogs.
@@ -43,7 +44,7 @@ public:
   QString saveFile(QWidget *parent, const QString &caption, const QString &path,
                    const QString &filters) override;
   QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder) override;
-  bool printerSetup(QWidget *parent, QPrinter *printer) override;
+  bool printerSetup(QWidget *parent, QPrinter *printer, int pageCount) override;
 };
 
 // Replaces the provider (nullptr restores the real dialogs). The caller keeps

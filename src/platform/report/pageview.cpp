@@ -59,10 +59,12 @@ PageView::PageView(QWidget *parent) : QScrollArea(parent), m_canvas(new Canvas(t
   setWidget(m_canvas);
   setWidgetResizable(false);
   setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  QPalette pal = viewport()->palette();
-  pal.setColor(QPalette::Window, QColor(0, 128, 0));
-  viewport()->setPalette(pal);
-  viewport()->setAutoFillBackground(true);
+  // The pages lie on green: the canvas always covers the whole view (the
+  // style sheet governs the viewport's own background) and is filled green.
+  QPalette pal = m_canvas->palette();
+  pal.setColor(QPalette::Window, kBackground);
+  m_canvas->setPalette(pal);
+  m_canvas->setAutoFillBackground(true);
   viewport()->setProperty("unskinned", true);
   setProperty("unskinned", true);
   relayout();
@@ -128,13 +130,16 @@ void PageView::resizeEvent(QResizeEvent *e) {
 void PageView::relayout() {
   const QSize paper = paperPixels();
   const QSize area = maximumViewportSize();
-  const int height = paper.height() + 2 * kGap;
-  // A page taller than the view brings the vertical scroll bar, which takes
-  // its width from the view.
-  const int bar = height > area.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                                verticalScrollBar())
-                                         : 0;
-  m_canvas->resize(std::max(paper.width() + 2 * kGap, area.width() - bar), height);
+  const QSize need(paper.width() + 2 * kGap, paper.height() + 2 * kGap);
+  // A scroll bar comes with a page larger than the view and takes its room
+  // from the other direction; the canvas fills what is left.
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+  bool vertical = need.height() > area.height();
+  const bool horizontal = need.width() > area.width() - (vertical ? bar : 0);
+  if (horizontal && !vertical)
+    vertical = need.height() > area.height() - bar;
+  m_canvas->resize(std::max(need.width(), area.width() - (vertical ? bar : 0)),
+                   std::max(need.height(), area.height() - (horizontal ? bar : 0)));
   m_canvas->update();
 }
 

@@ -5,6 +5,7 @@
 // and kept as a picture until the page or the zoom changes.
 #include "platform/report/pagestore.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QScrollArea>
 #include <memory>
@@ -37,7 +38,8 @@ public:
 
   static constexpr double kMinZoom = 5;
   static constexpr double kMaxZoom = 400;
-  static constexpr int kGap = 10; // pixels of background around the page
+  static constexpr QColor kBackground{0, 128, 0}; // the green around the page
+  static constexpr int kGap = 10;                 // pixels of background around the page
 
 Q_SIGNALS:
   void pageChanged(int page);

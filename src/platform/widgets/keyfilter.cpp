@@ -18,6 +18,18 @@ public:
     if (event->type() != QEvent::KeyPress)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);
+    // Tab and Enter move between fields and Esc closes the window, as in any
+    // other field; none of them is typed into the edit.
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      return false;
+    default:
+      break;
+    }
     // Backspace is a character of its own (it types '\b').
     if (key->key() == Qt::Key_Backspace)
       return !keyPasses(family, QChar(u'\b'));
