@@ -40,6 +40,13 @@ struct Open {
     conn.setConnectionString(connText(path));
     conn.open();
   }
+  // The rows of [名单] that satisfy a where clause.
+  int listRows(const QString &where = QStringLiteral("1")) {
+    db::Query c(&conn, QStringLiteral("count"));
+    c.setSQL(QStringLiteral("select count(*) from [名单] where ") + where);
+    c.open();
+    return c.field(0).toInt();
+  }
   void insert(const QString &name, const QVariant &age, const QVariant &pay, const QVariant &date,
               const QVariant &on) {
     db::Query q(&conn, QStringLiteral("ins"));
@@ -290,10 +297,7 @@ private Q_SLOTS:
     q.setField(QStringLiteral("姓名"), QStringLiteral("乙"));
     q.first();
     QCOMPARE(q.recordCount(), 2);
-    db::Query check(&o.conn, QStringLiteral("c"));
-    check.setSQL(QStringLiteral("select count(*) from [名单]"));
-    check.open();
-    QCOMPARE(check.field(0).toInt(), 2);
+    QCOMPARE(o.listRows(), 2);
   }
 
   void appendShowsTheAutonumber() {
@@ -313,12 +317,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     Open o(makeDb(dir));
     o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1), ('乙', 2)"));
-    auto count = [&](const QString &where) {
-      db::Query c(&o.conn, QStringLiteral("c"));
-      c.setSQL(QStringLiteral("select count(*) from [名单] where ") + where);
-      c.open();
-      return c.field(0).toInt();
-    };
+    auto count = [&](const QString &where) { return o.listRows(where); };
     db::Query q(&o.conn, QStringLiteral("q"));
     q.setBatchMode(true);
     q.setSQL(QStringLiteral("select * from [名单]"));
@@ -352,12 +351,7 @@ private Q_SLOTS:
   void transactionRollsBackOnError() {
     QTemporaryDir dir;
     Open o(makeDb(dir));
-    auto rows = [&] {
-      db::Query c(&o.conn, QStringLiteral("c"));
-      c.setSQL(QStringLiteral("select count(*) from [名单]"));
-      c.open();
-      return c.field(0).toInt();
-    };
+    auto rows = [&] { return o.listRows(); };
     try {
       db::Transaction t(o.conn);
       o.conn.execute(QStringLiteral("insert into [名单] values ('甲', 1)"));
