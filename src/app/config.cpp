@@ -112,6 +112,12 @@ QString Config::databasePassword() const {
   return value(QStringLiteral("DatabasePassword"), defaultDatabasePassword());
 }
 
+bool Config::usesServer() const {
+  return value(QStringLiteral("Engine"))
+             .trimmed()
+             .compare(QStringLiteral("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
 QString Config::exitBackupFolder() const {
   const QString configured = value(QStringLiteral("ExitBackupFolder"));
   if (!configured.isEmpty())

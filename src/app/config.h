@@ -17,6 +17,11 @@ public:
   // The keys and their defaults.
   QString inputMethod() const { return value(QStringLiteral("Input")); }
   QString databasePassword() const;
+  // "Engine=postgresql" puts the seat on a server that several seats share,
+  // "Server" being its libpq connection string; without the key the seat uses
+  // the encrypted file beside the program.
+  bool usesServer() const;
+  QString server() const { return value(QStringLiteral("Server")); }
   // Folder of the copies made at every exit ("hmbak" in the home folder).
   QString exitBackupFolder() const;
 

@@ -31,6 +31,8 @@ Context::~Context() {
 }
 
 QString Context::connectionString() const {
+  if (m_config.usesServer())
+    return db::ConnectionText::buildServer(m_config.server());
   return BuildConnectionString(m_exeFolder, m_config.databasePassword());
 }
 
@@ -43,6 +45,9 @@ void Context::reconnect() {
 }
 
 bool Context::lockDatabase() {
+  // Seats on the server share its database by design.
+  if (m_config.usesServer())
+    return true;
   if (m_lock && m_lock->isLocked())
     return true;
   m_lock = std::make_unique<QLockFile>(lockPath());

@@ -75,7 +75,7 @@ public:
   // Closes the connection, sets its text and opens it. Throws db::Error.
   void reconnect();
 
-  // One running copy of the program per database: an exclusive lock file
+  // One running copy of the program per database file: an exclusive lock file
   // beside it ("data/school.vqd.lock"), held for the run; a lock left by a
   // copy that no longer runs is taken over. False when another running copy
   // holds it; true also when no lock file can be made (a missing or

@@ -19,9 +19,13 @@ Table keyed(const char16_t *name, QList<Column> columns) {
   columns.prepend(a(u"编号"));
   return {QString::fromUtf16(name), std::move(columns)};
 }
-// A table without a key column (settings, operators, scratch and result tables).
+// A table without a key column (settings, operators).
 Table plain(const char16_t *name, QList<Column> columns) {
   return {QString::fromUtf16(name), std::move(columns)};
+}
+// A scratch or result table, without a key, one seat's own.
+Table scratch(const char16_t *name, QList<Column> columns) {
+  return {QString::fromUtf16(name), std::move(columns), true};
 }
 
 QList<Table> buildTables() {
@@ -102,22 +106,23 @@ QList<Table> buildTables() {
       // Grades: the grade table is addressed by grade set, never by a key.
       plain(u"学生成绩", {t(u"学籍号"), t(u"姓名"), t(u"班级名称"), t(u"科目"), t(u"时间段"),
                           t(u"考试类型"), n(u"成绩"), n(u"补考成绩"), b(u"缺考标志")}),
-      plain(u"临时学生成绩", {t(u"学籍号"), t(u"姓名"), t(u"科目"), t(u"考试类型"), n(u"成绩"),
-                              n(u"补考成绩"), b(u"缺考标志")}),
+      scratch(u"临时学生成绩", {t(u"学籍号"), t(u"姓名"), t(u"科目"), t(u"考试类型"), n(u"成绩"),
+                                n(u"补考成绩"), b(u"缺考标志")}),
       keyed(u"及格分优秀分设置", {t(u"科目"), n(u"及格分"), n(u"优秀分")}),
-      plain(u"班级成绩统计表",
-            {t(u"科目"), i(u"考试人次"), i(u"缺考人次"), n(u"最高分"), n(u"最低分"), n(u"平均成绩"),
-             i(u"不及格人数"), t(u"不及格率"), i(u"优秀人数"), t(u"优秀率")}),
-      plain(u"不及格名单", {t(u"科目"), t(u"不及格名单"), n(u"成绩")}),
-      plain(u"单科成绩名次表", {i(u"名次"), t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"分数")}),
-      plain(u"总分成绩名次表",
-            {i(u"名次"), t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"总分"), n(u"平均分")}),
-      plain(u"临时单科成绩名次表", {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"分数")}),
-      plain(u"临时总分成绩名次表",
-            {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"总分"), n(u"平均分")}),
-      plain(u"选择班级1", {t(u"班级名称")}),
-      plain(u"选择班级2", {t(u"班级名称")}),
-      plain(u"成绩通知单名单", {t(u"名单")}),
+      scratch(u"班级成绩统计表",
+              {t(u"科目"), i(u"考试人次"), i(u"缺考人次"), n(u"最高分"), n(u"最低分"),
+               n(u"平均成绩"), i(u"不及格人数"), t(u"不及格率"), i(u"优秀人数"), t(u"优秀率")}),
+      scratch(u"不及格名单", {t(u"科目"), t(u"不及格名单"), n(u"成绩")}),
+      scratch(u"单科成绩名次表",
+              {i(u"名次"), t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"分数")}),
+      scratch(u"总分成绩名次表",
+              {i(u"名次"), t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"总分"), n(u"平均分")}),
+      scratch(u"临时单科成绩名次表", {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"分数")}),
+      scratch(u"临时总分成绩名次表",
+              {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), n(u"总分"), n(u"平均分")}),
+      scratch(u"选择班级1", {t(u"班级名称")}),
+      scratch(u"选择班级2", {t(u"班级名称")}),
+      scratch(u"成绩通知单名单", {t(u"名单")}),
   };
 }
 
@@ -178,15 +183,29 @@ QString sqlType(Kind kind) {
   return QStringLiteral("TEXT");
 }
 
-QStringList createStatements() {
+namespace {
+QString createTable(const Table &tb) {
+  QStringList cols;
+  for (const Column &c : tb.columns)
+    cols << bracket(c.name) + u' ' + sqlType(c.kind);
+  return QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
+         cols.join(QStringLiteral(", ")) + u')';
+}
+} // namespace
+
+QStringList scratchStatements() {
   QStringList out;
-  for (const Table &tb : tables()) {
-    QStringList cols;
-    for (const Column &c : tb.columns)
-      cols << bracket(c.name) + u' ' + sqlType(c.kind);
-    out << QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
-               cols.join(QStringLiteral(", ")) + u')';
-  }
+  for (const Table &tb : tables())
+    if (tb.scratch)
+      out << createTable(tb);
+  return out;
+}
+
+QStringList createStatements(bool server) {
+  QStringList out;
+  for (const Table &tb : tables())
+    if (!server || !tb.scratch)
+      out << createTable(tb);
   // Registration creates students with an empty number, so the number is
   // unique only among the students that have one.
   out << QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "

@@ -18,6 +18,10 @@ struct Column {
 struct Table {
   QString name;
   QList<Column> columns;
+  // A scratch or result table of the grade functions: its rows belong to the
+  // seat that computed them (a temporary table of the connection on the
+  // server; the file, with its one seat, holds it as an ordinary table).
+  bool scratch = false;
 };
 
 // Every table, in catalogue order.
@@ -27,7 +31,11 @@ const Table *table(const QString &name);
 // The SQLite type a kind is declared with: TEXT, INTEGER, REAL, DATE, BOOLEAN,
 // and "INTEGER PRIMARY KEY AUTOINCREMENT" for the autonumber.
 QString sqlType(Kind kind);
-// CREATE TABLE and CREATE INDEX statements for the whole schema.
-QStringList createStatements();
+// CREATE TABLE and CREATE INDEX statements for the whole schema (a file), or
+// for the tables a server database holds (scratch tables left out).
+QStringList createStatements(bool server = false);
+// CREATE TABLE statements of the scratch tables, which the engine makes for
+// each connection to a server.
+QStringList scratchStatements();
 
 } // namespace schema

@@ -1,11 +1,14 @@
 #include "app/schoolmsDM.h"
 
+#include "app/schema.h"
+
 #include <QComboBox>
 
 TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   setObjectName(QStringLiteral("schoolmsDMForm"));
   mainADOC = new db::Connection(this);
   mainADOC->setObjectName(QStringLiteral("mainADOC"));
+  mainADOC->setScratchTables(schema::scratchStatements());
   ADOQ_change = make("ADOQ_change", QString());
   ADODS_list = make("ADODS_list", QString());
   ADODS_gzqx = make("ADODS_gzqx", QStringLiteral(u"select * from [操作权限集合表]"));

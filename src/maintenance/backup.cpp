@@ -1,5 +1,7 @@
 #include "maintenance/backup.h"
 
+#include "maintenance/serverdb.h"
+
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
@@ -35,9 +37,19 @@ void TbackupForm::BitBtn1Click() {
     Edit1->setFocus();
     return;
   }
+  app::Context &c = app::ctx();
+  if (maint::onServer()) {
+    QString error;
+    if (!maint::backupServer(QDir(folder).filePath(QStringLiteral("school.vqb")), &error)) {
+      dialogs::error(this, QStringLiteral("备份失败！%1").arg(error));
+      return;
+    }
+    dialogs::notice(this, QStringLiteral("恭喜，您已经备份数据成功！"));
+    accept();
+    return;
+  }
   // The connection is closed for the copy: with the rollback journal the
   // closed file is the whole database.
-  app::Context &c = app::ctx();
   c.dm().mainADOC->close();
   QString error;
   const bool copied = files::copyFileSafely(

@@ -1,5 +1,7 @@
 #include "maintenance/restore.h"
 
+#include "maintenance/serverdb.h"
+
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
@@ -38,6 +40,30 @@ void TrestoreForm::BitBtn1Click() {
     return;
   }
   app::Context &c = app::ctx();
+  const QString unchangedData = QStringLiteral("\n当前的数据没有任何改动。");
+  if (maint::onServer()) {
+    const QString why = maint::checkServerDump(file);
+    if (!why.isEmpty()) {
+      dialogs::error(this,
+                     QStringLiteral("恢复失败！所选文件不是本系统的数据备份，或已经损坏，不能恢复。"
+                                    "\n（%1）")
+                             .arg(why) +
+                         unchangedData);
+      return;
+    }
+    QString error;
+    const bool restored = maint::restoreServer(file, &error);
+    const bool back = maint::reopenDatabase(this);
+    if (!restored) {
+      dialogs::error(this, QStringLiteral("恢复失败！%1").arg(error) + unchangedData);
+      return;
+    }
+    if (!back)
+      return;
+    dialogs::notice(this, QStringLiteral("恭喜，您已经恢复数据成功！"));
+    accept();
+    return;
+  }
   const QString live = c.databasePath();
   const QString staged = live + QStringLiteral(".restore");
   const QString unchanged = QStringLiteral("\n当前的数据没有任何改动。");

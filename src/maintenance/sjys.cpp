@@ -1,5 +1,7 @@
 #include "maintenance/sjys.h"
 
+#include "maintenance/serverdb.h"
+
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
@@ -21,6 +23,24 @@ TsjysForm::TsjysForm(QWidget *parent)
 
 void TsjysForm::BitBtn1Click() {
   app::Context &c = app::ctx();
+  if (maint::onServer()) {
+    auto *wait = app::window<TysgcForm>();
+    if (wait)
+      wait->showProgress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
+    QString error;
+    const bool done = maint::compactServer(&error);
+    if (wait)
+      wait->hide();
+    if (!done) {
+      qWarning("Compaction failed: %s", qPrintable(error));
+      dialogs::notice(
+          this, QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+      return;
+    }
+    dialogs::notice(this, QStringLiteral("恭喜，您已经压缩数据成功！"));
+    accept();
+    return;
+  }
   c.dm().mainADOC->close();
   auto *progress = app::window<TysgcForm>();
   if (progress)

@@ -26,13 +26,20 @@ QString exitBackupName(const QDate &day) {
 }
 
 bool exitBackup(const QString &databaseFile, const QString &folder, const BackupClock &clock) {
+  return exitBackupWith(
+      [&](const QString &target) { return files::copyFileSafely(databaseFile, target); }, folder,
+      clock);
+}
+
+bool exitBackupWith(const std::function<bool(const QString &target)> &write, const QString &folder,
+                    const BackupClock &clock) {
   QDir dir(folder);
   if (!dir.exists() && !QDir().mkpath(folder))
     return false;
   const QDate today = clock.today();
   // Written beside the target and renamed into place, so the day's earlier
   // copy stays whole until the new one is complete.
-  const bool copied = files::copyFileSafely(databaseFile, dir.filePath(exitBackupName(today)));
+  const bool copied = write(dir.filePath(exitBackupName(today)));
 
   const QDate limit = today.addDays(-15);
   const QFileInfoList files =

@@ -28,5 +28,9 @@ QString exitBackupName(const QDate &day);
 // day's name, replacing that day's earlier copy, then removes old copies.
 // Returns false when the copy was not made (for tests; callers ignore it).
 bool exitBackup(const QString &databaseFile, const QString &folder, const BackupClock &clock);
+// The same with the day's copy written by `write` (a dump of the server
+// database on a seat on the server) instead of a copy of the file.
+bool exitBackupWith(const std::function<bool(const QString &target)> &write, const QString &folder,
+                    const BackupClock &clock);
 
 } // namespace shell

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/permission.h"
 #include "app/schoolmsDM.h"
+#include "platform/db/pgtools.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/outlookbar.h"
 #include "shell/backselect.h"
@@ -380,5 +381,20 @@ void TmainForm::closeEvent(QCloseEvent *event) {
 void TmainForm::ExitBackup() {
   app::Context &c = app::ctx();
   c.dm().mainADOC->close();
+  if (c.config().usesServer()) {
+    // Several seats share the server: only a seat whose INI asks for it
+    // ("ExitBackup=1") dumps the database when it exits.
+    if (c.config().value(QStringLiteral("ExitBackup")).trimmed() == u"1")
+      shell::exitBackupWith(
+          [&](const QString &target) {
+            QString error;
+            const bool dumped = db::pgtools::dump(c.config().server(), target, &error);
+            if (!dumped)
+              qWarning("Exit backup failed: %s", qPrintable(error));
+            return dumped;
+          },
+          c.config().exitBackupFolder(), m_clock);
+    return;
+  }
   shell::exitBackup(c.databasePath(), c.config().exitBackupFolder(), m_clock);
 }

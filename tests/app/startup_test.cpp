@@ -17,6 +17,7 @@ class StartupTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void startsWithoutConfigurationFile() {
+    SCHOOLMS_FILE_ONLY(); // a seat on the server has its INI
     testsupport::AppFixture f;
     QVERIFY(!QFileInfo::exists(f.context->config().path()));
     QVERIFY(f.start());
@@ -38,6 +39,7 @@ private Q_SLOTS:
     QFETCH(bool, removeFile);
     QFETCH(QString, password);
     QFETCH(QString, message);
+    SCHOOLMS_FILE_ONLY();
     testsupport::AppFixture f;
     if (removeFile)
       QVERIFY(QFile::remove(f.context->databasePath()));

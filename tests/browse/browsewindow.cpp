@@ -315,7 +315,7 @@ private Q_SLOTS:
     gated();
     QVERIFY(env.fixture.dialogs.shown.isEmpty());
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{security::refusalMessage(function)});
-    env.exec(u"insert into [工作人员操作权限] values('张三','基本信息','%1',1)"_s.arg(function));
+    env.exec(u"insert into [工作人员操作权限] values('张三','基本信息','%1','1')"_s.arg(function));
     env.fixture.dialogs.clear();
     QString caption;
     env.fixture.dialogs.onModal = [&](QDialog *w) { return caption = w->windowTitle(), 0; };

@@ -193,7 +193,7 @@ private Q_SLOTS:
     RecordEnv env;
     QVERIFY(env.begin());
     env.exec(u"insert into [测试记录] ([名称],[日期],[金额],[次数],[在校]) values"
-             u"('甲','2026-03-01',12.5,0,1),('乙',NULL,0,3,0)"_s);
+             u"('甲','2026-03-01',12.5,0,'1'),('乙',NULL,0,3,'0')"_s);
     env.showList();
     env.browser->SpeedButton1Click();
     QCOMPARE(env.in<QLineEdit>(env.entry.get(), "DateEdit1")->text(), u"2026-01-15"_s);

@@ -30,6 +30,7 @@ class BackupTest : public QObject {
 
 private Q_SLOTS:
   void twoBackupsIntoOneFolderLeaveTheLater() {
+    SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     auto *w = app::window<TbackupForm>();
@@ -103,6 +104,7 @@ private Q_SLOTS:
   }
   void failedBackupLeavesThePreviousOne() {
     QFETCH(QString, how);
+    SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     auto *w = app::window<TbackupForm>();

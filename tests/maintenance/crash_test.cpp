@@ -82,6 +82,7 @@ private Q_SLOTS:
     QFETCH(QString, moment);
     QFETCH(QString, target);
     QFETCH(QString, expected);
+    SCHOOLMS_FILE_ONLY();
     const QString pw = testsupport::defaultPassword();
     QTemporaryDir dir, other;
     const QString live = testsupport::freshDatabase(dir);

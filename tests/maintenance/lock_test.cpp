@@ -37,6 +37,7 @@ class LockTest : public QObject {
 
 private Q_SLOTS:
   void secondCopyInTheSameProcessIsRefused() {
+    SCHOOLMS_FILE_ONLY(); // seats on the server share its database
     testsupport::AppFixture f;
     QVERIFY(f.start());
     {
@@ -49,6 +50,7 @@ private Q_SLOTS:
   }
 
   void secondCopyWhileAnotherRunsThenAfterItDied() {
+    SCHOOLMS_FILE_ONLY();
     QTemporaryDir dir;
     testsupport::freshDatabase(dir);
     QProcess first;

@@ -39,6 +39,7 @@ class RestoreTest : public QObject {
 
 private Q_SLOTS:
   void goodBackupIsRestored() {
+    SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     QTemporaryDir folder;
@@ -87,6 +88,7 @@ private Q_SLOTS:
   void refusedFileLeavesTheLiveDatabase() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     QTemporaryDir folder;

@@ -59,6 +59,7 @@ private Q_SLOTS:
   // The fourteen deletions, each on its own and in this order; a trigger on
   // every table logs the order in which the rows go.
   void cleanupDeletesTheFourteenTablesInOrder() {
+    SCHOOLMS_FILE_ONLY(); // the order is watched by triggers of the file engine
     const QStringList expected = {
         QStringLiteral("任课"),     QStringLiteral("学生变动"), QStringLiteral("学生成绩"),
         QStringLiteral("学生档案"), QStringLiteral("学生奖惩"), QStringLiteral("学生考勤"),
@@ -89,8 +90,15 @@ private Q_SLOTS:
     AppFixture f(20);
     QVERIFY(f.start());
     // The last deletion is refused by the engine.
-    app::dm().mainADOC->execute(QStringLiteral("create trigger [keep] before delete on [支出费用] "
-                                               "begin select raise(abort, '不许删除'); end"));
+    if (testsupport::onServer())
+      app::dm().mainADOC->execute(QStringLiteral(
+          "create function keep() returns trigger language plpgsql as "
+          "$$begin raise exception '不许删除'; end$$; "
+          "create trigger [keep] before delete on [支出费用] execute function keep()"));
+    else
+      app::dm().mainADOC->execute(
+          QStringLiteral("create trigger [keep] before delete on [支出费用] "
+                         "begin select raise(abort, '不许删除'); end"));
     const auto before = counts();
     app::window<TsjqlForm>()->BitBtn1->click();
     QCOMPARE(f.dialogs.messages.size(), 1);

@@ -26,6 +26,7 @@ private Q_SLOTS:
   }
   void healthyFileKeepsItsDataAndShrinks() {
     QFETCH(bool, staleTarget);
+    SCHOOLMS_FILE_ONLY();
     AppFixture f(60);
     QVERIFY(f.start());
     // Free pages inside the file: many rows written, then deleted.
@@ -67,6 +68,7 @@ private Q_SLOTS:
   }
 
   void targetThatCannotBeWrittenLeavesTheLiveFile() {
+    SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     const QString live = f.context->databasePath();

@@ -98,7 +98,7 @@ private Q_SLOTS:
     auto *c = app::dm().mainADOC;
     reporttest::makeSampleTable(c, 12);
     c->execute(QStringLiteral("insert into [试表] ([名称],[数量],[金额],[日期],[在校]) values "
-                              "('他说\"你好\",再见 1', -3, 0.25, null, 1), "
+                              "('他说\"你好\",再见 1', -3, 0.25, null, '1'), "
                               "(null, null, null, null, null)"));
     q = std::make_unique<db::Query>(c, QStringLiteral("q"));
     q->setSQL(QStringLiteral("select * from [试表] order by [编号] desc"));

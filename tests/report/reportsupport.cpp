@@ -1,6 +1,8 @@
 #include "reportsupport.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,11 +15,19 @@ void makeSampleTable(db::Connection *c, int rows) {
                      "[数量] integer, [金额] real, [日期] date, [在校] boolean)"));
   if (rows <= 0)
     return;
-  c->execute(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n "
-                            "where i < %1) insert into [试表] ([名称],[数量],[金额],[日期],[在校]) "
-                            "select '名称' || i, i, i * 1.5, date('2024-01-01', '+' || i || "
-                            "' days'), i % 2 from n")
-                 .arg(rows));
+  db::Transaction tx(*c);
+  db::Query ins(c, QStringLiteral("ins"));
+  for (int i = 1; i <= rows; ++i) {
+    ins.setSQL(QStringLiteral("insert into [试表] ([名称],[数量],[金额],[日期],[在校]) "
+                              "values (:mc,:sl,:je,:rq,:zx)"));
+    ins.setParam(QStringLiteral("mc"), QStringLiteral("名称%1").arg(i));
+    ins.setParam(QStringLiteral("sl"), i);
+    ins.setParam(QStringLiteral("je"), i * 1.5);
+    ins.setParam(QStringLiteral("rq"), QDate(2024, 1, 1).addDays(i));
+    ins.setParam(QStringLiteral("zx"), i % 2 == 1);
+    ins.execSQL();
+  }
+  tx.commit();
 }
 
 bool havePdfToText() {

@@ -4,6 +4,7 @@
 
 #include "app/context.h"
 #include "app/permission.h"
+#include "platform/db/pgtools.h"
 #include "platform/widgets/outlookbar.h"
 #include "shell/bqxx.h"
 #include "shell/exitbackup.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
     m_app->dialogs.clear();
 
     // Granted: both run the function registered under the name.
-    app::dm().change(QStringLiteral(u"update [工作人员操作权限] set [操作权限]=1 where "
+    app::dm().change(QStringLiteral(u"update [工作人员操作权限] set [操作权限]='1' where "
                                     u"[系统功能名称]=:n"),
                      {{QStringLiteral("n"), function}});
     runBoth();
@@ -306,7 +307,12 @@ private Q_SLOTS:
     QCOMPARE(QFile::exists(backup), confirm);
     QCOMPARE(main->isVisible(), !confirm);
     QCOMPARE(f.context->dm().mainADOC->isOpen(), !confirm);
-    if (confirm) {
+    if (confirm && testsupport::onServer()) {
+      // The seat's INI asks for the exit dump: a dump of the whole database.
+      QStringList tables;
+      QVERIFY(db::pgtools::dumpTables(backup, tables));
+      QVERIFY(tables.contains(QStringLiteral(u"操作人员")));
+    } else if (confirm) {
       QFile copy(backup), original(f.context->databasePath());
       QVERIFY(copy.open(QIODevice::ReadOnly));
       QVERIFY(original.open(QIODevice::ReadOnly));

@@ -21,8 +21,31 @@ struct Registration {
 // setting.
 QString defaultPassword();
 
+// The engine of this run. With SCHOOLMS_TEST_ENGINE=postgresql every test
+// runs on the server: each database a test asks for is a fresh database of
+// the test cluster (SCHOOLMS_TEST_CLUSTER, a libpq connection string, or a
+// cluster this program starts for itself), and the program folder's INI names
+// it ("Engine=postgresql", "Server=..."). Tests about the file itself (its
+// key, its lock, copies of it) run on the file engine only.
+bool onServer();
+
+// The connection text of a database made by the functions below at path: the
+// file, or its server database when the tests run on the server.
+QString connectionText(const QString &path, const QString &password = defaultPassword());
+
+// A new database without any table, at path or (on the server) a fresh server
+// database; returns its connection text.
+QString emptyDatabase(const QString &path, const QString &password = defaultPassword());
+
+// A libpq connection string of the test cluster for a database of that name
+// (made with createServerDatabase, or one of the above's).
+QString serverConninfo(const QString &dbname);
+// Makes a new empty server database and returns its name.
+QString createServerDatabase();
+
 // Writes a new database (schema and shipped rows) at dir/data/school.vqd and
-// returns its path.
+// returns its path. On the server the file is written too (file tests keep
+// using it), and the program folder's INI points at the server database.
 QString freshDatabase(const QTemporaryDir &dir, const QString &password = defaultPassword());
 
 // Same, with demo data of the given number of students.
@@ -46,6 +69,12 @@ void startChild(QProcess &process, const char *name, const QStringList &args);
 
 #define SCHOOLMS_TEST_CHILD(name, fn)                                                              \
   static const testsupport::ChildRegistration childRegistration_##name(#name, fn);
+
+// For tests about the database file itself (its key, its lock, copies of the
+// file): they run on the file engine only.
+#define SCHOOLMS_FILE_ONLY()                                                                       \
+  if (testsupport::onServer())                                                                     \
+  QSKIP("about the database file itself")
 
 #define SCHOOLMS_TEST(Class)                                                                       \
   static const testsupport::Registration registration_##Class(                                     \

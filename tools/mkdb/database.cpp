@@ -73,7 +73,8 @@ const QList<FunctionEntry> &functionCatalogue() {
   return entries;
 }
 
-void createDatabase(const QString &path, const QString &password) {
+namespace {
+void writeFile(const QString &path, const QString &password, bool shippedRows) {
   db::Connection::createFile(path, password);
   try {
     db::Connection c;
@@ -82,7 +83,8 @@ void createDatabase(const QString &path, const QString &password) {
     db::Transaction tx(c);
     for (const QString &sql : schema::createStatements())
       c.execute(sql);
-    writeShippedRows(c.handle());
+    if (shippedRows)
+      writeShippedRows(c.handle());
     c.execute(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     tx.commit();
   } catch (...) {
@@ -91,6 +93,15 @@ void createDatabase(const QString &path, const QString &password) {
     QFile::remove(path + QStringLiteral("-journal"));
     throw;
   }
+}
+} // namespace
+
+void createDatabase(const QString &path, const QString &password) {
+  writeFile(path, password, true);
+}
+
+void createEmptyDatabase(const QString &path, const QString &password) {
+  writeFile(path, password, false);
 }
 
 } // namespace mkdb

@@ -21,5 +21,7 @@ const QList<FunctionEntry> &functionCatalogue();
 // Writes a new encrypted database at path. Throws db::Error when the file
 // exists or anything fails.
 void createDatabase(const QString &path, const QString &password);
+// The same file with the schema alone, no rows.
+void createEmptyDatabase(const QString &path, const QString &password);
 
 } // namespace mkdb

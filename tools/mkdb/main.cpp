@@ -1,10 +1,14 @@
 // mkdb: writes a new database file with the schema and the shipped rows, and
-// optionally a demonstration school.
+// optionally a demonstration school; the same into an empty server database;
+// or copies a whole database between a file and a server.
 //
 //   mkdb [--password P] [--demo] [--students N] [--attendance N] [--seed N] [--keep] <path>
+//   mkdb --postgresql "<libpq connection string>" [--demo ...]
+//   mkdb [--password P] --copy <from> <to>     (each a file path or a connection string)
 //
 // The file is written under a temporary name beside the target and renamed into
 // place only when complete, so an interrupted run never leaves a half file.
+#include "mkdb/copy.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -63,13 +68,45 @@ int main(int argc, char **argv) {
       QStringLiteral("seed"), QStringLiteral("Seed of the demo (default 1)."), QStringLiteral("N"));
   const QCommandLineOption keep(QStringLiteral("keep"),
                                 QStringLiteral("Leave an existing file as it is and succeed."));
-  p.addOptions({password, demo, students, attendance, seed, keep});
+  const QCommandLineOption server(
+      QStringLiteral("postgresql"),
+      QStringLiteral("Write into this empty server database (a libpq connection string; the "
+                     "password comes from ~/.pgpass, PGPASSFILE or PGPASSWORD)."),
+      QStringLiteral("conninfo"));
+  const QCommandLineOption copy(
+      QStringLiteral("copy"),
+      QStringLiteral("Copy the database <from> into <to>; each is a file path or a connection "
+                     "string. A file target must not exist, a server target must be empty."));
+  p.addOptions({password, demo, students, attendance, seed, keep, server, copy});
   p.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The database file to write."));
   p.process(app);
 
-  if (p.positionalArguments().size() != 1)
-    return fail(QStringLiteral("exactly one database path is required (see --help)"));
-  const QString target = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
+  if (p.isSet(copy)) {
+    if (p.positionalArguments().size() != 2)
+      return fail(QStringLiteral("--copy needs <from> and <to>"));
+    const QString from = p.positionalArguments().at(0), to = p.positionalArguments().at(1);
+    if (!mkdb::namesServer(to) && QFileInfo::exists(to))
+      return fail(QStringLiteral("%1 already exists; remove it first").arg(to));
+    try {
+      const QString pw = p.value(password);
+      mkdb::copyDatabase(mkdb::connectionTextFor(from, pw), mkdb::connectionTextFor(to, pw));
+    } catch (const db::Error &e) {
+      return fail(e.message());
+    }
+    std::printf("mkdb: copied %s to %s; the row counts of every table agree\n", qPrintable(from),
+                qPrintable(to));
+    return 0;
+  }
+
+  const bool onServer = p.isSet(server);
+  if (p.positionalArguments().size() != (onServer ? 0 : 1))
+    return fail(onServer ? QStringLiteral("--postgresql takes no database path")
+                         : QStringLiteral("exactly one database path is required (see --help)"));
+  // On the server the rows are written into a file of their own first, which
+  // is then copied there in one transaction.
+  QTemporaryDir scratchFolder;
+  const QString target = onServer ? scratchFolder.filePath(QStringLiteral("school.vqd"))
+                                  : QFileInfo(p.positionalArguments().first()).absoluteFilePath();
 
   mkdb::DemoOptions options;
   qint64 n = options.students, a = -1, s = options.seed;
@@ -119,6 +156,17 @@ int main(int argc, char **argv) {
     removeDatabaseFiles(temp);
     return fail(
         QStringLiteral("cannot move the new database to %1").arg(QDir::toNativeSeparators(target)));
+  }
+  if (onServer) {
+    try {
+      mkdb::createServerDatabase(p.value(server),
+                                 db::ConnectionText::build(target, p.value(password)));
+    } catch (const db::Error &e) {
+      return fail(e.message());
+    }
+    std::printf("mkdb: wrote the schema and %s into the server database in %.2f s\n",
+                withDemo ? "a demo school" : "the shipped rows", double(timer.elapsed()) / 1000.0);
+    return 0;
   }
 
   const double seconds = double(timer.elapsed()) / 1000.0;

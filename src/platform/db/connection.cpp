@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 
+#include "platform/db/pgengine.h"
 #include "platform/db/sqliteengine.h"
 
 #include <QHash>
@@ -59,6 +60,8 @@ ConnectionText ConnectionText::parse(const QString &text) {
   ConnectionText t;
   t.dataSource = pairs.value(QStringLiteral("data source"));
   t.password = pairs.value(QStringLiteral("jet oledb:database password"));
+  t.engine = pairs.value(QStringLiteral("engine")).trimmed().toLower();
+  t.server = pairs.value(QStringLiteral("server"));
   return t;
 }
 
@@ -66,6 +69,10 @@ QString ConnectionText::build(const QString &path, const QString &password) {
   return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
          quoteValue(password) + QStringLiteral(";Data Source=") + quoteValue(path) +
          QStringLiteral(";Persist Security Info=False;");
+}
+
+QString ConnectionText::buildServer(const QString &conninfo) {
+  return QStringLiteral("Engine=postgresql;Server=") + quoteValue(conninfo) + u';';
 }
 
 QString ConnectionText::quoteValue(const QString &value) {
@@ -89,6 +96,10 @@ Connection::~Connection() {
 
 std::unique_ptr<Engine> Connection::openEngine(const QString &connectionText) {
   const ConnectionText t = ConnectionText::parse(connectionText);
+  if (t.isServer())
+    return std::make_unique<PgEngine>(t.server);
+  if (!t.engine.isEmpty())
+    throw Error(QStringLiteral("Unknown database engine: ") + t.engine);
   return std::make_unique<SqliteEngine>(SqliteEngine::openHandle(t.dataSource, t.password, false));
 }
 
@@ -99,11 +110,18 @@ void Connection::open() {
     if (m_pendingText == m_connectionString) {
       m_pendingText.clear();
       m_engine = m_pending.get(); // rethrows the engine's error
-      return;
+    } else {
+      dropPending();
     }
-    dropPending();
   }
-  m_engine = openEngine(m_connectionString);
+  if (!m_engine)
+    m_engine = openEngine(m_connectionString);
+  try {
+    m_engine->createScratchTables(m_scratch);
+  } catch (...) {
+    m_engine.reset();
+    throw;
+  }
 }
 
 void Connection::openInBackground() {

@@ -1,7 +1,9 @@
 #pragma once
-// A connection to one encrypted database file. The connection text has the
-// form "Provider=...;Jet OLEDB:Database Password=<pw>;Data Source=<path>;...":
-// only "Data Source" and "Jet OLEDB:Database Password" are used. A value may be
+// A connection to one database: an encrypted file, or a server that several
+// seats share. The connection text of a file has the form
+// "Provider=...;Jet OLEDB:Database Password=<pw>;Data Source=<path>;...": only
+// "Data Source" and "Jet OLEDB:Database Password" are used. A server's text is
+// "Engine=postgresql;Server=<libpq connection string>". A value may be
 // enclosed in double quotes (embedded quotes doubled) so that ";" and "=" in a
 // password or a path survive.
 #include "platform/db/error.h"
@@ -9,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <future>
 #include <memory>
 
@@ -23,9 +26,15 @@ class Query;
 struct ConnectionText {
   QString dataSource;
   QString password;
+  QString engine; // "postgresql" for the server, empty for the file
+  QString server; // the server's libpq connection string
+  bool isServer() const { return engine == u"postgresql"; }
   static ConnectionText parse(const QString &text);
   // The connection text that opens the file at path with the password.
   static QString build(const QString &path, const QString &password);
+  // The connection text that opens the server database a libpq connection
+  // string names.
+  static QString buildServer(const QString &conninfo);
   // The value quoted as the connection-text grammar requires, or unchanged
   // when it needs no quotes.
   static QString quoteValue(const QString &value);
@@ -51,6 +60,11 @@ public:
   void openInBackground();
   // Closes every dataset made on this connection, then the file.
   void close();
+
+  // The create statements of the scratch and result tables, which belong to
+  // one seat: on the server every opened connection makes them as temporary
+  // tables of its own; the file holds them itself.
+  void setScratchTables(const QStringList &createStatements) { m_scratch = createStatements; }
   bool isOpen() const { return m_engine != nullptr; }
 
   // Runs statements without parameters (schema, pragmas). Throws db::Error.
@@ -86,6 +100,7 @@ private:
   std::future<std::unique_ptr<Engine>> m_pending;
   QString m_pendingText;
   QSet<Query *> m_queries;
+  QStringList m_scratch;
   int m_txDepth = 0;
 };
 

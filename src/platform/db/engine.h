@@ -45,6 +45,10 @@ public:
   virtual void savepoint(const QString &name) = 0;
   virtual void releaseSavepoint(const QString &name) = 0;
   virtual void rollbackToSavepoint(const QString &name) = 0;
+
+  // The scratch and result tables belong to one seat: an engine that serves
+  // several seats creates them per connection (the file holds them itself).
+  virtual void createScratchTables(const QStringList &) {}
 };
 
 } // namespace db

@@ -1,0 +1,26 @@
+#pragma once
+// Backup, restore and compaction of a seat whose INI puts it on the server
+// ("Engine=postgresql"): a dump of the server database in place of the copy of
+// the file, a restore of such a dump in one transaction, and the server's own
+// compaction.
+#include <QString>
+
+namespace maint {
+
+// Is this seat on the server?
+bool onServer();
+
+// Writes the dump into file (a temporary file first, renamed when complete).
+bool backupServer(const QString &file, QString *error);
+
+// Empty when file is a dump of this system's database; otherwise the reason.
+QString checkServerDump(const QString &file);
+
+// Restores a checked dump over the server database in one transaction. The
+// seat's own connection is closed meanwhile and reopened afterwards.
+bool restoreServer(const QString &file, QString *error);
+
+// VACUUM (FULL, ANALYZE) of the whole database.
+bool compactServer(QString *error);
+
+} // namespace maint

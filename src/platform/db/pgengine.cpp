@@ -1,0 +1,540 @@
+#include "platform/db/pgengine.h"
+
+#include "platform/db/error.h"
+
+#include <QRegularExpression>
+#include <cstdlib>
+#include <cstring>
+#include <libpq-fe.h>
+
+namespace db {
+
+namespace {
+
+// Type identities of the server's built-in types.
+enum : Oid {
+  BoolOid = 16,
+  ByteaOid = 17,
+  Int8Oid = 20,
+  Int2Oid = 21,
+  Int4Oid = 23,
+  OidOid = 26,
+  Float4Oid = 700,
+  Float8Oid = 701,
+  DateOid = 1082,
+  TimestampOid = 1114,
+  TimestampTzOid = 1184,
+  NumericOid = 1700,
+};
+
+enum class Wire { Integer, Real, Bool, Blob, Text };
+
+Wire wireOf(Oid type) {
+  switch (type) {
+  case Int2Oid:
+  case Int4Oid:
+  case Int8Oid:
+  case OidOid:
+    return Wire::Integer;
+  case Float4Oid:
+  case Float8Oid:
+  case NumericOid:
+    return Wire::Real;
+  case BoolOid:
+    return Wire::Bool;
+  case ByteaOid:
+    return Wire::Blob;
+  default:
+    return Wire::Text;
+  }
+}
+
+FieldKind kindOf(Oid type) {
+  switch (type) {
+  case Int2Oid:
+  case Int4Oid:
+  case Int8Oid:
+  case OidOid:
+    return FieldKind::Integer;
+  case Float4Oid:
+  case Float8Oid:
+  case NumericOid:
+    return FieldKind::Number;
+  case BoolOid:
+    return FieldKind::Bool;
+  case ByteaOid:
+    return FieldKind::Blob;
+  case DateOid:
+  case TimestampOid:
+  case TimestampTzOid:
+    return FieldKind::Date;
+  default:
+    return FieldKind::Text;
+  }
+}
+
+QByteArray hexBytes(const char *p, qsizetype n) {
+  return QByteArrayLiteral("\\x") + QByteArray(p, n).toHex();
+}
+
+// A parameter value in the server's text form; a null QByteArray is NULL.
+QByteArray paramText(const QVariant &value) {
+  if (value.typeId() == QMetaType::QString)
+    return static_cast<const QString *>(value.constData())->toUtf8();
+  const QVariant v = toStorage(value);
+  if (!v.isValid())
+    return {};
+  switch (v.typeId()) {
+  case QMetaType::LongLong:
+    return QByteArray::number(v.toLongLong());
+  case QMetaType::Double:
+    return QByteArray::number(v.toDouble(), 'g', 17);
+  case QMetaType::QByteArray: {
+    const QByteArray b = v.toByteArray();
+    return hexBytes(b.constData(), b.size());
+  }
+  default: {
+    QByteArray t = v.toString().toUtf8();
+    if (t.isNull())
+      t = QByteArray("");
+    return t;
+  }
+  }
+}
+
+QByteArray cellText(const Cell &c) {
+  switch (c.tag) {
+  case TagInt:
+    return QByteArray::number(c.integer);
+  case TagReal:
+    return QByteArray::number(c.real, 'g', 17);
+  case TagText:
+    return c.length ? QByteArray(c.bytes, c.length) : QByteArray("");
+  case TagBlob:
+    return hexBytes(c.bytes, c.length);
+  default:
+    return {};
+  }
+}
+
+// A value as the server sent it, written into the row: the size it takes
+// first, then its bytes.
+qsizetype wireSize(Wire w, int length) {
+  switch (w) {
+  case Wire::Integer:
+  case Wire::Real:
+  case Wire::Bool:
+    return RowEncoder::numberSize;
+  default:
+    return RowEncoder::bytesSize(length); // a blob is never longer than its text
+  }
+}
+
+void encodeWire(RowEncoder &e, Wire w, const char *p, int length) {
+  switch (w) {
+  case Wire::Integer:
+    e.integer(std::strtoll(p, nullptr, 10));
+    break;
+  case Wire::Real:
+    e.real(std::strtod(p, nullptr));
+    break;
+  case Wire::Bool:
+    e.integer(p[0] == 't' ? 1 : 0);
+    break;
+  case Wire::Blob: {
+    size_t n = 0;
+    unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &n);
+    e.bytes(TagBlob, reinterpret_cast<const char *>(raw), qsizetype(n));
+    PQfreemem(raw);
+    break;
+  }
+  case Wire::Text:
+    e.bytes(TagText, p, length);
+    break;
+  }
+}
+
+void ignoreNotice(void *, const char *) {}
+
+} // namespace
+
+struct PgEngine::Result {
+  PGresult *r = nullptr;
+  Result() = default;
+  explicit Result(PGresult *res) : r(res) {}
+  Result(Result &&o) noexcept : r(o.r) { o.r = nullptr; }
+  Result &operator=(Result &&o) noexcept {
+    std::swap(r, o.r);
+    return *this;
+  }
+  ~Result() { PQclear(r); }
+  int rows() const { return PQntuples(r); }
+  int columns() const { return PQnfields(r); }
+  int changed() const { return std::atoi(PQcmdTuples(r)); }
+};
+
+QString PgEngine::conflictMessage() {
+  return QStringLiteral(u"该记录已被其他用户修改，请刷新后重试。");
+}
+
+PgEngine::PgEngine(const QString &conninfo) {
+  const QByteArray info = conninfo.toUtf8();
+  char *err = nullptr;
+  PQconninfoOption *options = PQconninfoParse(info.constData(), &err);
+  if (!options) {
+    const QString msg = err ? QString::fromUtf8(err).trimmed() : QStringLiteral("bad Server");
+    PQfreemem(err);
+    throw Error(msg);
+  }
+  bool password = false;
+  for (PQconninfoOption *o = options; o->keyword; ++o)
+    if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val)
+      password = true;
+  PQconninfoFree(options);
+  if (password)
+    throw Error(QStringLiteral(u"数据库服务器的口令不能写在配置文件里。请使用口令文件"
+                               u"（~/.pgpass 或 PGPASSFILE 所指的文件）或环境变量 PGPASSWORD。"));
+  m_conn = PQconnectdb(info.constData());
+  if (PQstatus(m_conn) != CONNECTION_OK) {
+    const QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    throw Error(msg);
+  }
+  PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+  execute(QStringLiteral("SET client_encoding TO 'UTF8'; SET DateStyle TO ISO, YMD;"));
+}
+
+PgEngine::~PgEngine() { close(); }
+
+void PgEngine::close() {
+  if (m_conn) {
+    PQfinish(m_conn);
+    m_conn = nullptr;
+  }
+}
+
+PgEngine::Result PgEngine::exec(const QString &text, const QList<QByteArray> &values,
+                                const QList<bool> &isNull) {
+  if (!m_conn)
+    throw Error(QStringLiteral("Connection is not open"));
+  const QByteArray sql = text.toUtf8();
+  std::vector<const char *> ptrs(size_t(values.size()));
+  for (qsizetype i = 0; i < values.size(); ++i)
+    ptrs[size_t(i)] =
+        (isNull.value(i, false) || values[i].isNull()) ? nullptr : values[i].constData();
+  Result r(PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), nullptr,
+                        nullptr, 0));
+  const ExecStatusType st = PQresultStatus(r.r);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    QString msg = QString::fromUtf8(r.r ? PQresultErrorMessage(r.r) : PQerrorMessage(m_conn));
+    if (msg.trimmed().isEmpty())
+      msg = QString::fromUtf8(PQerrorMessage(m_conn));
+    msg = msg.trimmed();
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+      msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
+    throw Error(msg);
+  }
+  return r;
+}
+
+const pg::Translated &PgEngine::translated(const QString &sql) {
+  auto it = m_translated.constFind(sql);
+  if (it != m_translated.cend())
+    return *it;
+  if (m_translated.size() >= 256)
+    m_translated.clear();
+  return *m_translated.insert(sql, pg::translate(sql));
+}
+
+PgEngine::Result PgEngine::execTranslated(const pg::Translated &t, const Params &params) {
+  QList<QByteArray> values;
+  values.reserve(t.params.size());
+  for (const QString &name : t.params) {
+    const QVariant *v = findParam(params, name);
+    if (!v)
+      throw Error(QStringLiteral("Parameter %1 has no value").arg(name));
+    values << paramText(*v);
+  }
+  return exec(t.text, values);
+}
+
+void PgEngine::execute(const QString &sql) {
+  if (!m_conn)
+    throw Error(QStringLiteral("Connection is not open"));
+  // Several statements may follow each other here (schema, settings); they
+  // carry no parameters.
+  Result r(PQexec(m_conn, pg::translate(sql).text.toUtf8().constData()));
+  const ExecStatusType st = PQresultStatus(r.r);
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    QString msg = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+      msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
+    throw Error(msg);
+  }
+}
+
+QString PgEngine::keyOf(const QString &table) {
+  if (const auto it = m_keys.constFind(table); it != m_keys.cend())
+    return *it;
+  const Result r = exec(QStringLiteral("select a.attname from pg_index i join pg_attribute a on "
+                                       "a.attrelid = i.indrelid and a.attnum = any(i.indkey) "
+                                       "where i.indrelid = to_regclass($1) and i.indisprimary"),
+                        {pg::quoteIdent(table).toUtf8()});
+  if (r.rows() != 1)
+    return {};
+  const QString key = QString::fromUtf8(PQgetvalue(r.r, 0, 0));
+  m_keys.insert(table, key);
+  return key;
+}
+
+void PgEngine::remember(const QString &table, qint64 key, quint32 version) {
+  m_versions[table].insert(key, version);
+}
+
+void PgEngine::select(const QString &sql, const Params &params, ReadResult &out) {
+  out.table.clear();
+  out.hasRowid = false;
+  QString text = sql;
+  SingleTableSelect single;
+  if (singleTableSelect(sql, single)) {
+    const QString key = keyOf(single.table);
+    if (!key.isEmpty()) {
+      out.table = single.table;
+      out.hasRowid = true;
+      text = QStringLiteral("select ") + bracket(key) + QStringLiteral(", xmin::text, ") +
+             single.columns + QStringLiteral(" from ") + bracket(single.table) + single.rest;
+    }
+  }
+  const Result r = execTranslated(translated(text), params);
+  const int first = out.hasRowid ? 2 : 0;
+  const int total = r.columns();
+  QVector<int> source;
+  QVector<Wire> wires;
+  QVector<FieldInfo> &fields = out.fields;
+  fields.clear();
+  for (int c = first; c < total; ++c) {
+    FieldInfo f;
+    f.name = QString::fromUtf8(PQfname(r.r, c));
+    if (f.name == pg::hiddenRowid())
+      continue;
+    f.kind = kindOf(PQftype(r.r, c));
+    fields.push_back(f);
+    source.push_back(c);
+    wires.push_back(wireOf(PQftype(r.r, c)));
+  }
+  const int n = int(fields.size());
+  const int count = r.rows();
+  std::vector<Row> &rows = out.rows;
+  rows.clear();
+  rows.reserve(size_t(count));
+  QHash<qint64, quint32> *versions = out.hasRowid ? &m_versions[out.table] : nullptr;
+  if (versions)
+    versions->reserve(versions->size() + count);
+  for (int i = 0; i < count; ++i) {
+    Row row;
+    if (out.hasRowid) {
+      row.rowid = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
+      row.version = quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10));
+      versions->insert(row.rowid, row.version);
+    }
+    qsizetype size = RowEncoder::headerSize(n);
+    for (int k = 0; k < n; ++k)
+      size += PQgetisnull(r.r, i, source[k]) ? RowEncoder::nullSize
+                                             : wireSize(wires[k], PQgetlength(r.r, i, source[k]));
+    RowEncoder e(n, size);
+    for (int k = 0; k < n; ++k) {
+      if (PQgetisnull(r.r, i, source[k]))
+        e.null();
+      else
+        encodeWire(e, wires[k], PQgetvalue(r.r, i, source[k]), PQgetlength(r.r, i, source[k]));
+    }
+    row.data = e.take();
+    rows.push_back(std::move(row));
+  }
+}
+
+// Takes the key, the version and the stored values of a row a write returned
+// ("returning key, xmin, *"); values of fields the table does not have keep
+// what was written.
+void PgEngine::fillRow(const Result &r, int i, const QVector<FieldInfo> &fields, Row &out) const {
+  out.rowid = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
+  out.version = quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10));
+  const int n = int(fields.size());
+  RowEncoder e(n, RowEncoder::headerSize(n) + 16 * n);
+  for (int k = 0; k < n; ++k) {
+    const QByteArray name = fields[k].name.toUtf8();
+    int c = -1;
+    for (int j = 2; j < r.columns() && c < 0; ++j)
+      if (name == PQfname(r.r, j))
+        c = j;
+    if (c < 0) {
+      const Cell old = cellAt(out.data, k);
+      if (old.tag == TagInt)
+        e.integer(old.integer);
+      else if (old.tag == TagReal)
+        e.real(old.real);
+      else if (old.tag == TagText || old.tag == TagBlob)
+        e.bytes(old.tag, old.bytes, old.length);
+      else
+        e.null();
+      continue;
+    }
+    if (PQgetisnull(r.r, i, c))
+      e.null();
+    else
+      encodeWire(e, wireOf(PQftype(r.r, c)), PQgetvalue(r.r, i, c), PQgetlength(r.r, i, c));
+  }
+  out.data = e.take();
+}
+
+void PgEngine::insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) {
+  const QString key = keyOf(table);
+  QStringList cols, marks;
+  QList<QByteArray> values;
+  for (int i = 0; i < fields.size(); ++i) {
+    const Cell c = cellAt(row.data, i);
+    if (c.tag == TagNull)
+      continue;
+    cols << pg::quoteIdent(fields[i].name);
+    values << cellText(c);
+    marks << u'$' + QString::number(values.size());
+  }
+  const QString returning =
+      QStringLiteral(" returning ") + pg::quoteIdent(key) + QStringLiteral(", xmin::text, *");
+  const QString sql =
+      cols.isEmpty()
+          ? QStringLiteral("insert into %1 default values").arg(pg::quoteIdent(table)) + returning
+          : QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(pg::quoteIdent(table), cols.join(u','), marks.join(u',')) +
+                returning;
+  const Result r = exec(sql, values);
+  fillRow(r, 0, fields, row);
+  remember(table, row.rowid, row.version);
+}
+
+void PgEngine::updateRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) {
+  const QString key = keyOf(table);
+  QStringList sets;
+  QList<QByteArray> values;
+  for (int i = 0; i < fields.size(); ++i) {
+    values << cellText(cellAt(row.data, i));
+    sets << pg::quoteIdent(fields[i].name) + QStringLiteral("=$") + QString::number(values.size());
+  }
+  values << QByteArray::number(row.rowid) << QByteArray::number(row.version);
+  const QString sql = QStringLiteral("update %1 set %2 where %3=$%4 and xmin::text=$%5 "
+                                     "returning %3, xmin::text, *")
+                          .arg(pg::quoteIdent(table), sets.join(u','), pg::quoteIdent(key))
+                          .arg(values.size() - 1)
+                          .arg(values.size());
+  const Result r = exec(sql, values);
+  if (r.rows() != 1)
+    throw Error(conflictMessage());
+  fillRow(r, 0, fields, row);
+  remember(table, row.rowid, row.version);
+}
+
+void PgEngine::deleteRow(const QString &table, const Row &row) {
+  const QString key = keyOf(table);
+  const Result r = exec(QStringLiteral("delete from %1 where %2=$1 and xmin::text=$2")
+                            .arg(pg::quoteIdent(table), pg::quoteIdent(key)),
+                        {QByteArray::number(row.rowid), QByteArray::number(row.version)});
+  if (r.changed() != 1)
+    throw Error(conflictMessage());
+  m_versions[table].remove(row.rowid);
+}
+
+namespace {
+// A change of rows picked by one column: update or delete ... where [c]=:p.
+QRegularExpressionMatch changeByColumn(const QString &sql) {
+  static const QRegularExpression shape(
+      QStringLiteral(R"(^\s*(update\s+\[([^\]]+)\]\s+set\s+.+|delete\s+from\s+\[([^\]]+)\])\s+)"
+                     R"(where\s+\[([^\]]+)\]\s*=\s*:(\w+)\s*$)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  return shape.match(sql);
+}
+} // namespace
+
+int PgEngine::run(const QString &sql, const Params &params) {
+  // The rows this seat read must still be as it read them.
+  const auto m = changeByColumn(sql);
+  if (m.hasMatch()) {
+    const QString table = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+    if (m_versions.contains(table))
+      return runChecked(sql, params);
+  }
+  return execTranslated(translated(sql), params).changed();
+}
+
+int PgEngine::runChecked(const QString &sql, const Params &params) {
+  const auto m = changeByColumn(sql);
+  const bool isDelete = m.captured(2).isEmpty();
+  const QString table = isDelete ? m.captured(3) : m.captured(2);
+  const QString column = m.captured(4);
+  const QVariant *value = findParam(params, m.captured(5));
+  const QString key = keyOf(table);
+  if (key.isEmpty() || !value)
+    return execTranslated(translated(sql), params).changed();
+
+  const bool outer = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+  const QString point = QStringLiteral("checked_change");
+  execute(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + point);
+  try {
+    QHash<qint64, quint32> &known = m_versions[table];
+    const Result current =
+        exec(QStringLiteral("select %1, xmin::text from %2 where %3=$1 for update")
+                 .arg(pg::quoteIdent(key), pg::quoteIdent(table), pg::quoteIdent(column)),
+             {paramText(*value)});
+    for (int i = 0; i < current.rows(); ++i) {
+      const qint64 k = std::strtoll(PQgetvalue(current.r, i, 0), nullptr, 10);
+      const quint32 v = quint32(std::strtoul(PQgetvalue(current.r, i, 1), nullptr, 10));
+      const auto it = known.constFind(k);
+      if (it != known.cend() && *it != v)
+        throw Error(conflictMessage());
+    }
+    if (current.rows() == 0 && column == key && known.contains(value->toLongLong()))
+      throw Error(conflictMessage()); // deleted by another seat since it was read
+    pg::Translated t = translated(sql);
+    t.text += QStringLiteral(" returning ") + pg::quoteIdent(key) + QStringLiteral(", xmin::text");
+    const Result r = execTranslated(t, params);
+    for (int i = 0; i < r.rows(); ++i) {
+      const qint64 k = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
+      if (isDelete)
+        known.remove(k);
+      else
+        known.insert(k, quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10)));
+    }
+    execute(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + point);
+    return r.changed();
+  } catch (...) {
+    try {
+      if (outer)
+        execute(QStringLiteral("ROLLBACK"));
+      else
+        execute(QStringLiteral("ROLLBACK TO ") + point + QStringLiteral("; RELEASE ") + point);
+    } catch (const Error &) {
+      // The connection is gone; the server dropped the transaction itself.
+    }
+    throw;
+  }
+}
+
+void PgEngine::begin() { execute(QStringLiteral("BEGIN")); }
+void PgEngine::commit() { execute(QStringLiteral("COMMIT")); }
+void PgEngine::rollback() { execute(QStringLiteral("ROLLBACK")); }
+void PgEngine::savepoint(const QString &name) { execute(QStringLiteral("SAVEPOINT ") + name); }
+void PgEngine::releaseSavepoint(const QString &name) { execute(QStringLiteral("RELEASE ") + name); }
+void PgEngine::rollbackToSavepoint(const QString &name) {
+  execute(QStringLiteral("ROLLBACK TO ") + name);
+}
+
+void PgEngine::createScratchTables(const QStringList &createStatements) {
+  static const QRegularExpression create(QStringLiteral(R"(^\s*create\s+table\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  for (QString s : createStatements) {
+    s.replace(create, QStringLiteral("CREATE TEMPORARY TABLE"));
+    execute(s);
+  }
+}
+
+} // namespace db

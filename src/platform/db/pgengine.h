@@ -1,0 +1,66 @@
+#pragma once
+// The server engine: PostgreSQL through libpq, for several seats on one
+// database. The connection text's Server value is a libpq connection string
+// (host, port, dbname, user, sslmode, ...); the password comes from libpq's
+// own means (its password file, PGPASSFILE, PGPASSWORD), never from the text.
+//
+// Every row read from one table carries its key and its row version (the
+// system column xmin). A change or deletion of a row refuses when the stored
+// row's version is no longer the one this connection read: another seat
+// changed or deleted it meanwhile, and nothing is overwritten.
+#include "platform/db/engine.h"
+#include "platform/db/pgsql.h"
+
+#include <QHash>
+#include <QStringList>
+
+struct pg_conn;
+struct pg_result;
+
+namespace db {
+
+class PgEngine : public Engine {
+public:
+  explicit PgEngine(const QString &conninfo);
+  ~PgEngine() override;
+
+  // The refusal of a change to a row another seat changed or deleted.
+  static QString conflictMessage();
+
+  void close() override;
+  void execute(const QString &sql) override;
+  int run(const QString &sql, const Params &params) override;
+  void select(const QString &sql, const Params &params, ReadResult &out) override;
+  void insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) override;
+  void updateRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) override;
+  void deleteRow(const QString &table, const Row &row) override;
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  void savepoint(const QString &name) override;
+  void releaseSavepoint(const QString &name) override;
+  void rollbackToSavepoint(const QString &name) override;
+  void createScratchTables(const QStringList &createStatements) override;
+
+  pg_conn *handle() const { return m_conn; }
+
+private:
+  struct Result;
+  Result exec(const QString &text, const QList<QByteArray> &values, const QList<bool> &isNull = {});
+  Result execTranslated(const pg::Translated &t, const Params &params);
+  const pg::Translated &translated(const QString &sql);
+  // The key column of a table ("编号" or the hidden row identity), empty when
+  // it has none (a view).
+  QString keyOf(const QString &table);
+  void remember(const QString &table, qint64 key, quint32 version);
+  int runChecked(const QString &sql, const Params &params);
+  void fillRow(const Result &r, int row, const QVector<FieldInfo> &fields, Row &out) const;
+
+  pg_conn *m_conn = nullptr;
+  QHash<QString, pg::Translated> m_translated;
+  QHash<QString, QString> m_keys;
+  // The version of every row this connection read, by table and key.
+  QHash<QString, QHash<qint64, quint32>> m_versions;
+};
+
+} // namespace db
