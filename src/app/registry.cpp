@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "platform/ime/ime.h"
+#include "platform/widgets/accessible.h"
 
 #include <QHash>
 #include <QWidget>
@@ -228,6 +229,7 @@ void WindowRegistry::createAll() {
 
 void WindowRegistry::added(QWidget *w) {
   w->hide();
+  widgets::nameControls(w);
   m_order.push_back(w);
   const QString cls = QString::fromLatin1(w->metaObject()->className());
   if (w->objectName().isEmpty())

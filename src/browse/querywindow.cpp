@@ -97,6 +97,10 @@ void QueryWindow::reset() {
     fuzzy->setChecked(true);
   if (QCheckBox *strict = check(m_list.strictCheck))
     strict->setChecked(false);
+  // What the operator types goes into the first criterion.
+  if (!m_list.criteria.isEmpty())
+    if (QWidget *first = control(m_list.criteria.first().control))
+      first->setFocus();
 }
 
 bool QueryWindow::condition(const Criterion &c, QStringList &out) {

@@ -221,8 +221,13 @@ void TmainForm::buildMenuAndSideBar() {
     a->setObjectName(QString::fromLatin1(item.menuName));
     connect(a, &QAction::triggered, this, item.menuHandler);
     const QString side = QString::fromUtf16(item.sideCaption);
+    QStringList section;
+    for (const Item &other : kItems)
+      if (other.section == item.section)
+        section << QString::fromUtf16(other.sideCaption);
     QToolButton *b = fcOutlookBar1->addItem(
-        item.section, side, shell::tileIcon(side.left(1), kSectionColours[item.section]));
+        item.section, side,
+        shell::tileIcon(shell::tileGlyph(side, section), kSectionColours[item.section]));
     connect(b, &QToolButton::clicked, this, item.sideHandler);
   }
   QAction *input = bar->addAction(QStringLiteral(u"输入法"));
@@ -259,7 +264,10 @@ bool TmainForm::setBackgroundPicture(const QString &path) {
 void TmainForm::runGated(const QString &functionName) {
   if (!security::CheckPermission(functionName, security::refusalMessage(functionName), this))
     return;
-  app::ctx().windows().runFunction(functionName);
+  // A granted function whose window is not there yet says so.
+  if (!app::ctx().windows().runFunction(functionName))
+    dialogs::message(this, QStringLiteral(u"该功能尚未开放。"), QStringLiteral(u"提示信息"),
+                     dialogs::Icon::Information);
 }
 
 void TmainForm::N9Click() { runGated(QStringLiteral(u"班级登记")); }

@@ -331,7 +331,8 @@ private Q_SLOTS:
     QVERIFY(f->dialogs.messages.isEmpty());
     f->dialogs.files.enqueue(out(QStringLiteral("试表")));
     p->ToolButton12->click();
-    QCOMPARE(f->dialogs.lastText(), QStringLiteral("PDF文件已保存。"));
+    QCOMPARE(f->dialogs.lastText(),
+             QStringLiteral("PDF文件已保存。\n文件：") + out(QStringLiteral("试表.pdf")));
     QVERIFY(QFile::exists(out(QStringLiteral("试表.pdf"))));
     if (!reporttest::havePdfToText())
       QSKIP("pdftotext (poppler-utils) is not installed");

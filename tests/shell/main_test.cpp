@@ -217,12 +217,14 @@ private Q_SLOTS:
     QCOMPARE(m_ran, (QStringList{function, function}));
   }
 
+  // A granted function whose window is not there yet opens nothing and says so.
   void grantedWithoutHandlerOpensNothing() {
     auto *main = app::window<TmainForm>();
     app::ctx().setCurrentOperator(security::superUser());
     app::ctx().windows().setFunction(QStringLiteral(u"数据清理"), {});
     menuItem(main, QStringLiteral("N36"))->trigger();
-    QVERIFY(m_app->dialogs.messages.isEmpty());
+    QCOMPARE(m_app->dialogs.texts(), QStringList{QStringLiteral(u"该功能尚未开放。")});
+    QCOMPARE(m_app->dialogs.messages[0].title, QStringLiteral(u"提示信息"));
     QVERIFY(m_app->dialogs.shown.isEmpty());
     app::ctx().windows().setFunction(QStringLiteral(u"数据清理"),
                                      [this] { m_ran << QStringLiteral(u"数据清理"); });
