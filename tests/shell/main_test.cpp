@@ -8,6 +8,7 @@
 #include "shell/bqxx.h"
 #include "shell/exitbackup.h"
 #include "shell/login.h"
+#include "shell/icons.h"
 #include "shell/main.h"
 #include "shell/srf.h"
 #include "shell/xtjs.h"
@@ -215,6 +216,22 @@ private Q_SLOTS:
     runBoth();
     QVERIFY(m_app->dialogs.messages.isEmpty());
     QCOMPARE(m_ran, (QStringList{function, function}));
+  }
+
+  // The items of one side-bar section have tiles of their own.
+  void distinctTilesPerSection() {
+    auto *bar = app::window<TmainForm>()->fcOutlookBar1;
+    for (int section = 0; section < bar->sectionCount(); ++section) {
+      QList<QImage> tiles;
+      for (int i = 0; i < bar->itemCount(section); ++i) {
+        const QImage tile = bar->item(section, i)->icon().pixmap(32, 32).toImage();
+        QVERIFY2(!tiles.contains(tile), qPrintable(bar->item(section, i)->text()));
+        tiles << tile;
+      }
+    }
+    QCOMPARE(shell::tileGlyph(u"成绩录入"_qs, {u"成绩录入"_qs, u"成绩查询"_qs, u"不及格名单"_qs}),
+             u"成录"_qs);
+    QCOMPARE(shell::tileGlyph(u"不及格名单"_qs, {u"成绩录入"_qs, u"不及格名单"_qs}), u"不"_qs);
   }
 
   // A granted function whose window is not there yet opens nothing and says so.

@@ -103,6 +103,10 @@ void nameControls(QWidget *window) {
     if (!name.isEmpty())
       w->setAccessibleName(name);
   }
+  // The edit of an editable combo box is read out by the box's name.
+  for (QComboBox *c : window->findChildren<QComboBox *>())
+    if (QLineEdit *e = c->lineEdit(); e && accessibleName(e).isEmpty())
+      e->setAccessibleName(accessibleName(c));
 }
 
 } // namespace widgets
