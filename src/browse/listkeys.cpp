@@ -11,7 +11,7 @@ namespace browse {
 
 void installListKeys(TbjdjForm *w) {
   auto *keys = new widgets::KeyMap(w);
-  // The grid would take Delete and Enter itself.
+  // Keys pressed in the grid are seen before the grid handles them.
   keys->watch(w->DBGrid1);
   keys->press(Qt::Key_Insert, w->SpeedButton1);
   keys->press(Qt::CTRL | Qt::Key_N, w->SpeedButton1);

@@ -23,6 +23,11 @@ using testsupport::ListEnv;
 
 namespace {
 
+// Delete as the window system sends it: with the text "\x7f".
+void pressDelete(QWidget *w) {
+  QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Delete, QString(QChar(0x7f)), Qt::NoModifier);
+}
+
 // Three classes whose stored order is neither the order of their names nor
 // of their counts.
 void threeClasses(ListEnv &env) {
@@ -106,7 +111,7 @@ private Q_SLOTS:
     ListEnv env;
     QVERIFY(shownList(env));
     env.fixture.dialogs.answers.enqueue(dialogs::Answer::Cancel);
-    QTest::keyClick(env.browser->DBGrid1, Qt::Key_Delete);
+    pressDelete(env.browser->DBGrid1);
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"您确定删除本记录吗？"_s});
     QCOMPARE(env.fixture.dialogs.messages[0].defaultAnswer, dialogs::Answer::Cancel);
     QCOMPARE(env.shownRows().size(), 3);
@@ -219,11 +224,11 @@ private Q_SLOTS:
     e->setFocus();
     e->setText(u"123"_s);
     e->setCursorPosition(0);
-    QTest::keyClick(e, Qt::Key_Delete);
+    pressDelete(e);
     QCOMPARE(e->text(), u"23"_s);
     e->setText(u"123"_s);
     e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
+    pressDelete(e);
     QCOMPARE(e->text(), QString());
     e->setText(u"123"_s);
     e->end(false);
