@@ -40,12 +40,18 @@ public:
   bool hasFunction(const QString &name) const;
   bool runFunction(const QString &name);
 
-private:
+  // A window made once for the run, found by its class; adopt() takes one
+  // that is not found by class (a window built from a declaration alone).
+  // Both hide it, keep it to the end of the run and bind its input-method
+  // edits listed by class name.
   template <class T> T *add(T *w) {
     m_byType[std::type_index(typeid(T))] = w;
     added(w);
     return w;
   }
+  void adopt(QWidget *w) { added(w); }
+
+private:
   void added(QWidget *w);
 
   std::unordered_map<std::type_index, QWidget *> m_byType;
