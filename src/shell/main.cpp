@@ -2,10 +2,10 @@
 
 #include "app/context.h"
 #include "app/functions.h"
+#include "app/permission.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/outlookbar.h"
-#include "security/permission.h"
 #include "shell/backselect.h"
 #include "shell/bqxx.h"
 #include "shell/changemm.h"
