@@ -54,6 +54,9 @@ public:
 private:
   void added(QWidget *w);
 
+  // The edits a window takes the input method in, by its class (set by
+  // createAll).
+  std::function<void(QWidget *)> m_bindEdits;
   std::unordered_map<std::type_index, QWidget *> m_byType;
   std::vector<QWidget *> m_order;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;

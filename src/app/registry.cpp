@@ -92,7 +92,19 @@ const QHash<QString, QStringList> &inputMethodEdits() {
 
 } // namespace
 
+namespace {
+void bindInputMethodEdits(QWidget *w) {
+  const auto it = inputMethodEdits().constFind(QString::fromLatin1(w->metaObject()->className()));
+  if (it == inputMethodEdits().constEnd())
+    return;
+  const QString name = ctx().inputMethodName();
+  for (const QString &edit : *it)
+    ime::bindEdit(w->findChild<QWidget *>(edit), name);
+}
+} // namespace
+
 void WindowRegistry::createAll() {
+  m_bindEdits = bindInputMethodEdits;
   add(new TLoginForm);
   add(new TmainForm);
   add(new TBackSelectForm);
@@ -189,20 +201,6 @@ void WindowRegistry::createAll() {
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
-}
-
-void WindowRegistry::added(QWidget *w) {
-  w->hide();
-  m_order.push_back(w);
-  const QString cls = QString::fromLatin1(w->metaObject()->className());
-  if (w->objectName().isEmpty())
-    w->setObjectName(cls);
-  const auto it = inputMethodEdits().constFind(cls);
-  if (it == inputMethodEdits().constEnd())
-    return;
-  const QString name = ctx().inputMethodName();
-  for (const QString &edit : *it)
-    ime::bindEdit(w->findChild<QWidget *>(edit), name);
 }
 
 // The number of edits that take the input method (a check for the table).
