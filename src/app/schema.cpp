@@ -1,6 +1,11 @@
 #include "app/schema.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
 #include <QHash>
+#include <QSet>
+#include <sqlcipher/sqlite3.h>
 
 namespace schema {
 
@@ -178,28 +183,96 @@ QString sqlType(Kind kind) {
   return QStringLiteral("TEXT");
 }
 
+namespace {
+
+// A table or index of the schema: its name and the statement that makes it.
+struct Object {
+  QString name;
+  QString sql;
+};
+
+const QList<Object> &objects() {
+  static const QList<Object> all = [] {
+    QList<Object> out;
+    for (const Table &tb : tables()) {
+      QStringList cols;
+      for (const Column &c : tb.columns)
+        cols << bracket(c.name) + u' ' + sqlType(c.kind);
+      out.push_back({tb.name, QStringLiteral("CREATE TABLE ") + bracket(tb.name) +
+                                  QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')'});
+    }
+    // Registration creates students with an empty number, so the number is
+    // unique only among the students that have one.
+    out.push_back(
+        {QStringLiteral(u"ux_学生档案_学籍号"),
+         QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
+                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''")});
+    for (const IndexSpec &ix : indexSpecs()) {
+      QStringList cols;
+      for (const char16_t *c : ix.columns)
+        cols << bracket(QString::fromUtf16(c));
+      const QString name = QString::fromUtf16(ix.name);
+      out.push_back({name, QStringLiteral("CREATE INDEX ") + bracket(name) +
+                               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) +
+                               u'(' + cols.join(u',') + u')'});
+    }
+    return out;
+  }();
+  return all;
+}
+
+// The version a database records, and the names of its tables and indexes.
+int storedVersion(db::Connection &c) {
+  sqlite3_stmt *st = c.prepare(QStringLiteral("PRAGMA user_version"));
+  const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+  c.release(st);
+  return v;
+}
+
+QSet<QString> storedNames(db::Connection &c) {
+  sqlite3_stmt *st =
+      c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','index')"));
+  QSet<QString> names;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+  c.release(st);
+  return names;
+}
+
+QStringList missingStatements(db::Connection &c) {
+  const QSet<QString> stored = storedNames(c);
+  QStringList out;
+  for (const Object &o : objects())
+    if (!stored.contains(o.name))
+      out << o.sql;
+  return out;
+}
+
+} // namespace
+
 QStringList createStatements() {
   QStringList out;
-  for (const Table &tb : tables()) {
-    QStringList cols;
-    for (const Column &c : tb.columns)
-      cols << bracket(c.name) + u' ' + sqlType(c.kind);
-    out << QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
-               cols.join(QStringLiteral(", ")) + u')';
-  }
-  // Registration creates students with an empty number, so the number is
-  // unique only among the students that have one.
-  out << QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
-                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''");
-  for (const IndexSpec &ix : indexSpecs()) {
-    QStringList cols;
-    for (const char16_t *c : ix.columns)
-      cols << bracket(QString::fromUtf16(c));
-    out << QStringLiteral("CREATE INDEX ") + bracket(QString::fromUtf16(ix.name)) +
-               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) + u'(' +
-               cols.join(u',') + u')';
-  }
+  for (const Object &o : objects())
+    out << o.sql;
   return out;
+}
+
+int version() { return 1; }
+
+bool needsUpgrade(db::Connection &c) {
+  return storedVersion(c) < version() || !missingStatements(c).isEmpty();
+}
+
+bool upgrade(db::Connection &c) {
+  if (!needsUpgrade(c))
+    return false;
+  db::Transaction tx(c);
+  for (const QString &sql : missingStatements(c))
+    c.execute(sql);
+  if (storedVersion(c) < version())
+    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(version()));
+  tx.commit();
+  return true;
 }
 
 } // namespace schema
