@@ -221,26 +221,34 @@ const QList<Object> &objects() {
   return all;
 }
 
-// The version a database records, and the names of its tables and indexes.
-int storedVersion(db::Connection &c) {
-  sqlite3_stmt *st = c.prepare(QStringLiteral("PRAGMA user_version"));
-  const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-  c.release(st);
+// The version a database file records, and the names of its tables and
+// indexes, read through the file engine's own handle.
+int storedVersion(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  int v = 0;
+  if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
   return v;
 }
 
-QSet<QString> storedNames(db::Connection &c) {
-  sqlite3_stmt *st =
-      c.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','index')"));
+QSet<QString> storedNames(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
   QSet<QString> names;
+  if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type IN ('table','index')", -1,
+                         &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
+  }
   while (sqlite3_step(st) == SQLITE_ROW)
     names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-  c.release(st);
+  sqlite3_finalize(st);
   return names;
 }
 
-QStringList missingStatements(db::Connection &c) {
-  const QSet<QString> stored = storedNames(c);
+QStringList missingStatements(sqlite3 *h) {
+  const QSet<QString> stored = storedNames(h);
   QStringList out;
   for (const Object &o : objects())
     if (!stored.contains(o.name))
@@ -260,16 +268,17 @@ QStringList createStatements() {
 int version() { return 1; }
 
 bool needsUpgrade(db::Connection &c) {
-  return storedVersion(c) < version() || !missingStatements(c).isEmpty();
+  sqlite3 *h = c.handle();
+  return h && (storedVersion(h) < version() || !missingStatements(h).isEmpty());
 }
 
 bool upgrade(db::Connection &c) {
   if (!needsUpgrade(c))
     return false;
   db::Transaction tx(c);
-  for (const QString &sql : missingStatements(c))
+  for (const QString &sql : missingStatements(c.handle()))
     c.execute(sql);
-  if (storedVersion(c) < version())
+  if (storedVersion(c.handle()) < version())
     c.execute(QStringLiteral("PRAGMA user_version=%1").arg(version()));
   tx.commit();
   return true;

@@ -38,9 +38,10 @@ QStringList createStatements();
 // (PRAGMA user_version) and carried over by compaction.
 int version();
 
-// True when an open database lacks a table or index of the schema or records
-// an older version: a file written by an earlier release of the program, or a
-// backup of one that was restored.
+// True when an open database file lacks a table or index of the schema or
+// records an older version: a file written by an earlier release of the
+// program, or a backup of one that was restored. (A connection without a file
+// engine handle is never upgraded here.)
 bool needsUpgrade(db::Connection &c);
 // Brings such a database up to date in one transaction: makes the tables and
 // indexes it lacks and records the current version; rows are never touched.

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "support/appfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -41,21 +41,21 @@ db::Connection *openRaw(const QString &path) {
   return c;
 }
 
+// The first value a statement returns on the file at path.
+int scalar(const QString &path, const QString &sql) {
+  std::unique_ptr<db::Connection> c(openRaw(path));
+  db::Query q(c.get(), QStringLiteral("probe"));
+  q.setSQL(sql);
+  q.open();
+  return q.field(0).toInt();
+}
 // How many schema objects of that name the file holds, and its version.
 int objectCount(const QString &path, const QString &name) {
-  std::unique_ptr<db::Connection> c(openRaw(path));
-  sqlite3_stmt *st =
-      c->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='") + name + u'\'');
-  const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-  c->release(st);
-  return n;
+  return scalar(path,
+                QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='") + name + u'\'');
 }
 int storedVersion(const QString &path) {
-  std::unique_ptr<db::Connection> c(openRaw(path));
-  sqlite3_stmt *st = c->prepare(QStringLiteral("PRAGMA user_version"));
-  const int v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
-  c->release(st);
-  return v;
+  return scalar(path, QStringLiteral("PRAGMA user_version"));
 }
 
 QByteArray contents(const QString &path) {
