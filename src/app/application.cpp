@@ -27,6 +27,9 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(qtTexts);
+  // The desktop finds the menu entry (and its icon) of the running program by
+  // this name: schoolms.desktop.
+  setDesktopFileName(QStringLiteral("schoolms"));
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   // The Windows faces the windows and reports name are drawn in one set of
   // installed faces.

@@ -28,7 +28,7 @@ void installListKeys(TbjdjForm *w) {
 
 void reloadList(TbjdjForm *window) {
   db::Query *ds = window->bound();
-  ListDescriptor *list = window->boundList();
+  ListTable *list = window->boundList();
   if (!ds || !list)
     return;
   ds->close();
