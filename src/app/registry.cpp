@@ -54,6 +54,12 @@
 #include <QLineEdit>
 
 // Windows of staff, students, events and grades.
+#include "grades/bjcjtjreport.h"
+#include "grades/cjlr.h"
+#include "grades/functions.h"
+#include "grades/fzsz.h"
+#include "grades/xscjcx.h"
+#include "grades/xscjtj.h"
 
 namespace app {
 
@@ -169,11 +175,11 @@ void WindowRegistry::createAll() {
   add(new TysgcForm);
   add(new TsjysForm);
   add(new TselctdirectoryForm);
-  // 57 TcjlrForm (grades/cjlr.h)
-  // 58 TxscjcxForm (grades/xscjcx.h)
-  // 59 TxscjtjForm (grades/xscjtj.h)
-  // 60 TbjcjtjreportForm (grades/bjcjtjreport.h)
-  // 61 TfzszForm (grades/fzsz.h)
+  add(new TcjlrForm);
+  add(new TxscjcxForm);
+  add(new TxscjtjForm);
+  add(new TbjcjtjreportForm);
+  add(new TfzszForm);
   // 62 TbjgmdForm (grades/bjgmd.h)
   // 63 TdkmcForm (grades/dkmc.h)
   // 64 TxzbjForm (grades/xzbj.h)
@@ -224,6 +230,7 @@ void WindowRegistry::createAll() {
   setFunction(QStringLiteral("数据清理"), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
+  grades::registerFunctions(*this);
 }
 
 void WindowRegistry::added(QWidget *w) {
