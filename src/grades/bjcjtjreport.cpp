@@ -7,9 +7,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QStringList kColumns = {u"科目"_s,       u"考试人次"_s, u"缺考人次"_s, u"最高分"_s,
-                              u"最低分"_s,     u"平均成绩"_s, u"不及格人数"_s,
-                              u"不及格率"_s,   u"优秀人数"_s, u"优秀率"_s};
+const QStringList kColumns = {u"科目"_s,     u"考试人次"_s, u"缺考人次"_s,   u"最高分"_s,
+                              u"最低分"_s,   u"平均成绩"_s, u"不及格人数"_s, u"不及格率"_s,
+                              u"优秀人数"_s, u"优秀率"_s};
 // Captions of the value labels under the title, in order.
 const QStringList kCaptions = {u"班级名称："_s, u"时间段："_s, u"考试类型："_s};
 constexpr double kCaptionWidth = 70;

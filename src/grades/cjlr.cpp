@@ -80,9 +80,9 @@ TcjlrForm::TcjlrForm(QWidget *parent)
           [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
   connect(DBGrid1->source(), &db::DatasetModel::refused, this,
           [this](const QModelIndex &i, const QString &text) {
-            grades::refuseNumber(this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal)
-                                           .toString(),
-                                 i.row() + 1, text);
+            grades::refuseNumber(
+                this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal).toString(),
+                i.row() + 1, text);
           });
   db::Query *scratch = app::dm().ADODS_tmpxscj;
   connect(scratch, &db::Query::rowsReset, this, &TcjlrForm::showStatus);
@@ -229,9 +229,10 @@ void TcjlrForm::saveSet() {
                    {u"cj"_s, scratch->value(r, score).toDouble()},
                    {u"bkcj"_s, scratch->value(r, makeUp).toDouble()},
                    {u"qkbz"_s, scratch->value(r, absent).toBool()}});
-    dm.change(u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],[考试类型],"
-              u"[成绩],[补考成绩],[缺考标志]) values(:xjh,:xm,:bjmc,:km,:sjd,:kslx,:cj,:bkcj,:qkbz)"_s,
-              params);
+    dm.change(
+        u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],[考试类型],"
+        u"[成绩],[补考成绩],[缺考标志]) values(:xjh,:xm,:bjmc,:km,:sjd,:kslx,:cj,:bkcj,:qkbz)"_s,
+        params);
   }
   t.commit();
 }
@@ -250,9 +251,8 @@ void TcjlrForm::BitBtn3Click() {
   db::Query *scratch = app::dm().ADODS_tmpxscj;
   if (scratch->isOpen() && !scratch->isEmpty()) {
     DBGrid1->commitEditing();
-    const dialogs::Answer a =
-        dialogs::message(this, u"关闭窗口前是否保存数据？"_s, u"提示信息"_s,
-                         dialogs::Icon::Question, dialogs::Buttons::OkCancel);
+    const dialogs::Answer a = dialogs::message(this, u"关闭窗口前是否保存数据？"_s, u"提示信息"_s,
+                                               dialogs::Icon::Question, dialogs::Buttons::OkCancel);
     if (a == dialogs::Answer::Ok) {
       // A refused or failed save keeps the window open with the entries.
       if (!sameAsLoaded())

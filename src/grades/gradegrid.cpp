@@ -77,11 +77,11 @@ bool GradeGridKeys::paste(const QString &text) {
     return false;
   const int first = at.row();
   if (first + lines.size() > ds->recordCount()) {
-    dialogs::error(m_grid->window(),
-                   u"粘贴的成绩有%1行，从第%2行起名单只有%3行，本次粘贴没有改动任何成绩！"_s.arg(
-                       lines.size())
-                       .arg(first + 1)
-                       .arg(ds->recordCount() - first));
+    dialogs::error(
+        m_grid->window(),
+        u"粘贴的成绩有%1行，从第%2行起名单只有%3行，本次粘贴没有改动任何成绩！"_s.arg(lines.size())
+            .arg(first + 1)
+            .arg(ds->recordCount() - first));
     return false;
   }
   QList<std::pair<int, QVariant>> values;
@@ -90,9 +90,9 @@ bool GradeGridKeys::paste(const QString &text) {
     QVariant v;
     if (!db::DatasetModel::toNumber(ds->fields().value(column).kind, cell, v)) {
       const QString who = db::Query::displayText(ds->value(first + i, m_nameColumn));
-      dialogs::error(m_grid->window(),
-                     u"第%1行（%2）的%3“%4”不是数字，本次粘贴没有改动任何成绩！"_s.arg(first + i + 1)
-                         .arg(who, columnName, cell.trimmed()));
+      dialogs::error(m_grid->window(), u"第%1行（%2）的%3“%4”不是数字，本次粘贴没有改动任何成绩！"_s
+                                           .arg(first + i + 1)
+                                           .arg(who, columnName, cell.trimmed()));
       return false;
     }
     values.push_back({first + i, v});

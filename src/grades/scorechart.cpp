@@ -30,7 +30,8 @@ QChart *makeChart(const BandChart &data) {
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto *y = new QValueAxis;
-  const int top = data.counts.isEmpty() ? 0 : *std::max_element(data.counts.begin(), data.counts.end());
+  const int top =
+      data.counts.isEmpty() ? 0 : *std::max_element(data.counts.begin(), data.counts.end());
   // Whole numbers of students, with room above the tallest bar for its label.
   y->setRange(0, std::max(5, top + top / 5 + 1));
   y->setLabelFormat(QStringLiteral("%d"));

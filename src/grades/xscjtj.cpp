@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,19 +34,22 @@ namespace {
 const QString kResults = u"班级成绩统计表"_s;
 const QList<int> kWidths = {120, 80, 80, 80, 80, 80, 80, 80, 80, 80};
 
-// The marks of a subject: its first row, else 60 and 90.
-grades::Marks marksOf(const QString &subject) {
+// The marks row of a subject (the first one found), if it has one.
+std::optional<grades::Marks> findMarks(const QString &subject) {
   db::Query *q = app::dm().ADOQ_findfz;
   q->close();
   q->setParam(u"km"_s, subject);
   q->open();
-  grades::Marks m;
-  if (!q->isEmpty()) {
-    m.pass = q->field(0).toDouble();
-    m.excellent = q->field(1).toDouble();
-  }
+  std::optional<grades::Marks> m;
+  if (!q->isEmpty())
+    m = grades::Marks{q->field(0).toDouble(), q->field(1).toDouble()};
   q->close();
   return m;
+}
+
+// The marks a subject is judged against: its row, else 60 and 90.
+grades::Marks marksOf(const QString &subject) {
+  return findMarks(subject).value_or(grades::Marks{});
 }
 
 QStringList subjects() { return app::dm().listValues(grades::kCoursesSql); }
@@ -220,8 +224,8 @@ void TxscjtjForm::ComboBox4Change() {
       scores.push_back({q->field(0).toDouble(), q->field(1).toBool()});
     q->close();
     const grades::Marks marks = marksOf(subject);
-    m_chart.title = u"%1 成绩分段（%2 %3 %4）"_s.arg(subject, Edit1->text(), Edit2->text(),
-                                                    Edit3->text());
+    m_chart.title =
+        u"%1 成绩分段（%2 %3 %4）"_s.arg(subject, Edit1->text(), Edit2->text(), Edit3->text());
     m_chart.bands = grades::bandNames(marks);
     m_chart.counts = grades::bandCounts(scores, marks);
   }
@@ -243,18 +247,11 @@ void TxscjtjForm::BitBtn3Click() {
   TschoolmsDMForm &dm = app::dm();
   {
     db::Transaction t(*dm.mainADOC);
-    for (const QString &subject : subjects()) {
-      db::Query *q = dm.ADOQ_findfz;
-      q->close();
-      q->setParam(u"km"_s, subject);
-      q->open();
-      const bool has = !q->isEmpty();
-      q->close();
-      if (!has)
+    for (const QString &subject : subjects())
+      if (!findMarks(subject))
         dm.change(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) "
                   u"values(:km,:jgf,:yxf)"_s,
                   {{u"km"_s, subject}, {u"jgf"_s, 60.0}, {u"yxf"_s, 90.0}});
-    }
     t.commit();
   }
   auto *marks = app::window<TfzszForm>();
