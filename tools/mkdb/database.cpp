@@ -1,12 +1,12 @@
 #include "mkdb/database.h"
 
 #include "app/config.h"
+#include "app/password.h"
+#include "app/permission.h"
 #include "app/schema.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "security/password.h"
-#include "security/permission.h"
 
 #include <QFile>
 
