@@ -41,12 +41,7 @@
 #include <QLineEdit>
 
 // Windows of staff, students, events and grades.
-#include "grades/bjcjtjreport.h"
-#include "grades/cjlr.h"
 #include "grades/functions.h"
-#include "grades/fzsz.h"
-#include "grades/xscjcx.h"
-#include "grades/xscjtj.h"
 
 namespace app {
 
@@ -155,11 +150,8 @@ void WindowRegistry::createAll() {
   add(new TysgcForm);
   add(new TsjysForm);
   add(new TselctdirectoryForm);
-  add(new TcjlrForm);
-  add(new TxscjcxForm);
-  add(new TxscjtjForm);
-  add(new TbjcjtjreportForm);
-  add(new TfzszForm);
+  // The grades: grade entry, grade query, statistics and their functions.
+  grades::registerWindows(*this);
   // 62 TbjgmdForm (grades/bjgmd.h)
   // 63 TdkmcForm (grades/dkmc.h)
   // 64 TxzbjForm (grades/xzbj.h)
@@ -207,7 +199,6 @@ void WindowRegistry::createAll() {
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
-  grades::registerFunctions(*this);
 }
 
 // The number of edits that take the input method (a check for the table).

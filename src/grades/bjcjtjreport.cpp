@@ -36,9 +36,8 @@ report::ListReport declaration() {
 } // namespace
 
 TbjcjtjreportForm::TbjcjtjreportForm(QWidget *parent)
-    : TreportForm(QStringLiteral(u"班级成绩统计表"), declaration(), parent) {}
-
-db::Query *TbjcjtjreportForm::boundDataset() const { return app::dm().ADODS_cjtj; }
+    : TreportForm(QStringLiteral(u"班级成绩统计表"), declaration(), &TschoolmsDMForm::ADODS_cjtj,
+                  parent) {}
 
 report::Report TbjcjtjreportForm::layout(QPageLayout::Orientation orientation) const {
   report::Report r = TreportForm::layout(orientation);

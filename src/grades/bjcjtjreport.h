@@ -9,7 +9,6 @@ class TbjcjtjreportForm : public TreportForm {
   Q_OBJECT
 public:
   explicit TbjcjtjreportForm(QWidget *parent = nullptr);
-  db::Query *boundDataset() const override;
   report::Report layout(QPageLayout::Orientation orientation) const override;
 
   // The chart printed after the lines (none when empty).

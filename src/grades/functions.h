@@ -1,12 +1,12 @@
 #pragma once
-// The functions of the grades: "成绩录入", "成绩查询", "成绩统计". Called by
-// the window registry after the windows exist.
+// The windows of the grades, made for the run in the registry's order, and
+// their functions "成绩录入", "成绩查询", "成绩统计".
 namespace app {
 class WindowRegistry;
 }
 
 namespace grades {
 
-void registerFunctions(app::WindowRegistry &registry);
+void registerWindows(app::WindowRegistry &registry);
 
 } // namespace grades
