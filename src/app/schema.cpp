@@ -1,6 +1,11 @@
 #include "app/schema.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
 #include <QHash>
+#include <QSet>
+#include <sqlcipher/sqlite3.h>
 
 namespace schema {
 
@@ -140,8 +145,12 @@ const QList<IndexSpec> &indexSpecs() {
       {u"ix_操作人员_操作人员", u"操作人员", {u"操作人员"}},
       {u"ix_工作人员操作权限_操作人员", u"工作人员操作权限", {u"操作人员", u"系统功能名称"}},
       {u"ix_学生档案_所在班级", u"学生档案", {u"所在班级", u"当前状态"}},
-      {u"ix_学生成绩_学籍号", u"学生成绩", {u"学籍号"}},
-      {u"ix_学生成绩_成绩组", u"学生成绩", {u"班级名称", u"时间段", u"考试类型"}},
+      // A student's grades (the grade query orders them by period; entry,
+      // rankings and slips look up one subject, period and exam type).
+      {u"ix_学生成绩_学籍号", u"学生成绩", {u"学籍号", u"时间段", u"考试类型", u"科目"}},
+      // A class's grade sets: statistics and failing lists read a class's
+      // period and exam type, per subject; a save replaces rows of one set.
+      {u"ix_学生成绩_成绩组", u"学生成绩", {u"班级名称", u"时间段", u"考试类型", u"科目"}},
       {u"ix_及格分优秀分设置_科目", u"及格分优秀分设置", {u"科目"}},
       {u"ix_支出费用_支出时间", u"支出费用", {u"支出时间"}},
   };
@@ -184,41 +193,116 @@ QString sqlType(Kind kind) {
 }
 
 namespace {
-QString createTable(const Table &tb) {
-  QStringList cols;
-  for (const Column &c : tb.columns)
-    cols << bracket(c.name) + u' ' + sqlType(c.kind);
-  return QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
-         cols.join(QStringLiteral(", ")) + u')';
-}
-} // namespace
 
-QStringList scratchStatements() {
+// A table or index of the schema: its name and the statement that makes it.
+struct Object {
+  QString name;
+  QString sql;
+  bool scratch = false; // a scratch table, each seat's own on the server
+};
+
+const QList<Object> &objects() {
+  static const QList<Object> all = [] {
+    QList<Object> out;
+    for (const Table &tb : tables()) {
+      QStringList cols;
+      for (const Column &c : tb.columns)
+        cols << bracket(c.name) + u' ' + sqlType(c.kind);
+      out.push_back({tb.name,
+                     QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
+                         cols.join(QStringLiteral(", ")) + u')',
+                     tb.scratch});
+    }
+    // Registration creates students with an empty number, so the number is
+    // unique only among the students that have one.
+    out.push_back(
+        {QStringLiteral(u"ux_学生档案_学籍号"),
+         QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
+                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''")});
+    for (const IndexSpec &ix : indexSpecs()) {
+      QStringList cols;
+      for (const char16_t *c : ix.columns)
+        cols << bracket(QString::fromUtf16(c));
+      const QString name = QString::fromUtf16(ix.name);
+      out.push_back({name, QStringLiteral("CREATE INDEX ") + bracket(name) +
+                               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) +
+                               u'(' + cols.join(u',') + u')'});
+    }
+    return out;
+  }();
+  return all;
+}
+
+// The version a database file records, and the names of its tables and
+// indexes, read through the file engine's own handle.
+int storedVersion(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  int v = 0;
+  if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+QSet<QString> storedNames(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  QSet<QString> names;
+  if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type IN ('table','index')", -1,
+                         &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
+  }
+  while (sqlite3_step(st) == SQLITE_ROW)
+    names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+  sqlite3_finalize(st);
+  return names;
+}
+
+QStringList missingStatements(sqlite3 *h) {
+  const QSet<QString> stored = storedNames(h);
   QStringList out;
-  for (const Table &tb : tables())
-    if (tb.scratch)
-      out << createTable(tb);
+  for (const Object &o : objects())
+    if (!stored.contains(o.name))
+      out << o.sql;
   return out;
 }
+
+} // namespace
 
 QStringList createStatements(bool server) {
   QStringList out;
-  for (const Table &tb : tables())
-    if (!server || !tb.scratch)
-      out << createTable(tb);
-  // Registration creates students with an empty number, so the number is
-  // unique only among the students that have one.
-  out << QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
-                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''");
-  for (const IndexSpec &ix : indexSpecs()) {
-    QStringList cols;
-    for (const char16_t *c : ix.columns)
-      cols << bracket(QString::fromUtf16(c));
-    out << QStringLiteral("CREATE INDEX ") + bracket(QString::fromUtf16(ix.name)) +
-               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) + u'(' +
-               cols.join(u',') + u')';
-  }
+  for (const Object &o : objects())
+    if (!server || !o.scratch)
+      out << o.sql;
   return out;
+}
+
+QStringList scratchStatements() {
+  QStringList out;
+  for (const Object &o : objects())
+    if (o.scratch)
+      out << o.sql;
+  return out;
+}
+
+int version() { return 1; }
+
+bool needsUpgrade(db::Connection &c) {
+  sqlite3 *h = c.handle();
+  return h && (storedVersion(h) < version() || !missingStatements(h).isEmpty());
+}
+
+bool upgrade(db::Connection &c) {
+  if (!needsUpgrade(c))
+    return false;
+  db::Transaction tx(c);
+  for (const QString &sql : missingStatements(c.handle()))
+    c.execute(sql);
+  if (storedVersion(c.handle()) < version())
+    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(version()));
+  tx.commit();
+  return true;
 }
 
 } // namespace schema

@@ -1,15 +1,70 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
 #include "platform/db/error.h"
+#include "platform/files/safefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace app {
 
+bool startupFailed(Context &c, const QString &text) {
+  c.destroySplash();
+  Application::showError(text);
+  return false;
+}
+
+QString connectionFailure(const Context &c, const QString &engineText) {
+  const QString path = QDir::toNativeSeparators(c.databasePath());
+  const QFileInfo file(c.databasePath());
+  QString words;
+  if (!file.isFile())
+    words = QStringLiteral("找不到数据库文件：%1").arg(path);
+  else if (QFile f(c.databasePath()); !f.open(QIODevice::ReadOnly))
+    words = QStringLiteral("无法读取数据库文件：%1").arg(path);
+  return words.isEmpty() ? engineText : words + QStringLiteral("\n\n") + engineText;
+}
+
+bool upgradeDatabase(Context &c, QString *error) {
+  db::Connection *conn = c.dm().mainADOC;
+  if (!schema::needsUpgrade(*conn))
+    return true;
+  // The file as it was is kept beside it before anything changes.
+  const QString live = c.databasePath();
+  const QString safety = live + QStringLiteral(".before-upgrade");
+  conn->close();
+  QString why;
+  const bool copied = files::copyFileSafely(live, safety, &why);
+  try {
+    c.reconnect();
+    if (!copied) {
+      *error =
+          QStringLiteral("数据库需要升级，但无法先保存一份副本（%1），数据库没有改动。").arg(why);
+      return false;
+    }
+    schema::upgrade(*conn);
+  } catch (const db::Error &e) {
+    *error = QStringLiteral("数据库升级失败：%1\n数据库没有改动，升级前的副本在 %2。")
+                 .arg(e.message(), QDir::toNativeSeparators(safety));
+    return false;
+  }
+  return true;
+}
+
 bool startup(Context &c) {
+  // An installed program's first start writes the shipped database into the
+  // user's data folder.
+  QString error;
+  if (!c.writeShippedDatabaseIfFirstStart(&error)) {
+    Application::showError(error);
+    return false;
+  }
   // The key of the database is derived while the splash is painted.
   c.dm().mainADOC->setConnectionString(c.connectionString());
   c.dm().mainADOC->openInBackground();
@@ -22,19 +77,17 @@ bool startup(Context &c) {
 
   // Restore and compaction replace the database file, so two copies of the
   // program must never run on the same one.
-  if (!c.lockDatabase()) {
-    Application::showError(
+  if (!c.lockDatabase())
+    return startupFailed(
+        c,
         QStringLiteral("禾鸣学校管理系统已经在运行，不能再打开一次。\n请使用已经打开的那个窗口。"));
-    c.destroySplash();
-    return false;
-  }
   try {
     c.reconnect();
   } catch (const db::Error &e) {
-    Application::showError(e.message());
-    c.destroySplash();
-    return false;
+    return startupFailed(c, connectionFailure(c, e.message()));
   }
+  if (!upgradeDatabase(c, &error))
+    return startupFailed(c, error);
   // The input method is read before the windows are made, so every listed
   // edit receives it as its window arrives.
   c.setInputMethodName(c.config().inputMethod());

@@ -1,7 +1,10 @@
 #include "browse/bjdj.h"
 
+#include "app/context.h"
+#include "app/guarded.h"
 #include "browse/entrywindow.h"
 #include "browse/export.h"
+#include "browse/listkeys.h"
 #include "browse/querywindow.h"
 #include "browse/reportform.h"
 #include "platform/db/datasetmodel.h"
@@ -17,22 +20,7 @@
 
 namespace browse {
 
-const QList<db::Query * TschoolmsDMForm::*> &listDatasets() {
-  using DM = TschoolmsDMForm;
-  static const QList<db::Query *DM::*> all = {
-      &DM::ADODS_bjdj, &DM::ADODS_kcdj, &DM::ADODS_ssdj, &DM::ADODS_bmdj,
-      &DM::ADODS_ygda, &DM::ADODS_ygbd, &DM::ADODS_xsbd, &DM::ADODS_ygkq,
-      &DM::ADODS_xskq, &DM::ADODS_ygpx, &DM::ADODS_xstj, &DM::ADODS_rkgl,
-      &DM::ADODS_ygjc, &DM::ADODS_xsjc, &DM::ADODS_xsbm, &DM::ADODS_zcfy};
-  return all;
-}
-
-void previewReport(db::Query *dataset) {
-  if (TreportForm *form = TreportForm::forDataset(dataset))
-    form->preview(dataset);
-}
-
-void openList(ListDescriptor &list) {
+void openList(ListTable &list) {
   auto *w = app::window<TbjdjForm>();
   db::Query *ds = list.bound();
   ds->open();
@@ -49,7 +37,7 @@ TbjdjForm::TbjdjForm(QWidget *parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral(u"班级信息"));
   setFont(QFont(QStringLiteral(u"宋体"), 9));
-  resize(772, 506);
+  setFixedSize(772, 506);
 
   Panel2 = new QFrame(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -77,7 +65,8 @@ TbjdjForm::TbjdjForm(QWidget *parent)
     tb->setText(QString::fromUtf16(b.caption));
     tb->setAutoRaise(true);
     tb->setGeometry(b.x, 8, 85, 40);
-    connect(tb, &QToolButton::clicked, this, b.click);
+    const auto click = b.click;
+    app::connectGuarded(tb, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
     *b.button = tb;
   }
 
@@ -85,7 +74,8 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DS_sjb = DBGrid1->source();
   DS_sjb->setObjectName(QStringLiteral("DS_sjb"));
-  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TbjdjForm::SpeedButton2Click);
+  app::connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                      [this] { SpeedButton2Click(); });
   exportHandler = [this](db::Query *) { exportGrid(this, DBGrid1); };
 
   auto *layout = new QVBoxLayout(this);
@@ -93,16 +83,17 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   layout->setSpacing(0);
   layout->addWidget(Panel2);
   layout->addWidget(DBGrid1, 1);
+  browse::installListKeys(this);
 }
 
-void TbjdjForm::addList(browse::ListDescriptor *list) {
+void TbjdjForm::addList(browse::ListTable *list) {
   if (!m_lists.contains(list))
     m_lists.push_back(list);
 }
 
-browse::ListDescriptor *TbjdjForm::boundList() const {
+browse::ListTable *TbjdjForm::boundList() const {
   db::Query *ds = bound();
-  for (browse::ListDescriptor *l : m_lists)
+  for (browse::ListTable *l : m_lists)
     if (ds && l->bound() == ds)
       return l;
   return nullptr;
@@ -114,7 +105,7 @@ db::Query *TbjdjForm::bound() const { return DS_sjb->dataset(); }
 void TbjdjForm::SetupBrowseGrid(const QList<int> &widths) { DBGrid1->setupColumns(widths); }
 
 void TbjdjForm::SpeedButton1Click() {
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (!list)
     return;
   browse::EntryWindow *entry = list->entry();
@@ -128,7 +119,7 @@ void TbjdjForm::SpeedButton2Click() {
   db::Query *ds = bound();
   if (!ds || !ds->isOpen() || ds->isEmpty())
     return;
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (!list)
     return;
   browse::EntryWindow *entry = list->entry();
@@ -144,13 +135,14 @@ void TbjdjForm::SpeedButton3Click() {
   if (!ds || !ds->isOpen() || ds->isEmpty())
     return;
   if (dialogs::message(this, QStringLiteral(u"您确定删除本记录吗？"), QStringLiteral(u"删除"),
-                       dialogs::Icon::Question, dialogs::Buttons::OkCancel) == dialogs::Answer::Ok)
+                       dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                       dialogs::Answer::Cancel) == dialogs::Answer::Ok)
     ds->deleteRecord();
 }
 
 void TbjdjForm::SpeedButton4Click() {
-  browse::ListDescriptor *list = boundList();
-  if (!list || !list->query)
+  browse::ListTable *list = boundList();
+  if (!list || !list->query())
     return;
   browse::QueryWindow *query = list->query();
   query->reset();
@@ -158,9 +150,9 @@ void TbjdjForm::SpeedButton4Click() {
 }
 
 void TbjdjForm::SpeedButton5Click() {
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (list && list->print)
-    list->print(bound());
+    list->print();
 }
 
 void TbjdjForm::SpeedButton7Click() {
@@ -174,9 +166,10 @@ void TbjdjForm::SpeedButton6Click() {
 }
 
 void TbjdjForm::closeLists() {
-  for (auto member : browse::listDatasets()) {
-    db::Query *ds = app::dm().*member;
+  for (browse::ListTable *list : m_lists) {
+    db::Query *ds = list->bound();
     ds->setFiltered(false);
+    ds->setSort(-1);
     ds->close();
   }
 }
