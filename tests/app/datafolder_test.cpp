@@ -196,6 +196,7 @@ private Q_SLOTS:
   // brought up to date at start-up after a copy of it is kept; a database that
   // is up to date is left alone, and no copy is made.
   void olderDatabaseIsUpgradedAfterASafetyCopy() {
+    SCHOOLMS_FILE_ONLY();
     testsupport::AppFixture f;
     const QString live = f.context->databasePath();
     const QString safety = live + QStringLiteral(".before-upgrade");
@@ -221,6 +222,7 @@ private Q_SLOTS:
   // An upgrade the rows refuse (two students with one number, where the
   // unique index is missing) ends start-up and leaves the database as it was.
   void failedUpgradeLeavesTheDatabaseAsItWas() {
+    SCHOOLMS_FILE_ONLY();
     testsupport::AppFixture f;
     const QString live = f.context->databasePath();
     {

@@ -67,6 +67,7 @@ private Q_SLOTS:
   void errorShownWithTheSplashGone() {
     QFETCH(bool, removeFile);
     QFETCH(QString, words);
+    SCHOOLMS_FILE_ONLY();
     testsupport::AppFixture f;
     if (removeFile)
       QVERIFY(QFile::remove(f.context->databasePath()));

@@ -204,9 +204,14 @@ private Q_SLOTS:
     QVERIFY(checked);
     QVERIFY(!app::dm().ADODS_fzsz->isOpen());
     // 数学 keeps its row; 语文 gets 60 and 90, then the typed pass mark.
-    QCOMPARE(app::dm().listValues(u"select [科目]||'|'||[及格分]||'|'||[优秀分] from "
-                                  u"[及格分优秀分设置] order by [编号]"_s),
-             (QStringList{u"数学|50.0|80.0"_s, u"语文|55.0|90.0"_s}));
+    db::Query q(app::dm().mainADOC, u"marks"_s);
+    q.setSQL(u"select [科目],[及格分],[优秀分] from [及格分优秀分设置] order by [编号]"_s);
+    q.open();
+    QStringList stored;
+    for (q.first(); !q.eof(); q.next())
+      stored << q.fieldText(u"科目"_s) + u'|' + QString::number(q.field(1).toDouble(), 'f', 1) +
+                    u'|' + QString::number(q.field(2).toDouble(), 'f', 1);
+    QCOMPARE(stored, (QStringList{u"数学|50.0|80.0"_s, u"语文|55.0|90.0"_s}));
   }
 
   void chartCountsBandsOfChosenSubject() {

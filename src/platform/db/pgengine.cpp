@@ -304,6 +304,13 @@ void PgEngine::select(const QString &sql, const Params &params, ReadResult &out)
       out.hasRowid = true;
       text = QStringLiteral("select ") + bracket(key) + QStringLiteral(", xmin::text, ") +
              single.columns + QStringLiteral(" from ") + bracket(single.table) + single.rest;
+      // Without an order of their own, rows come in the order they were
+      // added, as from the file, not in the order the server last stored
+      // them (a changed row would move to the end of every list).
+      static const QRegularExpression ordered(QStringLiteral(R"(\border\s+by\b|\blimit\b)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+      if (!single.rest.contains(ordered))
+        text += QStringLiteral(" order by ") + bracket(key);
     }
   }
   const Result r = execTranslated(translated(text), params);
