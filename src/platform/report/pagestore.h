@@ -32,6 +32,7 @@ struct Item {
   QString text;
   int font = -1; // index into the store's fonts (text only)
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+  bool wrap = false; // text: broken into lines at the box's width (and at line breaks)
 
   QLineF line() const { return {rect.topLeft(), rect.bottomRight()}; }
 };
