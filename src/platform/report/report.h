@@ -37,6 +37,7 @@ struct Element {
     Sum,        // the total of a numeric column over the rows printed
     Frame,      // a bordered rectangle
     Line,       // from the rectangle's top-left to its bottom-right
+    Picture,    // a recorded drawing scaled into the rectangle
   };
   Kind kind = Kind::Label;
   QRectF rect;  // design pixels within the band
@@ -46,6 +47,7 @@ struct Element {
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   bool frame = false; // draw the rectangle around a text element
   bool wrap = false;  // text of several lines, broken at the width
+  QPicture picture;   // Picture only
 };
 
 struct Band {
