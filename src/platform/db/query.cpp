@@ -536,6 +536,36 @@ int Query::fieldIndex(const QString &name) const {
   return -1;
 }
 
+StoredValue Query::storedValue(const Row &row, int column) {
+  const char *base = row.data.constData();
+  quint32 off;
+  std::memcpy(&off, base + column * 4, 4);
+  const char *p = base + off;
+  StoredValue v;
+  switch (Tag(*p)) {
+  case TagInt:
+    v.type = StoredValue::Type::Integer;
+    std::memcpy(&v.integer, p + 1, 8);
+    break;
+  case TagReal:
+    v.type = StoredValue::Type::Real;
+    std::memcpy(&v.real, p + 1, 8);
+    break;
+  case TagText:
+  case TagBlob: {
+    v.type = Tag(*p) == TagText ? StoredValue::Type::Text : StoredValue::Type::Blob;
+    quint32 len;
+    std::memcpy(&len, p + 1, 4);
+    v.bytes = p + 5;
+    v.length = int(len);
+    break;
+  }
+  default:
+    break;
+  }
+  return v;
+}
+
 QVariant Query::decode(const Row &row, int column) const {
   const char *base = row.data.constData();
   quint32 off;
@@ -982,14 +1012,20 @@ void Query::rebuildVisible() {
       columns.push_back(i);
     }
   }
+  QVector<FieldKind> kinds;
+  for (int i : std::as_const(columns))
+    kinds.push_back(m_fields[i].kind);
+  const auto &conds = m_filter.conditions();
   for (size_t r = 0; r < m_rows.size(); ++r) {
     if (m_rows[r].deleted)
       continue;
     bool ok = true;
-    if (apply) {
-      const auto &conds = m_filter.conditions();
-      for (int k = 0; ok && k < conds.size(); ++k)
-        ok = Filter::matches(conds[k], decode(m_rows[r], columns[k]));
+    for (int k = 0; apply && ok && k < conds.size(); ++k) {
+      // The stored bytes decide where they can; only other forms are read
+      // into a full value.
+      const int stored =
+          Filter::matchesStored(conds[k], kinds[k], storedValue(m_rows[r], columns[k]));
+      ok = stored < 0 ? Filter::matches(conds[k], decode(m_rows[r], columns[k])) : stored == 1;
     }
     if (ok)
       m_visible.push_back(int(r));

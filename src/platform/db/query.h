@@ -21,8 +21,6 @@
 
 namespace db {
 
-enum class FieldKind { Text, Integer, Number, Date, Bool, Blob };
-
 struct FieldInfo {
   QString name;
   FieldKind kind = FieldKind::Text;
@@ -121,6 +119,7 @@ private:
   void writeRow(int rowIndex); // posts one row to the table
   void removeRow(qint64 rowid);
   QVariant decode(const Row &row, int column) const;
+  static StoredValue storedValue(const Row &row, int column);
   void setCursor(int row);
   void leaveEditing(); // posts a changed row, drops an untouched one
 
