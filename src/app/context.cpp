@@ -2,8 +2,13 @@
 
 #include "app/schoolmsDM.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace app {
@@ -12,9 +17,22 @@ namespace {
 Context *g_context = nullptr;
 } // namespace
 
+QString dataFolder(const QString &exeFolder, const QString &programName) {
+  const QString beside = QDir::cleanPath(exeFolder) + u'/';
+  const QFileInfo folder(beside);
+  const QString real = folder.canonicalFilePath();
+  const bool system = real == QStringLiteral("/usr") || real.startsWith(QStringLiteral("/usr/"));
+  if (folder.isWritable() && !system)
+    return beside;
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         u'/' + programName) +
+         u'/';
+}
+
 Context::Context(const QString &exeFolder, const QString &programName)
     : m_exeFolder(QDir::cleanPath(exeFolder) + u'/'),
-      m_config(QDir::cleanPath(exeFolder) + u'/' + programName + QStringLiteral(".INI")),
+      m_dataFolder(app::dataFolder(exeFolder, programName)),
+      m_config(m_dataFolder + programName + QStringLiteral(".INI")),
       m_dm(std::make_unique<TschoolmsDMForm>()) {
   g_context = this;
 }
@@ -30,8 +48,37 @@ Context::~Context() {
     g_context = nullptr;
 }
 
+QString Context::databasePath() const {
+  const QString shared = m_config.value(QStringLiteral("DatabaseFile"));
+  if (!shared.isEmpty())
+    return QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(shared));
+  return m_dataFolder + QStringLiteral("data/school.vqd");
+}
+
+QString Context::picturesFolder() const {
+  if (!installed())
+    return m_exeFolder + QStringLiteral(u"背景图片");
+  // <prefix>/bin/schoolms finds its pictures in <prefix>/share/schoolms.
+  return QDir::cleanPath(m_exeFolder + QStringLiteral(u"../share/schoolms/背景图片"));
+}
+
+bool Context::writeShippedDatabaseIfFirstStart(QString *error) {
+  const QString path = databasePath();
+  if (!installed() || !m_writer || !m_config.value(QStringLiteral("DatabaseFile")).isEmpty() ||
+      QFileInfo::exists(path))
+    return true;
+  try {
+    m_writer(path, m_config.databasePassword());
+  } catch (const db::Error &e) {
+    if (error)
+      *error = e.message();
+    return false;
+  }
+  return true;
+}
+
 QString Context::connectionString() const {
-  return BuildConnectionString(m_exeFolder, m_config.databasePassword());
+  return db::ConnectionText::build(databasePath(), m_config.databasePassword());
 }
 
 void Context::reconnect() {

@@ -208,10 +208,10 @@ void WindowRegistry::createAll() {
   basic::registerFunctions(*this);
 
   // - maintenance functions
-  // Backup and restore start from the backup folder beside the program,
+  // Backup and restore start from the backup folder in the data folder,
   // which is made when it is missing.
   const auto showWithBackupFolder = [](auto *w) {
-    const QString folder = ctx().exeFolder() + QStringLiteral("backup");
+    const QString folder = ctx().backupFolder();
     QDir().mkpath(folder);
     w->Edit1->setText(QDir::toNativeSeparators(folder));
     dialogs::showModal(w);

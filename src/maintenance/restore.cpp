@@ -17,8 +17,7 @@ TrestoreForm::TrestoreForm(QWidget *parent)
 void TrestoreForm::BitBtn2Click() {
   // OpenDialog1: the backup folder, "*.vqb" files only.
   const QString file = dialogs::provider().openFile(
-      this, QStringLiteral("打开"), app::ctx().exeFolder() + QStringLiteral("backup"),
-      QStringLiteral("*.vqb (*.vqb)"));
+      this, QStringLiteral("打开"), app::ctx().backupFolder(), QStringLiteral("*.vqb (*.vqb)"));
   if (!file.isEmpty())
     Edit1->setText(QDir::toNativeSeparators(file));
 }

@@ -1,10 +1,10 @@
 #include "shell/main.h"
 
 #include "app/context.h"
+#include "app/permission.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/outlookbar.h"
-#include "security/permission.h"
 #include "shell/backselect.h"
 #include "shell/bqxx.h"
 #include "shell/changemm.h"

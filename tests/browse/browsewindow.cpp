@@ -1,5 +1,6 @@
 // The browse window through the class list: opening, Add, Modify with its
 // conversions, Delete, Query and closing, headless with scripted dialogs.
+#include "app/permission.h"
 #include "basic/bjcx.h"
 #include "basic/bjdjsingle.h"
 #include "basic/lists.h"
@@ -7,7 +8,6 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
-#include "security/permission.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>

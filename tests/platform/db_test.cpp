@@ -529,17 +529,17 @@ private Q_SLOTS:
     QFETCH(bool, fromBytes);
     const db::Condition c = db::Filter::parse(filter).conditions().value(0);
     const QByteArray utf8 = stored.toString().toUtf8();
-    db::StoredValue v;
+    db::Cell v;
     QVariant full = stored; // what the dataset reads the stored value as
     if (stored.typeId() == QMetaType::LongLong) {
-      v.type = db::StoredValue::Type::Integer;
+      v.tag = db::TagInt;
       v.integer = stored.toLongLong();
       if (db::FieldKind(kind) == db::FieldKind::Bool)
         full = stored.toLongLong() != 0;
     } else if (stored.isValid()) {
-      v.type = db::StoredValue::Type::Text;
+      v.tag = db::TagText;
       v.bytes = utf8.constData();
-      v.length = int(utf8.size());
+      v.length = utf8.size();
       if (db::FieldKind(kind) == db::FieldKind::Date) {
         const QDateTime when = QDateTime::fromString(stored.toString(), u"yyyy-MM-dd hh:mm:ss"_s);
         full = when.isValid() ? QVariant(when)

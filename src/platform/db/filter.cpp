@@ -338,41 +338,41 @@ bool Filter::matches(const Condition &c, const QVariant &value) {
   }
 }
 
-int Filter::matchesStored(const Condition &c, FieldKind kind, const StoredValue &v) {
-  switch (v.type) {
-  case StoredValue::Type::Null:
+int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
+  switch (v.tag) {
+  case TagNull:
     return 0;
-  case StoredValue::Type::Integer:
-  case StoredValue::Type::Real: {
+  case TagInt:
+  case TagReal: {
     if (c.op == Condition::Op::Like)
       return -1;
     if (!c.isNumber)
       notANumber(c);
-    double x = v.type == StoredValue::Type::Integer ? double(v.integer) : v.real;
+    double x = v.tag == TagInt ? double(v.integer) : v.real;
     if (kind == FieldKind::Bool)
       x = x != 0 ? 1 : 0;
     return compare(c.op, x, c.number);
   }
-  case StoredValue::Type::Text:
+  case TagText:
     if (kind == FieldKind::Date) {
       // The stored form of a date; other forms are read as the full value.
-      const int key = storedDateKey(v.bytes, v.length);
+      const int key = storedDateKey(v.bytes, int(v.length));
       if (key < 0)
         return -1;
       if (c.op == Condition::Op::Like)
-        return bytesMatch(c, v.bytes, v.length);
+        return bytesMatch(c, v.bytes, int(v.length));
       if (!c.date.isValid())
         notADate(c);
       return compare(c.op, key, c.dateKey);
     }
     if (c.op == Condition::Op::Like || c.op == Condition::Op::Equal)
-      return bytesMatch(c, v.bytes, v.length);
+      return bytesMatch(c, v.bytes, int(v.length));
     if (c.op == Condition::Op::NotEqual) {
-      const int r = bytesMatch(c, v.bytes, v.length);
+      const int r = bytesMatch(c, v.bytes, int(v.length));
       return r < 0 ? r : 1 - r;
     }
     return -1;
-  case StoredValue::Type::Blob:
+  case TagBlob:
     break;
   }
   return -1;

@@ -12,6 +12,7 @@
 // nothing, and a row whose value is stored in its usual form is tested on the
 // stored bytes without building a value at all.
 #include "platform/db/error.h"
+#include "platform/db/values.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -20,9 +21,6 @@
 #include <QVariant>
 
 namespace db {
-
-// The kind of a dataset column, from its declared type.
-enum class FieldKind { Text, Integer, Number, Date, Bool, Blob };
 
 struct Condition {
   enum class Op { Equal, NotEqual, Like, Less, LessEqual, Greater, GreaterEqual };
@@ -44,16 +42,6 @@ struct Condition {
   bool ascii = false;   // `text` is plain ASCII
 };
 
-// A value as the row store keeps it, for testing without building a QVariant.
-struct StoredValue {
-  enum class Type { Null, Integer, Real, Text, Blob };
-  Type type = Type::Null;
-  qint64 integer = 0;
-  double real = 0;
-  const char *bytes = nullptr; // text (UTF-8) and blobs
-  int length = 0;
-};
-
 class Filter {
 public:
   // Throws db::Error with a readable message when the text is malformed.
@@ -63,10 +51,10 @@ public:
 
   // Does a value of the given column kind satisfy the condition?
   static bool matches(const Condition &c, const QVariant &value);
-  // The same test on a stored value of a column of `kind`: 1 or 0, or -1
-  // when the stored form needs the full value (then ask matches()). Throws
-  // where matches() would.
-  static int matchesStored(const Condition &c, FieldKind kind, const StoredValue &v);
+  // The same test on a cell of the row store of a column of `kind`: 1 or 0,
+  // or -1 when the stored form needs the full value (then ask matches()).
+  // Throws where matches() would.
+  static int matchesStored(const Condition &c, FieldKind kind, const Cell &v);
   // "*" matches any run; every other character matches itself, Latin letters
   // without regard to case.
   static bool likeMatch(const QString &pattern, const QString &text);

@@ -1,4 +1,4 @@
-#include "security/permission.h"
+#include "app/permission.h"
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
