@@ -5,6 +5,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "support/commits.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -348,6 +349,54 @@ private Q_SLOTS:
     QCOMPARE(count(QStringLiteral("[分数]=50")), 1);
     QCOMPARE(count(QStringLiteral("[姓名]='乙'")), 0);
     QCOMPARE(count(QStringLiteral("[姓名]='丙'")), 1);
+  }
+
+  // Writes grouped by a transaction guard (nested ones included) or by a
+  // batch update commit once; single statements commit one each.
+  void groupedWritesCommitOnce() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    auto insert = [&](const QString &name) {
+      db::Query q(&o.conn, QStringLiteral("ins"));
+      q.setSQL(QStringLiteral("insert into [名单] ([姓名]) values (:xm)"));
+      q.setParam(QStringLiteral("xm"), name);
+      q.execSQL();
+    };
+    {
+      testsupport::CommitCounter counter(o.conn);
+      insert(QStringLiteral("甲"));
+      insert(QStringLiteral("乙"));
+      QCOMPARE(counter.commits(), 2);
+    }
+    {
+      testsupport::CommitCounter counter(o.conn);
+      db::Transaction t(o.conn);
+      for (int i = 0; i < 5; ++i)
+        insert(QStringLiteral("丙%1").arg(i));
+      {
+        db::Transaction inner(o.conn);
+        insert(QStringLiteral("丁"));
+        inner.commit();
+      }
+      t.commit();
+      QCOMPARE(counter.commits(), 1);
+    }
+    {
+      db::Query q(&o.conn, QStringLiteral("q"));
+      q.setBatchMode(true);
+      q.setSQL(QStringLiteral("select * from [名单]"));
+      q.open();
+      testsupport::CommitCounter counter(o.conn);
+      for (q.first(); !q.eof(); q.next()) {
+        q.setField(QStringLiteral("分数"), 60);
+        q.post();
+      }
+      q.first();
+      q.deleteRecord();
+      q.updateBatch();
+      QCOMPARE(counter.commits(), 1);
+    }
+    QCOMPARE(o.listRows(QStringLiteral("[分数]=60")), 7);
   }
 
   void transactionRollsBackOnError() {
