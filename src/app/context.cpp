@@ -121,6 +121,15 @@ TschoolmsDMForm &dm() { return ctx().dm(); }
 
 WindowRegistry::~WindowRegistry() { clear(); }
 
+void WindowRegistry::added(QWidget *w) {
+  w->hide();
+  m_order.push_back(w);
+  if (w->objectName().isEmpty())
+    w->setObjectName(QString::fromLatin1(w->metaObject()->className()));
+  if (m_bindEdits)
+    m_bindEdits(w);
+}
+
 void WindowRegistry::clear() {
   // Destroyed in reverse order of creation; the login window, created first,
   // goes last.

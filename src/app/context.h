@@ -40,14 +40,23 @@ public:
   bool hasFunction(const QString &name) const;
   bool runFunction(const QString &name);
 
-private:
+  // A window made once for the run, found by its class; adopt() takes one
+  // that is not found by class (a window built from a declaration alone).
+  // Both hide it, keep it to the end of the run and bind its input-method
+  // edits listed by class name.
   template <class T> T *add(T *w) {
     m_byType[std::type_index(typeid(T))] = w;
     added(w);
     return w;
   }
+  void adopt(QWidget *w) { added(w); }
+
+private:
   void added(QWidget *w);
 
+  // The edits a window takes the input method in, by its class (set by
+  // createAll).
+  std::function<void(QWidget *)> m_bindEdits;
   std::unordered_map<std::type_index, QWidget *> m_byType;
   std::vector<QWidget *> m_order;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;
