@@ -368,31 +368,74 @@ BENCHMARK(BM_DatasetRead_Plain)->Apply(benchsupport::timed);
 BENCHMARK(BM_Insert_ChangeQuery)->Apply(benchsupport::timed);
 BENCHMARK(BM_Insert_Prepared)->Apply(benchsupport::timed);
 
-// Resident memory before and after opening the whole student archive.
-double datasetMemoryMB() {
+// The largest tables a user opens: the student archive, the attendance rows
+// and the whole grade table of the demo school.
+struct MemoryCase {
+  const char *name;
+  const char *table;
+};
+const MemoryCase kMemoryCases[] = {
+    {"students", "学生档案"}, {"attendance", "学生考勤"}, {"grades", "学生成绩"}};
+
+// Resident memory before and after opening one table whole, in bytes, and
+// its rows: "<bytes> <rows>".
+void probeMemory(const QString &table) {
   db::Connection conn;
   openConnection(conn);
   const double before = benchsupport::residentMB();
-  db::Query q(&conn, QStringLiteral("ADODS_xsda"));
-  q.setSQL(kStudentsSql);
+  db::Query q(&conn, QStringLiteral("probe"));
+  q.setSQL(QStringLiteral("select * from [%1]").arg(table));
   q.open();
   const double after = benchsupport::residentMB();
-  if (q.recordCount() != benchsupport::kStudents)
-    std::fprintf(stderr, "warning: %d students instead of %d\n", q.recordCount(),
-                 benchsupport::kStudents);
-  return after - before;
+  std::printf("%.0f %d\n", (after - before) * 1024 * 1024, q.recordCount());
 }
 
-// The memory figure comes from a fresh process (this program started again
-// with --memory-probe), so that heap the demo writer or a benchmark freed
-// cannot hide the dataset's own.
-double memoryFigure() {
-  QProcess probe;
-  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), g_path});
-  if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
-    return -1;
-  return QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble();
+// The bytes of a table's values themselves, per row: texts and blobs by
+// their length, numbers 8 bytes, NULL nothing.
+double valueBytesPerRow(Plain &p, const char *table) {
+  const QByteArray info = QByteArray("PRAGMA table_info([") + table + "])";
+  sqlite3_stmt *st = p.prepare(info.constData());
+  QStringList terms;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString c = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    terms << QStringLiteral("(case typeof([%1]) when 'text' then length(cast([%1] as blob)) "
+                            "when 'blob' then length([%1]) when 'null' then 0 else 8 end)")
+                 .arg(c);
+  }
+  sqlite3_finalize(st);
+  const QByteArray sql = QStringLiteral("select avg(%1) from [%2]")
+                             .arg(terms.join(u'+'), QString::fromUtf8(table))
+                             .toUtf8();
+  sqlite3_stmt *avg = p.prepare(sql.constData());
+  const double v = sqlite3_step(avg) == SQLITE_ROW ? sqlite3_column_double(avg, 0) : -1;
+  sqlite3_finalize(avg);
+  return v;
+}
+
+// Each figure comes from a fresh process (this program started again with
+// --memory-probe), so that heap the demo writer or a benchmark freed cannot
+// hide the dataset's own. Prints one line a table: resident megabytes, rows,
+// bytes a row in memory and the bytes of its values.
+void printMemory() {
+  Plain p;
+  for (const MemoryCase &m : kMemoryCases) {
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-probe"), g_path, QString::fromUtf8(m.table)});
+    if (!probe.waitForFinished(-1) || probe.exitCode() != 0) {
+      std::printf("# memory %s not measured\n", m.name);
+      continue;
+    }
+    const QStringList out =
+        QString::fromLatin1(probe.readAllStandardOutput()).simplified().split(u' ');
+    const double bytes = out.value(0).toDouble();
+    const int rows = out.value(1).toInt();
+    std::printf("memory %s rows %d resident_MB %.1f bytes_per_row %.0f value_bytes_per_row %.0f\n",
+                m.name, rows, bytes / (1024 * 1024), rows ? bytes / rows : 0,
+                valueBytesPerRow(p, m.table));
+  }
+  std::fflush(stdout);
 }
 
 } // namespace
@@ -400,20 +443,19 @@ double memoryFigure() {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   try {
-    if (argc == 3 && QByteArray(argv[1]) == "--memory-probe") {
+    if (argc == 4 && QByteArray(argv[1]) == "--memory-probe") {
       g_path = QString::fromLocal8Bit(argv[2]);
-      std::printf("%.1f\n", datasetMemoryMB());
+      probeMemory(QString::fromLocal8Bit(argv[3]));
       return 0;
     }
     g_path = benchsupport::demoDatabase();
-    const double memory = memoryFigure();
     std::vector<benchsupport::Ratio> ratios = {
         {"dataset_read", "BM_DatasetRead_Query", "BM_DatasetRead_Plain"},
         {"insert", "BM_Insert_ChangeQuery", "BM_Insert_Prepared"}};
     registerFilters(ratios);
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
-    std::printf("memory dataset_100k_students_MB %.1f\n", memory);
+    printMemory();
     benchsupport::printRatios(collector, ratios);
   } catch (const db::Error &e) {
     std::fprintf(stderr, "engine benchmark: %s\n", qPrintable(e.message()));

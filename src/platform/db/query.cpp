@@ -325,7 +325,7 @@ void Query::deleteRecord() {
     m_conn->engine().deleteRow(m_table, row);
   } else if (row.status != Row::Status::Inserted) {
     Row gone = row;
-    gone.data = QByteArray();
+    gone.data = RowData();
     m_pendingDeletes.push_back(std::move(gone));
   }
   m_rows[size_t(index)].drop();
