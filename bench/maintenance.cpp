@@ -44,7 +44,7 @@ class SilentDialogs : public dialogs::Provider {
 public:
   QString last;
   dialogs::Answer message(QWidget *, const QString &text, const QString &, dialogs::Icon,
-                          dialogs::Buttons) override {
+                          dialogs::Buttons, dialogs::Answer) override {
     last = text;
     return dialogs::Answer::Ok;
   }
