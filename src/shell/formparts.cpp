@@ -66,8 +66,10 @@ QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
 QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault) {
   auto *b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
-  // Enter presses the button that has the focus; elsewhere the default one.
-  b->setAutoDefault(true);
+  // Enter presses the button that has the focus (in every window of the
+  // program); elsewhere only the default one, where the window has one: a
+  // button that is not the default never becomes it when the window shows.
+  b->setAutoDefault(isDefault);
   b->setDefault(isDefault);
   return b;
 }
