@@ -1,43 +1,16 @@
 #include "shell/formparts.h"
 
-#include <QApplication>
+#include "platform/widgets/passwordedit.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-
-// The application's style with "*" as the password mask instead of the
-// style's own dot: operators know the star.
-class StarMaskStyle : public QProxyStyle {
-public:
-  StarMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *returnData) const override {
-    if (hint == SH_LineEdit_PasswordCharacter)
-      return '*';
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-QStyle *starMaskStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new StarMaskStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
-} // namespace
 
 QLabel *label(QWidget *parent, const char *name, const QString &text) {
   auto *l = new QLabel(text, parent);
@@ -48,10 +21,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text) {
 QLineEdit *edit(QWidget *parent, const char *name, bool password) {
   auto *e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
-  if (password) {
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyle(starMaskStyle());
-  }
+  if (password)
+    widgets::maskWithStars(e);
   return e;
 }
 
