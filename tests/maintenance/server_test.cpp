@@ -26,15 +26,7 @@ namespace {
 
 const QString kNotOurs = QStringLiteral("恢复失败！所选文件不是本系统的数据备份");
 
-QStringList classes() {
-  db::Query q(app::dm().mainADOC, QStringLiteral("names"));
-  q.setSQL(QStringLiteral("select [班级名称] from [班级] order by [班级名称]"));
-  q.open();
-  QStringList out;
-  for (q.first(); !q.eof(); q.next())
-    out << q.fieldText(QStringLiteral("班级名称"));
-  return out;
-}
+QStringList classes() { return mainttest::classNames(*app::dm().mainADOC); }
 
 void addClass(const QString &name) {
   app::dm().change(QStringLiteral("insert into [班级] ([班级名称]) values (:n)"),

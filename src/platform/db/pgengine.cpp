@@ -376,15 +376,7 @@ void PgEngine::fillRow(const Result &r, int i, const QVector<FieldInfo> &fields,
       if (name == PQfname(r.r, j))
         c = j;
     if (c < 0) {
-      const Cell old = cellAt(out.data, k);
-      if (old.tag == TagInt)
-        e.integer(old.integer);
-      else if (old.tag == TagReal)
-        e.real(old.real);
-      else if (old.tag == TagText || old.tag == TagBlob)
-        e.bytes(old.tag, old.bytes, old.length);
-      else
-        e.null();
+      e.cell(cellAt(out.data, k));
       continue;
     }
     if (PQgetisnull(r.r, i, c))

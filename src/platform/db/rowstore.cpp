@@ -141,6 +141,23 @@ void RowEncoder::bytes(Tag tag, const char *p, qsizetype n) {
     std::memcpy(out, p, size_t(n));
 }
 
+void RowEncoder::cell(const Cell &c) {
+  switch (c.tag) {
+  case TagInt:
+    integer(c.integer);
+    break;
+  case TagReal:
+    real(c.real);
+    break;
+  case TagText:
+  case TagBlob:
+    bytes(c.tag, c.bytes, c.length);
+    break;
+  default:
+    null();
+  }
+}
+
 RowData RowEncoder::take() {
   // The flag byte, the offsets in their final width (counted from the start
   // of the row), then the cells as written.

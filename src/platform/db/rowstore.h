@@ -73,6 +73,8 @@ public:
   void integer(qint64 v);
   void real(double v);
   void bytes(Tag tag, const char *p, qsizetype n);
+  // A cell of another row, as it stands.
+  void cell(const struct Cell &c);
   RowData take();
 
 private:
@@ -84,7 +86,7 @@ private:
 };
 
 // One cell of a packed row.
-struct Cell {
+struct Cell final {
   Tag tag = TagNull;
   qint64 integer = 0;
   double real = 0;

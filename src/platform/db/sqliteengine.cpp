@@ -456,15 +456,7 @@ void SqliteEngine::readBack(const QString &table, const QVector<FieldInfo> &fiel
   for (int i = 0; i < n; ++i) {
     const int c = source[i];
     if (c < 0) { // not a column of the table (an expression): keep what was written
-      const Cell old = cellAt(row.data, i);
-      if (old.tag == TagInt)
-        e.integer(old.integer);
-      else if (old.tag == TagReal)
-        e.real(old.real);
-      else if (old.tag == TagText || old.tag == TagBlob)
-        e.bytes(old.tag, old.bytes, old.length);
-      else
-        e.null();
+      e.cell(cellAt(row.data, i));
       continue;
     }
     switch (sqlite3_column_type(st, c)) {
