@@ -103,6 +103,7 @@ private Q_SLOTS:
   // New rows typed on two tabs and not left yet are stored on exit in one
   // transaction.
   void pendingRowsOfEveryTabCommitOnce() {
+    SCHOOLMS_FILE_ONLY(); // the commits are counted by the file engine's hook
     ListEnv env;
     QVERIFY(env.start());
     auto *qt = app::window<TqtdjForm>();

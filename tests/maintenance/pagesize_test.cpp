@@ -43,6 +43,9 @@ class PageSizeTest : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // The page size is the database file's own.
+  void init() { SCHOOLMS_FILE_ONLY(); }
+
   void newDatabasesHaveFourKilobytePages() {
     AppFixture f;
     QVERIFY(f.start());

@@ -53,7 +53,7 @@ struct Env : testsupport::AppFixture {
   // The granted function names of an operator, as stored.
   static QStringList granted(const QString &op) {
     return column(u"select [系统功能名称] from [工作人员操作权限] where [操作人员]='%1' and "
-                  u"[操作权限]<>0 order by [系统功能名称]"_s.arg(op));
+                  u"[操作权限]<>'0' order by [系统功能名称]"_s.arg(op));
   }
   static int rows(const QString &op) {
     return int(

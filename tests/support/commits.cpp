@@ -7,13 +7,16 @@
 namespace testsupport {
 
 CommitCounter::CommitCounter(db::Connection &c) : m_conn(c) {
-  sqlite3_commit_hook(c.handle(), &CommitCounter::onCommit, this);
+  if (c.handle())
+    sqlite3_commit_hook(c.handle(), &CommitCounter::onCommit, this);
 }
 
 CommitCounter::~CommitCounter() {
   if (m_conn.handle())
     sqlite3_commit_hook(m_conn.handle(), nullptr, nullptr);
 }
+
+bool CommitCounter::counting() const { return m_conn.handle() != nullptr; }
 
 int CommitCounter::onCommit(void *self) {
   ++static_cast<CommitCounter *>(self)->m_commits;

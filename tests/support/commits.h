@@ -15,6 +15,9 @@ public:
   CommitCounter(const CommitCounter &) = delete;
   CommitCounter &operator=(const CommitCounter &) = delete;
   int commits() const { return m_commits; }
+  // Commits are counted by the file engine's hook; on the server nothing is
+  // counted (the tests there check the all-or-nothing outcome instead).
+  bool counting() const;
 
 private:
   static int onCommit(void *self);
