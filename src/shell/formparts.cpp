@@ -1,85 +1,9 @@
 #include "shell/formparts.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-
-// The application's style with "*" as the password mask instead of the
-// style's own dot: operators know the star.
-class StarMaskStyle : public QProxyStyle {
-public:
-  StarMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *returnData) const override {
-    if (hint == SH_LineEdit_PasswordCharacter)
-      return '*';
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-QStyle *starMaskStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new StarMaskStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
-} // namespace
-
-QLabel *label(QWidget *parent, const char *name, const QString &text) {
-  auto *l = new QLabel(text, parent);
-  l->setObjectName(QString::fromLatin1(name));
-  return l;
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, bool password) {
-  auto *e = new QLineEdit(parent);
-  e->setObjectName(QString::fromLatin1(name));
-  if (password) {
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyle(starMaskStyle());
-  }
-  return e;
-}
-
-QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
-  auto *c = new QComboBox(parent);
-  c->setObjectName(QString::fromLatin1(name));
-  c->setEditable(false);
-  c->setMinimumWidth(minimumWidth);
-  return c;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault) {
-  auto *b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  // Enter presses the button that has the focus; elsewhere the default one.
-  b->setAutoDefault(true);
-  b->setDefault(isDefault);
-  return b;
-}
-
-QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons) {
-  auto *row = new QHBoxLayout;
-  row->addStretch(1);
-  for (QWidget *b : buttons)
-    row->addWidget(b);
-  row->addStretch(1);
-  return row;
-}
 
 void frameSmallDialog(QDialog *dialog, QLayout *fields, QLayout *buttons) {
   auto *top = new QVBoxLayout(dialog);

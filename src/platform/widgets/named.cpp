@@ -1,0 +1,106 @@
+#include "platform/widgets/named.h"
+
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/dateedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+
+namespace widgets {
+
+namespace {
+
+// The application's style with "*" as the password mask instead of the
+// style's own dot.
+class StarMaskStyle : public QProxyStyle {
+public:
+  StarMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter)
+      return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+QStyle *starMaskStyle() {
+  static QPointer<QStyle> style;
+  if (!style) {
+    style = new StarMaskStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+} // namespace
+
+QLabel *label(QWidget *parent, const char *name, const QString &text) {
+  auto *l = new QLabel(text, parent);
+  l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name, bool password) {
+  auto *e = new QLineEdit(parent);
+  e->setObjectName(name);
+  if (password) {
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyle(starMaskStyle());
+  }
+  return e;
+}
+
+QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
+  auto *c = new QComboBox(parent);
+  c->setObjectName(QString::fromLatin1(name));
+  c->setEditable(false);
+  c->setMinimumWidth(minimumWidth);
+  return c;
+}
+
+ComboBox *combo(QWidget *parent, const QString &name, bool editable) {
+  auto *c = new ComboBox(parent);
+  c->setObjectName(name);
+  c->setEditable(editable);
+  c->setCurrentIndex(-1);
+  return c;
+}
+
+DateEdit *dateEdit(QWidget *parent, const QString &name) {
+  auto *d = new DateEdit(parent);
+  d->setObjectName(name);
+  return d;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &caption) {
+  auto *c = new QCheckBox(caption, parent);
+  c->setObjectName(name);
+  return c;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, Enter enter) {
+  auto *b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setAutoDefault(enter != Enter::Click);
+  b->setDefault(enter == Enter::Default);
+  return b;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons, int spacing) {
+  auto *row = new QHBoxLayout;
+  if (spacing >= 0)
+    row->setSpacing(spacing);
+  row->addStretch(1);
+  for (QWidget *b : buttons)
+    row->addWidget(b);
+  row->addStretch(1);
+  return row;
+}
+
+} // namespace widgets
