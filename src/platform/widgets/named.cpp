@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,24 @@ QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons, int spacing) {
     row->addWidget(b);
   row->addStretch(1);
   return row;
+}
+
+QWidget *buttonPanel(QWidget *parent, std::initializer_list<QWidget *> buttons, int spacing) {
+  auto *panel = new QWidget(parent);
+  QHBoxLayout *row = buttonRow(buttons, spacing);
+  row->setContentsMargins(0, 0, 0, 0);
+  panel->setLayout(row);
+  for (QWidget *b : buttons)
+    b->setParent(panel);
+  return panel;
+}
+
+void labelled(QGridLayout *grid, int row, int pair, const QString &label, QWidget *control,
+              int span) {
+  auto *l = new QLabel(label);
+  l->setBuddy(control);
+  grid->addWidget(l, row, pair * 2, Qt::AlignRight);
+  grid->addWidget(control, row, pair * 2 + 1, 1, span * 2 - 1);
 }
 
 } // namespace widgets

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 class QCheckBox;
+class QGridLayout;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -37,5 +38,12 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text,
 
 // Buttons in a row, centred, `spacing` pixels apart (-1: the style's).
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons, int spacing = -1);
+// The same row as a widget of the parent.
+QWidget *buttonPanel(QWidget *parent, std::initializer_list<QWidget *> buttons, int spacing = 10);
+
+// A label and its control in the grid at (row, column pair), the control
+// spanning `span` control columns; the label is the control's buddy.
+void labelled(QGridLayout *grid, int row, int pair, const QString &label, QWidget *control,
+              int span = 1);
 
 } // namespace widgets
