@@ -1,7 +1,8 @@
 #pragma once
 // The frame of the shell's small windows; their controls come from the
-// named-widget helpers of platform/widgets. In these windows Enter presses
-// the focused button, or the default one.
+// named-widget helpers of platform/widgets. Enter presses the focused button
+// (in every window of the program); elsewhere only the default one, where
+// the window has one.
 #include "platform/widgets/named.h"
 
 #include <QString>
@@ -22,7 +23,7 @@ inline QLineEdit *edit(QWidget *parent, const char *name, bool password = false)
 inline QPushButton *button(QWidget *parent, const char *name, const QString &text,
                            bool isDefault = false) {
   return widgets::button(parent, name, text,
-                         isDefault ? widgets::Enter::Default : widgets::Enter::Focused);
+                         isDefault ? widgets::Enter::Default : widgets::Enter::Click);
 }
 // Fields above, buttons below, the window's size fixed to its contents.
 void frameSmallDialog(QDialog *dialog, QLayout *fields, QLayout *buttons);

@@ -2,44 +2,16 @@
 
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/passwordedit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 
 namespace widgets {
-
-namespace {
-
-// The application's style with "*" as the password mask instead of the
-// style's own dot.
-class StarMaskStyle : public QProxyStyle {
-public:
-  StarMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *returnData) const override {
-    if (hint == SH_LineEdit_PasswordCharacter)
-      return '*';
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-QStyle *starMaskStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new StarMaskStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
-} // namespace
 
 QLabel *label(QWidget *parent, const char *name, const QString &text) {
   auto *l = new QLabel(text, parent);
@@ -51,8 +23,7 @@ QLineEdit *edit(QWidget *parent, const QString &name, bool password) {
   auto *e = new QLineEdit(parent);
   e->setObjectName(name);
   if (password) {
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyle(starMaskStyle());
+    maskWithStars(e);
   }
   return e;
 }
