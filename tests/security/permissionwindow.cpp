@@ -52,8 +52,16 @@ struct Env : testsupport::AppFixture {
   }
   // The granted function names of an operator, as stored.
   static QStringList granted(const QString &op) {
-    return column(u"select [系统功能名称] from [工作人员操作权限] where [操作人员]='%1' and "
-                  u"[操作权限]<>0 order by [系统功能名称]"_s.arg(op));
+    db::Query q(app::dm().mainADOC, u"q"_s);
+    q.setSQL(u"select [系统功能名称],[操作权限] from [工作人员操作权限] where [操作人员]=:czry "
+             u"order by [系统功能名称]"_s);
+    q.setParam(u"czry"_s, op);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+      if (q.field(1).toBool())
+        out << q.field(0).toString();
+    return out;
   }
   static int rows(const QString &op) {
     return int(

@@ -177,8 +177,9 @@ private Q_SLOTS:
     QCOMPARE(env.browser->DBGrid1->columnWidth(32), 150);
     if (!stored.isEmpty())
       QCOMPARE(count(u"select count(*) from [员工档案] where [姓名]<>'已有' and "
-                     u"([出生日期] is null)+([毕业日期] is null)+([被聘日期] is null)=%1"_s.arg(
-                         nullDates)),
+                     u"(case when [出生日期] is null then 1 else 0 end)+"
+                     u"(case when [毕业日期] is null then 1 else 0 end)+"
+                     u"(case when [被聘日期] is null then 1 else 0 end)=%1"_s.arg(nullDates)),
                1);
   }
 
