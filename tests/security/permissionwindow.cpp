@@ -245,6 +245,9 @@ private Q_SLOTS:
       env.window->DBGrid2CellClick();
       heldBefore = Env::granted(u"一号"_s);
       if (then == u"click"_s) {
+        // Moving with the keyboard shows the same list.
+        env.window->DBGrid1->setCurrentIndex(env.window->DBGrid1->model()->index(1, 0));
+        shownAfter << env.shownFor();
         env.clickOperator(1);
         shownAfter << env.shownFor();
       } else if (then == u"add"_s) {
@@ -256,7 +259,7 @@ private Q_SLOTS:
     QCOMPARE(Env::granted(u"一号"_s), (QStringList{kStaff, u"操作权限"_s}));
     QCOMPARE(Env::granted(u"二号"_s), QStringList{});
     if (then == u"click"_s)
-      QCOMPARE(shownAfter, QStringList{u"二号"_s});
+      QCOMPARE(shownAfter, (QStringList{u"一号"_s, u"二号"_s}));
     if (then == u"add"_s)
       QCOMPARE(shownAfter, QStringList{u"一号"_s}); // the first operator in table order
     // The gate reads what was stored.
