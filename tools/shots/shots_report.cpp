@@ -17,10 +17,9 @@
 #include <QToolButton>
 #include <cstdio>
 
-namespace {
+namespace shots {
 
-// Pages as PNG at 120 dots per inch, and the whole report as PDF.
-void writeReport(shots::Session &s, TreportForm *form, const QString &name) {
+void writeReport(Session &s, TreportForm *form, const QString &name) {
   db::Query *ds = form->boundDataset();
   ds->close();
   ds->setFiltered(false);
@@ -47,7 +46,9 @@ void writeReport(shots::Session &s, TreportForm *form, const QString &name) {
   }
 }
 
-} // namespace
+} // namespace shots
+
+using shots::writeReport;
 
 SCHOOLMS_SHOT(reports, 300) {
   writeReport(session, app::window<TbjdjreportForm>(), QStringLiteral("report_bjdj"));
