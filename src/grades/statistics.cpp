@@ -70,9 +70,9 @@ QList<int> bandCounts(const QList<Score> &rows, Marks marks) {
 
 QStringList bandNames(Marks marks) {
   const QString pass = QString::number(marks.pass), top = QString::number(marks.excellent);
-  return {QStringLiteral(u"<%1").arg(pass), QStringLiteral(u"%1-70").arg(pass),
+  return {QStringLiteral(u"%1以下").arg(pass), QStringLiteral(u"%1-70").arg(pass),
           QStringLiteral(u"70-80"), QStringLiteral(u"80-%1").arg(top),
-          QStringLiteral(u"≥%1").arg(top)};
+          QStringLiteral(u"%1以上").arg(top)};
 }
 
 } // namespace grades

@@ -48,7 +48,7 @@ SubjectStats subjectStats(const Totals &totals);
 // exactly one band.
 constexpr int kBands = 5;
 QList<int> bandCounts(const QList<Score> &rows, Marks marks);
-// "<60", "60-70", "70-80", "80-90", "≥90" for the marks 60 and 90.
+// "60以下", "60-70", "70-80", "80-90", "90以上" for the marks 60 and 90.
 QStringList bandNames(Marks marks);
 
 } // namespace grades
