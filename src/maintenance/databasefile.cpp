@@ -15,6 +15,10 @@ QString checkSystemDatabase(const QString &path, const QString &password) {
   try {
     conn.open();
     db::Query q(&conn, QStringLiteral("check"));
+    // The cheapest check that still refuses a damaged file: it reads every
+    // page in use, and a page whose bytes were changed fails its check code
+    // as it is read. The full integrity check costs five times as much and
+    // only adds cross-checks of the indexes against the rows.
     q.setSQL(QStringLiteral("PRAGMA quick_check"));
     q.open();
     const QString verdict = q.isEmpty() ? QString() : q.fieldText(q.fieldName(0));

@@ -30,7 +30,8 @@ public:
     p->setPen(QPen(base.darker(140), unit));
     p->drawRoundedRect(r, 6 * unit, 6 * unit);
     QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(qMax(1, int(rect.height() * 0.56)));
+    const double share = m_glyph.size() > 1 ? 0.36 : 0.56;
+    f.setPixelSize(qMax(1, int(rect.height() * share)));
     f.setBold(true);
     p->setFont(f);
     p->setPen(Qt::white);
@@ -64,6 +65,45 @@ private:
 
 QIcon tileIcon(const QString &glyph, const QColor &colour) {
   return QIcon(new TileEngine(glyph, colour));
+}
+
+namespace {
+
+// The character in which a caption parts from the others of its section that
+// start like it; its first character when none does. `shared` tells which.
+QChar departing(const QString &caption, const QStringList &section, bool *shared) {
+  qsizetype common = 0; // the longest start shared with another caption
+  *shared = false;
+  for (const QString &other : section) {
+    if (other == caption || other.isEmpty() || other[0] != caption[0])
+      continue;
+    *shared = true;
+    qsizetype n = 0;
+    while (n < caption.size() && n < other.size() && caption[n] == other[n])
+      ++n;
+    common = qMax(common, n);
+  }
+  return caption[qMin(common, caption.size() - 1)];
+}
+
+} // namespace
+
+QString tileGlyph(const QString &caption, const QStringList &sectionCaptions) {
+  if (caption.isEmpty())
+    return {};
+  bool shared = false;
+  const QChar mine = departing(caption, sectionCaptions, &shared);
+  if (!shared)
+    return caption.left(1);
+  // The departing character alone, unless another item's tile would show it.
+  for (const QString &other : sectionCaptions) {
+    if (other == caption || other.isEmpty())
+      continue;
+    bool otherShared = false;
+    if (departing(other, sectionCaptions, &otherShared) == mine)
+      return caption.left(1) + mine;
+  }
+  return QString(mine);
 }
 
 } // namespace shell

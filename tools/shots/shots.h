@@ -6,7 +6,6 @@
 #include <functional>
 
 class QWidget;
-class TreportForm;
 
 namespace shots {
 
@@ -21,10 +20,6 @@ struct Registration {
 
 // Lays out, paints and writes the widget to outFolder/<name>.png.
 void grab(Session &s, QWidget *w, const QString &name);
-
-// The report over its bound dataset as it stands: the whole report as PDF
-// and its first pages as PNG at 120 dots per inch.
-void writeReport(Session &s, TreportForm *form, const QString &name);
 
 } // namespace shots
 

@@ -1,7 +1,7 @@
 // Shots of the grade windows filled from the demo school: a grade set loaded
 // for entry, the grade query with a student picked, a statistics run with its
 // score-band chart, the marks window, and the statistics report.
-#include "shots.h"
+#include "listshots.h"
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
