@@ -46,7 +46,7 @@ constexpr int kStudents = 10000, kYears = 5;
 class Silent : public dialogs::QtProvider {
 public:
   dialogs::Answer message(QWidget *, const QString &, const QString &, dialogs::Icon,
-                          dialogs::Buttons) override {
+                          dialogs::Buttons, dialogs::Answer) override {
     return dialogs::Answer::Ok;
   }
   int showModal(QDialog *) override { return 0; }
