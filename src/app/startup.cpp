@@ -6,10 +6,25 @@
 #include "platform/db/error.h"
 
 #include <QCoreApplication>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace app {
 
+namespace {
+
+// The process holds the database key in memory: it must never be written
+// out in a core file or be readable by a debugger attached by another user.
+void disableCoreDumps() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+} // namespace
+
 bool startup(Context &c) {
+  disableCoreDumps();
   // The key of the database is derived while the splash is painted.
   c.dm().mainADOC->setConnectionString(c.connectionString());
   c.dm().mainADOC->openInBackground();
@@ -22,12 +37,13 @@ bool startup(Context &c) {
 
   // Restore and compaction replace the database file, so two copies of the
   // program must never run on the same one.
-  if (!c.lockDatabase()) {
-    Application::showError(
-        QStringLiteral("禾鸣学校管理系统已经在运行，不能再打开一次。\n请使用已经打开的那个窗口。"));
+  const QString refused = c.lockDatabase();
+  if (!refused.isEmpty()) {
+    Application::showError(refused);
     c.destroySplash();
     return false;
   }
+  c.removeLeftovers();
   try {
     c.reconnect();
   } catch (const db::Error &e) {

@@ -1,10 +1,12 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/query.h"
+#include "platform/files/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 
@@ -58,6 +60,18 @@ QHash<QString, QString> splitPairs(const QString &text) {
     out.insert(key, value);
   }
   return out;
+}
+
+// Creates an empty file readable by its owner only; the engine then writes
+// the database into it (and gives its journal the same mode).
+void createPrivateFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + QStringLiteral(": ") +
+                QDir::toNativeSeparators(path) + QStringLiteral(" (") +
+                files::describeErrno(errno) + u')');
+  ::close(fd);
 }
 
 } // namespace
@@ -233,6 +247,7 @@ void Connection::createFile(const QString &path, const QString &password) {
   if (QFileInfo::exists(path))
     throw Error(QStringLiteral("File already exists: ") + QDir::toNativeSeparators(path));
   QDir().mkpath(QFileInfo(path).absolutePath());
+  createPrivateFile(path);
   sqlite3 *h = openHandle(path, password, true);
   sqlite3_close(h);
 }
@@ -244,6 +259,12 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     throw Error(QStringLiteral("Database already exists: ") +
                 QDir::toNativeSeparators(dst.dataSource));
   sqlite3 *h = Connection::openHandle(src.dataSource, src.password, false);
+  try {
+    createPrivateFile(dst.dataSource);
+  } catch (const Error &) {
+    sqlite3_close(h);
+    throw;
+  }
   auto fail = [&](const QString &msg) {
     sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
     sqlite3_close(h);
@@ -279,12 +300,13 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
-  sqlite3_close(h);
-  // Make sure the new file is complete on disk before anyone swaps it in.
-  QFile f(dst.dataSource);
-  if (f.open(QIODevice::ReadWrite)) {
-    f.flush();
-    ::fsync(f.handle());
+  rc = sqlite3_close(h);
+  h = nullptr;
+  // The new file must be complete on disk before anyone swaps it in.
+  QString error;
+  if (rc != SQLITE_OK || !files::syncFile(dst.dataSource, &error)) {
+    QFile::remove(dst.dataSource);
+    throw Error(rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(rc)) : error);
   }
 }
 
