@@ -122,7 +122,7 @@ FileCheck checkDatabaseFile(const QString &path, const QString &password, const 
       }
     }
   } catch (const db::Error &e) {
-    result.reason = QStringLiteral("文件打不开：%1").arg(e.message());
+    result.reason = QStringLiteral("文件打不开：%1").arg(db::operatorText(e.message()));
   }
   return result;
 }
