@@ -105,13 +105,17 @@ FileCheck checkDatabaseFile(const QString &path, const QString &password, const 
     return result;
   try {
     db::ReadOnlyFile file(path, password);
-    result.reason = compareSchema(file.objects());
-    if (!result.accepted())
-      return result;
-    try {
-      result.detail = file.integrityCheck();
-    } catch (const db::Error &e) {
-      result.detail = QStringList{e.message()};
+    if (!file.damage().isEmpty()) {
+      result.detail = QStringList{file.damage()};
+    } else {
+      result.reason = compareSchema(file.objects());
+      if (!result.accepted())
+        return result;
+      try {
+        result.detail = file.integrityCheck();
+      } catch (const db::Error &e) {
+        result.detail = QStringList{e.message()};
+      }
     }
     if (result.detail != QStringList{QStringLiteral("ok")}) {
       result.reason =

@@ -75,6 +75,10 @@ ReadOnlyFile::ReadOnlyFile(const QString &path, const QString &password) {
     // Nothing the file holds is run: its triggers stay off.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) == SQLITE_CORRUPT) {
+      m_damage = QString::fromUtf8(sqlite3_errmsg(m_db));
+      return;
+    }
   }
   if (rc != SQLITE_OK) {
     const QString msg =

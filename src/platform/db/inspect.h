@@ -27,11 +27,18 @@ QList<SchemaObject> schemaObjectsOf(const QStringList &statements);
 class ReadOnlyFile {
 public:
   // Opens the file with the key. Throws db::Error with the engine's message
-  // when it is not a database, the key is wrong or it cannot be read.
+  // when it is not a database, the key is wrong or it cannot be read. A file
+  // that opens but whose schema pages are damaged is kept open with damage()
+  // set.
+
   ReadOnlyFile(const QString &path, const QString &password);
   ~ReadOnlyFile();
   ReadOnlyFile(const ReadOnlyFile &) = delete;
   ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+  // The engine's message when the file's schema could not be read because
+  // it is damaged; empty otherwise.
+  const QString &damage() const { return m_damage; }
 
   // Every object of the file's schema, in stored order.
   QList<SchemaObject> objects();
@@ -41,6 +48,7 @@ public:
 
 private:
   sqlite3 *m_db = nullptr;
+  QString m_damage;
 };
 
 // Every object of the schema of an open connection's file.
