@@ -3,6 +3,7 @@
 // safety copy; the connection is open afterwards in every case.
 #include "app/schoolmsDM.h"
 #include "maintenance/backup.h"
+#include "maintenance/databasefile.h"
 #include "maintenance/restore.h"
 #include "maintsupport.h"
 #include "mkdb/database.h"
@@ -203,6 +204,29 @@ private Q_SLOTS:
     QVERIFY(app::dm().ADODS_bjdj->isOpen());
     QCOMPARE(app::dm().listValues(QStringLiteral("select [班级名称] from [班级]")),
              QStringList{QStringLiteral("备份时的班")});
+  }
+
+  void earlierBackupGetsTheIndexesAddedSince() {
+    // A backup from before two indexes existed is accepted, and has them
+    // once it is the live file.
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    const QString backup = makeBackup(f, folder);
+    mainttest::openFile(backup, testsupport::defaultPassword())
+        ->execute(
+            QStringLiteral(u"DROP INDEX [ix_学生成绩_学籍号]; DROP INDEX [ux_学生档案_学籍号]"));
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QCOMPARE(app::dm().listValues(
+                 QStringLiteral(u"select [name] from [sqlite_master] where [name] in "
+                                u"('ix_学生成绩_学籍号','ux_学生档案_学籍号') order by [name]")),
+             (QStringList{QStringLiteral(u"ix_学生成绩_学籍号"),
+                          QStringLiteral(u"ux_学生档案_学籍号")}));
+    QCOMPARE(maint::checkSystemDatabase(f.context->databasePath(), testsupport::defaultPassword()),
+             QString());
   }
 
   void chooseFile() {
