@@ -120,12 +120,17 @@ private Q_SLOTS:
     // do the old ones, since no new copy took their place.
     QDir().mkpath(m_folder);
     writeFile(m_folder + QStringLiteral("/school260320.vqb"), "earlier today");
-    writeFile(m_folder + QStringLiteral("/school250101.vqb"), "old");
-    m_created.insert(QStringLiteral("school250101.vqb"), QDate(2025, 1, 1));
+    // Old copies beyond the three newest, which a successful exit would remove.
+    QStringList old;
+    for (int day = 1; day <= 4; ++day) {
+      old << QStringLiteral("school25010%1.vqb").arg(day);
+      writeFile(m_folder + u'/' + old.last(), "old");
+      m_created.insert(old.last(), QDate(2025, 1, day));
+    }
     QVERIFY(!shell::exitBackup(m_dir.filePath(QStringLiteral("missing.vqd")), m_folder, clock()));
     QCOMPARE(readFile(m_folder + QStringLiteral("/school260320.vqb")), QByteArray("earlier today"));
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{QStringLiteral("school250101.vqb"), QStringLiteral("school260320.vqb")}));
+             old + QStringList{QStringLiteral("school260320.vqb")});
   }
 
   void systemClockReadsTheFile() {
