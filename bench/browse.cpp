@@ -16,7 +16,6 @@
 #include "benchdata.h"
 #include "benchreport.h"
 #include "browse/bjdj.h"
-#include "browse/formparts.h"
 #include "browse/querywindow.h"
 #include "mkdb/database.h"
 #include "platform/db/datasetmodel.h"
@@ -36,20 +35,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // A full-kind query on [班级]: the name by containment, the count compared.
-browse::ListDescriptor &fullClassQuery() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d = basic::classList();
-    d.queryKind = browse::QueryKind::Full;
-    d.dropDowns.clear();
-    d.criteria = {{u"CheckBox1"_s, u"班级名称"_s, browse::CriterionKind::Text, u"Edit1"_s},
-                  {u"CheckBox2"_s,
-                   u"班级人数"_s,
-                   browse::CriterionKind::Compare,
-                   u"Edit2"_s,
-                   {},
-                   {u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s}}};
-    d.fuzzyCheck = u"CheckBox9"_s;
-    d.strictCheck = u"CheckBox10"_s;
+browse::ListTable &fullClassQuery() {
+  static browse::ListTable l = [] {
+    browse::ListTable d = basic::classList();
+    d.criteria.clear();
+    d.full(u"CheckBox9"_s, u"CheckBox10"_s);
+    d.criterion(u"CheckBox1"_s, u"班级名称"_s, u"班级名称"_s, browse::Match::Fuzzy, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"班级人数"_s, u"班级人数"_s, browse::Match::Compare, u"Edit2"_s);
     return d;
   }();
   return l;
@@ -57,20 +49,7 @@ browse::ListDescriptor &fullClassQuery() {
 
 class ClassQuery : public browse::QueryWindow {
 public:
-  ClassQuery() : QueryWindow(fullClassQuery()) {
-    using namespace browse::parts;
-    auto *compare = new QWidget(this);
-    edit(compare, "Edit2");
-    for (const char *r : {"RadioButton1", "RadioButton2", "RadioButton3"})
-      (new QRadioButton(compare))->setObjectName(QLatin1String(r));
-    rowsWindow(
-        this,
-        {{checkBox(this, "CheckBox1", u"班级名称"_s), edit(this, "Edit1")},
-         {checkBox(this, "CheckBox2", u"班级人数"_s), compare},
-         {checkBox(this, "CheckBox9", u"模糊查询"_s), checkBox(this, "CheckBox10", u"严格查询"_s)}},
-        {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
-    finishSetup();
-  }
+  ClassQuery() : QueryWindow(fullClassQuery()) {}
 };
 
 const QString kFilter = u"[班级名称] like '*7*' and [班级人数]>'30'"_s;

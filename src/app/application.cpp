@@ -14,6 +14,9 @@ namespace app {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("schoolms"));
   setApplicationDisplayName(applicationTitle());
+  // The desktop finds the menu entry (and its icon) of the running program by
+  // this name: schoolms.desktop.
+  setDesktopFileName(QStringLiteral("schoolms"));
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QFont f(QStringLiteral("Noto Sans CJK SC"));
   f.setPointSize(10);

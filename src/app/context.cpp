@@ -2,10 +2,14 @@
 
 #include "app/schoolmsDM.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/files/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace app {
@@ -14,9 +18,22 @@ namespace {
 Context *g_context = nullptr;
 } // namespace
 
+QString dataFolder(const QString &exeFolder, const QString &programName) {
+  const QString beside = QDir::cleanPath(exeFolder) + u'/';
+  const QFileInfo folder(beside);
+  const QString real = folder.canonicalFilePath();
+  const bool system = real == QStringLiteral("/usr") || real.startsWith(QStringLiteral("/usr/"));
+  if (folder.isWritable() && !system)
+    return beside;
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         u'/' + programName) +
+         u'/';
+}
+
 Context::Context(const QString &exeFolder, const QString &programName)
     : m_exeFolder(QDir::cleanPath(exeFolder) + u'/'),
-      m_config(QDir::cleanPath(exeFolder) + u'/' + programName + QStringLiteral(".INI")),
+      m_dataFolder(app::dataFolder(exeFolder, programName)),
+      m_config(m_dataFolder + programName + QStringLiteral(".INI")),
       m_dm(std::make_unique<TschoolmsDMForm>()) {
   g_context = this;
 }
@@ -32,8 +49,37 @@ Context::~Context() {
     g_context = nullptr;
 }
 
+QString Context::databasePath() const {
+  const QString shared = m_config.value(QStringLiteral("DatabaseFile"));
+  if (!shared.isEmpty())
+    return QDir::cleanPath(QDir(m_dataFolder).absoluteFilePath(shared));
+  return m_dataFolder + QStringLiteral("data/school.vqd");
+}
+
+QString Context::picturesFolder() const {
+  if (!installed())
+    return m_exeFolder + QStringLiteral(u"背景图片");
+  // <prefix>/bin/schoolms finds its pictures in <prefix>/share/schoolms.
+  return QDir::cleanPath(m_exeFolder + QStringLiteral(u"../share/schoolms/背景图片"));
+}
+
+bool Context::writeShippedDatabaseIfFirstStart(QString *error) {
+  const QString path = databasePath();
+  if (!installed() || !m_writer || !m_config.value(QStringLiteral("DatabaseFile")).isEmpty() ||
+      QFileInfo::exists(path))
+    return true;
+  try {
+    m_writer(path, m_config.databasePassword());
+  } catch (const db::Error &e) {
+    if (error)
+      *error = e.message();
+    return false;
+  }
+  return true;
+}
+
 QString Context::connectionString() const {
-  return BuildConnectionString(m_exeFolder, m_config.databasePassword());
+  return db::ConnectionText::build(databasePath(), m_config.databasePassword());
 }
 
 void Context::reconnect() {
@@ -71,16 +117,20 @@ QString Context::lockDatabase() {
 }
 
 void Context::removeLeftovers() {
-  const QString dataNames =
-      files::temporaryNames(QStringLiteral("school\\.vqd|school\\.vqd\\.before-restore")) +
-      QStringLiteral("|school\\.vqd\\.restore|school1\\.vqd|school1\\.vqd-journal");
-  QStringList dataFolders{QFileInfo(databasePath()).absolutePath(),
-                          QFileInfo(files::resolvedTarget(databasePath())).absolutePath()};
-  dataFolders.removeDuplicates();
-  for (const QString &folder : dataFolders)
-    files::removeLeftovers(folder, dataNames);
-  files::removeLeftovers(m_exeFolder + QStringLiteral("backup"),
-                         files::temporaryNames(QStringLiteral("school\\.vqb")));
+  // Beside the database: the temporary copies of restore and its safety
+  // copy, the abandoned restore copy of earlier versions and a half-written
+  // compaction target with its journal.
+  // (A linked database has its own folder, and its link's folder holds the
+  // safety copy.)
+  for (const QString &file : {databasePath(), files::resolvedTarget(databasePath())}) {
+    const QString name = QRegularExpression::escape(QFileInfo(file).fileName());
+    const QString names =
+        files::temporaryNames(name + u'|' + name + QStringLiteral("\\.before-restore|") + name +
+                              QStringLiteral("\\.before-upgrade")) +
+        u'|' + name + QStringLiteral("\\.restore|school1\\.vqd|school1\\.vqd-journal");
+    files::removeLeftovers(QFileInfo(file).absolutePath(), names);
+  }
+  files::removeLeftovers(backupFolder(), files::temporaryNames(QStringLiteral("school\\.vqb")));
   files::removeLeftovers(m_config.exitBackupFolder(),
                          files::temporaryNames(QStringLiteral("school[0-9]{6}\\.vqb")));
 }
@@ -105,6 +155,15 @@ TschoolmsDMForm &dm() { return ctx().dm(); }
 // --- window registry ----------------------------------------------------------
 
 WindowRegistry::~WindowRegistry() { clear(); }
+
+void WindowRegistry::added(QWidget *w) {
+  w->hide();
+  m_order.push_back(w);
+  if (w->objectName().isEmpty())
+    w->setObjectName(QString::fromLatin1(w->metaObject()->className()));
+  if (m_bindEdits)
+    m_bindEdits(w);
+}
 
 void WindowRegistry::clear() {
   // Destroyed in reverse order of creation; the login window, created first,

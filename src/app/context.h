@@ -43,18 +43,41 @@ public:
   bool hasFunction(const QString &name) const;
   bool runFunction(const QString &name);
 
-private:
+  // A window made once for the run, found by its class; adopt() takes one
+  // that is not found by class (a window built from a declaration alone).
+  // Both hide it, keep it to the end of the run and bind its input-method
+  // edits listed by class name.
   template <class T> T *add(T *w) {
     m_byType[std::type_index(typeid(T))] = w;
     added(w);
     return w;
   }
+  void adopt(QWidget *w) { added(w); }
+
+private:
   void added(QWidget *w);
 
+  // The edits a window takes the input method in, by its class (set by
+  // createAll).
+  std::function<void(QWidget *)> m_bindEdits;
   std::unordered_map<std::type_index, QWidget *> m_byType;
   std::vector<QWidget *> m_order;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;
 };
+
+// The folder that holds the database ("data/school.vqd"), the INI and the
+// backup folder of a program living in exeFolder. A folder the user may write
+// to (the build folder, a portable copy on a USB stick) keeps them beside the
+// program. An installed program (a folder under /usr, where even the super
+// user must not leave files, or one the user cannot write to) keeps them in
+// the user's data folder: $XDG_DATA_HOME/<programName>, by default
+// ~/.local/share/<programName>. With a trailing separator.
+QString dataFolder(const QString &exeFolder, const QString &programName);
+
+// Writes the database the program ships with (schema and shipped rows) at a
+// path, encrypted with a password; throws db::Error. The program hands in
+// mkdb's writer, which lives above this core.
+using ShippedDatabaseWriter = std::function<void(const QString &path, const QString &password)>;
 
 class Context {
 public:
@@ -68,7 +91,24 @@ public:
 
   // With a trailing separator.
   const QString &exeFolder() const { return m_exeFolder; }
-  QString databasePath() const { return m_exeFolder + QStringLiteral("data/school.vqd"); }
+  // Where the database, the INI and the backup folder live (dataFolder()).
+  const QString &dataFolder() const { return m_dataFolder; }
+  bool installed() const { return m_dataFolder != m_exeFolder; }
+  // The database: "data/school.vqd" in the data folder, or the file named by
+  // the INI key "DatabaseFile" (a shared file; relative to the data folder).
+  QString databasePath() const;
+  // The default folder of manual backups ("backup" in the data folder).
+  QString backupFolder() const { return m_dataFolder + QStringLiteral("backup"); }
+  // Where the picture dialog starts: "背景图片" beside the program, or the
+  // pictures the package installs.
+  QString picturesFolder() const;
+
+  // The first start of an installed program writes the shipped database into
+  // the user's data folder; false (with the reason in `error`) when that
+  // failed. Nothing happens beside a portable program, for a configured
+  // "DatabaseFile", or when the database is there.
+  void setShippedDatabaseWriter(ShippedDatabaseWriter w) { m_writer = std::move(w); }
+  bool writeShippedDatabaseIfFirstStart(QString *error);
   Config &config() { return m_config; }
   TschoolmsDMForm &dm() { return *m_dm; }
   WindowRegistry &windows() { return m_windows; }
@@ -112,7 +152,9 @@ public:
 
 private:
   QString m_exeFolder;
+  QString m_dataFolder;
   Config m_config;
+  ShippedDatabaseWriter m_writer;
   std::unique_ptr<TschoolmsDMForm> m_dm;
   WindowRegistry m_windows;
   QString m_inputMethodName;

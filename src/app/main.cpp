@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "app/firstpaint.h"
 #include "app/startup.h"
+#include "mkdb/database.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -12,6 +13,7 @@ int main(int argc, char **argv) {
   app::Application application(argc, argv);
   const QFileInfo exe(QCoreApplication::applicationFilePath());
   app::Context context(exe.absolutePath(), exe.completeBaseName());
+  context.setShippedDatabaseWriter(&mkdb::writeShippedDatabase);
   if (!app::startup(context))
     return 1;
   const auto &windows = context.windows().all();

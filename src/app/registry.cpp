@@ -2,6 +2,7 @@
 // hidden, in this fixed order; the login window comes first and is the one
 // whose closing ends the program.
 #include "app/context.h"
+#include "app/functions.h"
 #include "app/schoolmsDM.h"
 #include "platform/ime/ime.h"
 
@@ -24,21 +25,7 @@
 #include "browse/quonpreview.h"
 
 // Windows of the basic information.
-#include "basic/bjcx.h"
-#include "basic/bjdjreport.h"
-#include "basic/bjdjsingle.h"
-#include "basic/bjsz.h"
-#include "basic/bmcx.h"
-#include "basic/bmdjreport.h"
-#include "basic/bmdjsingle.h"
-#include "basic/kccx.h"
-#include "basic/kcdjreport.h"
-#include "basic/kcdjsingle.h"
 #include "basic/lists.h"
-#include "basic/qtdj.h"
-#include "basic/sscx.h"
-#include "basic/ssdjreport.h"
-#include "basic/ssdjsingle.h"
 
 // Windows of operators and permissions.
 
@@ -59,20 +46,13 @@ namespace app {
 
 namespace {
 
-// The edits that take the configured input method, by window.
+// The edits that take the configured input method, by window; a list
+// table's windows declare theirs (browse/registerlist.h).
 const QHash<QString, QStringList> &inputMethodEdits() {
   static const QHash<QString, QStringList> table = {
-      {"TbjcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TbjdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"}},
-      {"TbmcxForm", {"Edit1", "Edit2"}},
-      {"TbmdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TgzrysingleForm", {"Edit1"}},
-      {"TkccxForm", {"Edit1", "Edit2"}},
-      {"TkcdjsingleForm", {"Edit1", "Edit2", "Edit3"}},
       {"TrkglcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TrkglForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TsscxForm", {"Edit1", "Edit2"}},
-      {"TssdjsingleForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TxsbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TxsbdForm",
@@ -112,26 +92,26 @@ const QHash<QString, QStringList> &inputMethodEdits() {
 
 } // namespace
 
+namespace {
+void bindInputMethodEdits(QWidget *w) {
+  const auto it = inputMethodEdits().constFind(QString::fromLatin1(w->metaObject()->className()));
+  if (it == inputMethodEdits().constEnd())
+    return;
+  const QString name = ctx().inputMethodName();
+  for (const QString &edit : *it)
+    ime::bindEdit(w->findChild<QWidget *>(edit), name);
+}
+} // namespace
+
 void WindowRegistry::createAll() {
+  m_bindEdits = bindInputMethodEdits;
   add(new TLoginForm);
   add(new TmainForm);
   add(new TBackSelectForm);
   add(new TbjdjForm);
-  add(new TqtdjForm);
-  add(new TbjdjsingleForm);
-  add(new TbjszForm);
-  add(new TbjcxForm);
-  add(new TbjdjreportForm);
+  // The basic information: its windows, its list tables and functions.
+  basic::registerWindows(*this);
   add(new TQuonPreview);
-  add(new TkcdjsingleForm);
-  add(new TkccxForm);
-  add(new TkcdjreportForm);
-  add(new TssdjsingleForm);
-  add(new TbmdjsingleForm);
-  add(new TsscxForm);
-  add(new TbmcxForm);
-  add(new TssdjreportForm);
-  add(new TbmdjreportForm);
   // 20 TygdaForm (staff/ygda.h)
   // 21 TygdacxForm (staff/ygdacx.h)
   // 22 TxsdacxForm (students/xsdacx.h)
@@ -204,40 +184,23 @@ void WindowRegistry::createAll() {
 
   // What each granted function of the main window does.
 
-  // - list functions of the basic information
-  basic::registerFunctions(*this);
-
   // - maintenance functions
-  // Backup and restore start from the backup folder beside the program,
+  // Backup and restore start from the backup folder in the data folder,
   // which is made when it is missing.
   const auto showWithBackupFolder = [](auto *w) {
-    const QString folder = ctx().exeFolder() + QStringLiteral("backup");
+    const QString folder = ctx().backupFolder();
     QDir().mkpath(folder);
     w->Edit1->setText(QDir::toNativeSeparators(folder));
     dialogs::showModal(w);
   };
-  setFunction(QStringLiteral("数据备份"),
+  setFunction(functionName(Function::sjbf),
               [=] { showWithBackupFolder(app::window<TbackupForm>()); });
-  setFunction(QStringLiteral("数据恢复"),
+  setFunction(functionName(Function::sjhf),
               [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
-  setFunction(QStringLiteral("数据压缩"), [] { dialogs::showModal(app::window<TsjysForm>()); });
-  setFunction(QStringLiteral("数据清理"), [] { dialogs::showModal(app::window<TsjqlForm>()); });
+  setFunction(functionName(Function::sjys), [] { dialogs::showModal(app::window<TsjysForm>()); });
+  setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
 
   // - staff, students, events and grades
-}
-
-void WindowRegistry::added(QWidget *w) {
-  w->hide();
-  m_order.push_back(w);
-  const QString cls = QString::fromLatin1(w->metaObject()->className());
-  if (w->objectName().isEmpty())
-    w->setObjectName(cls);
-  const auto it = inputMethodEdits().constFind(cls);
-  if (it == inputMethodEdits().constEnd())
-    return;
-  const QString name = ctx().inputMethodName();
-  for (const QString &edit : *it)
-    ime::bindEdit(w->findChild<QWidget *>(edit), name);
 }
 
 // The number of edits that take the input method (a check for the table).

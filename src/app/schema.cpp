@@ -1,6 +1,11 @@
 #include "app/schema.h"
 
+#include "platform/db/connection.h"
+#include "platform/db/transaction.h"
+
 #include <QHash>
+#include <QSet>
+#include <sqlcipher/sqlite3.h>
 
 namespace schema {
 
@@ -178,28 +183,105 @@ QString sqlType(Kind kind) {
   return QStringLiteral("TEXT");
 }
 
+namespace {
+
+// A table or index of the schema: its name and the statement that makes it.
+struct Object {
+  QString name;
+  QString sql;
+};
+
+const QList<Object> &objects() {
+  static const QList<Object> all = [] {
+    QList<Object> out;
+    for (const Table &tb : tables()) {
+      QStringList cols;
+      for (const Column &c : tb.columns)
+        cols << bracket(c.name) + u' ' + sqlType(c.kind);
+      out.push_back({tb.name, QStringLiteral("CREATE TABLE ") + bracket(tb.name) +
+                                  QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')'});
+    }
+    // Registration creates students with an empty number, so the number is
+    // unique only among the students that have one.
+    out.push_back(
+        {QStringLiteral(u"ux_学生档案_学籍号"),
+         QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
+                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''")});
+    for (const IndexSpec &ix : indexSpecs()) {
+      QStringList cols;
+      for (const char16_t *c : ix.columns)
+        cols << bracket(QString::fromUtf16(c));
+      const QString name = QString::fromUtf16(ix.name);
+      out.push_back({name, QStringLiteral("CREATE INDEX ") + bracket(name) +
+                               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) +
+                               u'(' + cols.join(u',') + u')'});
+    }
+    return out;
+  }();
+  return all;
+}
+
+// The version a database file records, and the names of its tables and
+// indexes, read through the file engine's own handle.
+int storedVersion(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  int v = 0;
+  if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+QSet<QString> storedNames(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  QSet<QString> names;
+  if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type IN ('table','index')", -1,
+                         &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
+  }
+  while (sqlite3_step(st) == SQLITE_ROW)
+    names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+  sqlite3_finalize(st);
+  return names;
+}
+
+QStringList missingStatements(sqlite3 *h) {
+  const QSet<QString> stored = storedNames(h);
+  QStringList out;
+  for (const Object &o : objects())
+    if (!stored.contains(o.name))
+      out << o.sql;
+  return out;
+}
+
+} // namespace
+
 QStringList createStatements() {
   QStringList out;
-  for (const Table &tb : tables()) {
-    QStringList cols;
-    for (const Column &c : tb.columns)
-      cols << bracket(c.name) + u' ' + sqlType(c.kind);
-    out << QStringLiteral("CREATE TABLE ") + bracket(tb.name) + QStringLiteral(" (") +
-               cols.join(QStringLiteral(", ")) + u')';
-  }
-  // Registration creates students with an empty number, so the number is
-  // unique only among the students that have one.
-  out << QStringLiteral(u"CREATE UNIQUE INDEX [ux_学生档案_学籍号] ON [学生档案]([学籍号]) "
-                        u"WHERE [学籍号] IS NOT NULL AND [学籍号]<>''");
-  for (const IndexSpec &ix : indexSpecs()) {
-    QStringList cols;
-    for (const char16_t *c : ix.columns)
-      cols << bracket(QString::fromUtf16(c));
-    out << QStringLiteral("CREATE INDEX ") + bracket(QString::fromUtf16(ix.name)) +
-               QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) + u'(' +
-               cols.join(u',') + u')';
-  }
+  for (const Object &o : objects())
+    out << o.sql;
   return out;
+}
+
+int version() { return 1; }
+
+bool needsUpgrade(db::Connection &c) {
+  sqlite3 *h = c.handle();
+  return h && (storedVersion(h) < version() || !missingStatements(h).isEmpty());
+}
+
+bool upgrade(db::Connection &c) {
+  if (!needsUpgrade(c))
+    return false;
+  db::Transaction tx(c);
+  for (const QString &sql : missingStatements(c.handle()))
+    c.execute(sql);
+  if (storedVersion(c.handle()) < version())
+    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(version()));
+  tx.commit();
+  return true;
 }
 
 } // namespace schema

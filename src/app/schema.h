@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Connection;
+}
+
 namespace schema {
 
 enum class Kind { AutoNumber, Text, Integer, Number, Date, Bool };
@@ -29,5 +33,20 @@ const Table *table(const QString &name);
 QString sqlType(Kind kind);
 // CREATE TABLE and CREATE INDEX statements for the whole schema.
 QStringList createStatements();
+
+// The version of the schema this program writes, kept in the database file
+// (PRAGMA user_version) and carried over by compaction.
+int version();
+
+// True when an open database file lacks a table or index of the schema or
+// records an older version: a file written by an earlier release of the
+// program, or a backup of one that was restored. (A connection without a file
+// engine handle is never upgraded here.)
+bool needsUpgrade(db::Connection &c);
+// Brings such a database up to date in one transaction: makes the tables and
+// indexes it lacks and records the current version; rows are never touched.
+// False when there was nothing to do. Throws db::Error, and then nothing has
+// changed.
+bool upgrade(db::Connection &c);
 
 } // namespace schema

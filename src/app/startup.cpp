@@ -1,15 +1,44 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
 #include "platform/db/error.h"
+#include "platform/files/safefile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace app {
+
+bool upgradeDatabase(Context &c, QString *error) {
+  db::Connection *conn = c.dm().mainADOC;
+  if (!schema::needsUpgrade(*conn))
+    return true;
+  // The file as it was is kept beside it before anything changes.
+  const QString live = c.databasePath();
+  const QString safety = live + QStringLiteral(".before-upgrade");
+  conn->close();
+  QString why;
+  const bool copied = files::copyFileSafely(live, safety, &why);
+  try {
+    c.reconnect();
+    if (!copied) {
+      *error =
+          QStringLiteral("数据库需要升级，但无法先保存一份副本（%1），数据库没有改动。").arg(why);
+      return false;
+    }
+    schema::upgrade(*conn);
+  } catch (const db::Error &e) {
+    *error = QStringLiteral("数据库升级失败：%1\n数据库没有改动，升级前的副本在 %2。")
+                 .arg(e.message(), QDir::toNativeSeparators(safety));
+    return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -25,6 +54,13 @@ void disableCoreDumps() {
 
 bool startup(Context &c) {
   disableCoreDumps();
+  // An installed program's first start writes the shipped database into the
+  // user's data folder.
+  QString error;
+  if (!c.writeShippedDatabaseIfFirstStart(&error)) {
+    Application::showError(error);
+    return false;
+  }
   // The key of the database is derived while the splash is painted.
   c.dm().mainADOC->setConnectionString(c.connectionString());
   c.dm().mainADOC->openInBackground();
@@ -48,6 +84,11 @@ bool startup(Context &c) {
     c.reconnect();
   } catch (const db::Error &e) {
     Application::showError(e.message());
+    c.destroySplash();
+    return false;
+  }
+  if (!upgradeDatabase(c, &error)) {
+    Application::showError(error);
     c.destroySplash();
     return false;
   }

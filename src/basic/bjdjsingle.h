@@ -3,11 +3,6 @@
 // class category and group lists.
 #include "browse/entrywindow.h"
 
-class QLineEdit;
-namespace widgets {
-class ComboBox;
-}
-
 class TbjdjsingleForm : public browse::EntryWindow {
   Q_OBJECT
 public:
@@ -15,7 +10,5 @@ public:
 
   void BitBtn3Click(); // 设置
 
-  QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6;
-  widgets::ComboBox *ComboBox1, *ComboBox2;
   QPushButton *BitBtn3;
 };

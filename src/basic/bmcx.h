@@ -1,13 +1,10 @@
 #pragma once
 // The department query window (simple kind).
+#include "basic/lists.h"
 #include "browse/querywindow.h"
-
-class QLineEdit;
 
 class TbmcxForm : public browse::QueryWindow {
   Q_OBJECT
 public:
-  explicit TbmcxForm(QWidget *parent = nullptr);
-  QCheckBox *CheckBox1, *CheckBox2;
-  QLineEdit *Edit1, *Edit2;
+  explicit TbmcxForm(QWidget *parent = nullptr) : QueryWindow(basic::departmentList(), parent) {}
 };

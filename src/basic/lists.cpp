@@ -1,19 +1,27 @@
 #include "basic/lists.h"
 
+#include "app/schoolmsDM.h"
 #include "basic/bjcx.h"
+#include "basic/bjdjreport.h"
 #include "basic/bjdjsingle.h"
+#include "basic/bjsz.h"
 #include "basic/bmcx.h"
+#include "basic/bmdjreport.h"
 #include "basic/bmdjsingle.h"
 #include "basic/kccx.h"
+#include "basic/kcdjreport.h"
 #include "basic/kcdjsingle.h"
 #include "basic/qtdj.h"
 #include "basic/sscx.h"
+#include "basic/ssdjreport.h"
 #include "basic/ssdjsingle.h"
-#include "browse/bjdj.h"
+#include "browse/registerlist.h"
 
 using namespace Qt::Literals::StringLiterals;
-using browse::CriterionKind;
-using browse::ValueKind;
+using browse::ListTable;
+using browse::Match;
+using DM = TschoolmsDMForm;
+using F = app::Function;
 
 namespace basic {
 
@@ -22,153 +30,138 @@ const QString kCategories = u"select [类别] from [班级类别]"_s;
 const QString kGroups = u"select [系组] from [班级系组]"_s;
 // Courses, dormitories and departments share their column widths.
 const QList<int> kFourColumns = {120, 120, 120, 250};
+const QSize kFourRows = {320, 200};
+
+ListTable make(F function, db::Query *DM::*dataset, const QString &table) {
+  return ListTable(function, dataset, browse::tableNamed(table));
+}
+
+report::ListColumn column(const QString &caption, const QString &field, int width) {
+  return {caption, field, width};
+}
 } // namespace
 
-browse::ListDescriptor &classList() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d;
-    d.function = u"班级登记"_s;
-    d.dataset = &TschoolmsDMForm::ADODS_bjdj;
+ListTable &classList() {
+  static ListTable t = [] {
+    ListTable d = make(F::bjdj, &DM::ADODS_bjdj, u"班级"_s);
     d.widths = {80, 100, 70, 80, 80, 80, 80, 150};
-    d.entry = [] { return app::window<TbjdjsingleForm>(); };
-    d.fields = {{u"班级编号"_s, u"Edit1"_s, ValueKind::Text, u"bjbh"_s},
-                {u"班级名称"_s, u"Edit2"_s, ValueKind::Text, u"bjmc"_s},
-                {u"年段"_s, u"Edit3"_s, ValueKind::Text, u"nd"_s},
-                {u"班主任"_s, u"Edit4"_s, ValueKind::Text, u"bzr"_s},
-                {u"类别"_s, u"ComboBox1"_s, ValueKind::PickList, u"lb"_s},
-                {u"班级人数"_s, u"Edit5"_s, ValueKind::Integer, u"bjrs"_s},
-                {u"系组"_s, u"ComboBox2"_s, ValueKind::PickList, u"xz"_s},
-                {u"备注"_s, u"Edit6"_s, ValueKind::Text, u"bz"_s}};
-    d.insertSql = u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
-                  u"[系组],[备注]) values(:bjbh,:bjmc,:nd,:bzr,:lb,:bjrs,:xz,:bz)"_s;
-    d.updateSql = u"update [班级] set [班级编号]=:bjbh,[班级名称]=:bjmc,[年段]=:nd,[班主任]=:bzr,"
-                  u"[类别]=:lb,[班级人数]=:bjrs,[系组]=:xz,[备注]=:bz where [编号]=:bh"_s;
-    d.required = {{u"Edit2"_s, u"班级名称不能为空！"_s}};
-    d.pickLists = {{{u"ComboBox1"_s}, kCategories}, {{u"ComboBox2"_s}, kGroups}};
-    d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s, u"Edit6"_s};
-    d.addNoSelection = {u"ComboBox1"_s, u"ComboBox2"_s};
-    d.successMessage = u"班级信息录入成功！"_s;
-    d.emptiedAfterAdd = d.addEmpties;
-    d.query = [] { return app::window<TbjcxForm>(); };
-    d.criteria = {{u"CheckBox1"_s, u"班级编号"_s, CriterionKind::Exact, u"Edit1"_s},
-                  {u"CheckBox2"_s, u"班级名称"_s, CriterionKind::Exact, u"Edit2"_s},
-                  {u"CheckBox3"_s, u"年段"_s, CriterionKind::Exact, u"Edit3"_s},
-                  {u"CheckBox4"_s, u"类别"_s, CriterionKind::Exact, u"ComboBox1"_s},
-                  {u"CheckBox5"_s, u"班主任"_s, CriterionKind::Exact, u"Edit4"_s},
-                  {u"CheckBox6"_s, u"系组"_s, CriterionKind::Exact, u"ComboBox2"_s}};
-    d.dropDowns = {{u"ComboBox1"_s, kCategories}, {u"ComboBox2"_s, kGroups}};
+    d.entryCaption = u"班级信息登记"_s;
+    d.entrySize = {436, 238};
+    d.field(u"班级编号"_s, u"Edit1"_s, u"班级编号："_s, u"bjbh"_s).at(0, 0);
+    d.field(u"班级名称"_s, u"Edit2"_s, u"班级名称："_s, u"bjmc"_s).at(0, 1).require();
+    d.field(u"年段"_s, u"Edit3"_s, u"年    段："_s, u"nd"_s).at(1, 0);
+    d.field(u"班主任"_s, u"Edit4"_s, u"班 主 任："_s, u"bzr"_s).at(2, 0);
+    d.field(u"班级人数"_s, u"Edit5"_s, u"班级人数："_s, u"bjrs"_s).at(2, 1);
+    d.field(u"类别"_s, u"ComboBox1"_s, u"类    别："_s, u"lb"_s).at(1, 1).list(kCategories);
+    d.field(u"系组"_s, u"ComboBox2"_s, u"系    组："_s, u"xz"_s).at(3, 0).list(kGroups);
+    d.field(u"备注"_s, u"Edit6"_s, u"备    注："_s, u"bz"_s).at(4, 0, 2);
+    d.queryCaption = u"班级信息查询"_s;
+    d.querySize = {300, 260};
+    d.criterion(u"CheckBox1"_s, u"班级编号"_s, u"班级编号"_s, Match::Exact, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"班级名称"_s, u"班级名称"_s, Match::Exact, u"Edit2"_s);
+    d.criterion(u"CheckBox3"_s, u"年段"_s, u"年段"_s, Match::Exact, u"Edit3"_s);
+    d.criterion(u"CheckBox4"_s, u"类别"_s, u"类别"_s, Match::Exact, u"ComboBox1"_s)
+        .list(kCategories);
+    d.criterion(u"CheckBox5"_s, u"班主任"_s, u"班主任"_s, Match::Exact, u"Edit4"_s);
+    d.criterion(u"CheckBox6"_s, u"系组"_s, u"系组"_s, Match::Exact, u"ComboBox2"_s).list(kGroups);
+    d.reportCaption = u"班级登记报表"_s;
+    d.report.title = u"班 级 登 记 表"_s;
+    d.report.columns = {
+        column(u"班级编号"_s, u"班级编号"_s, 80), column(u"班级名称"_s, u"班级名称"_s, 120),
+        column(u"年段"_s, u"年段"_s, 80),         column(u"班主任"_s, u"班主任"_s, 80),
+        column(u"类别"_s, u"类别"_s, 130),        column(u"班级人数"_s, u"班级人数"_s, 85),
+        column(u"系组"_s, u"系组"_s, 140)};
     return d;
   }();
-  return l;
+  return t;
 }
 
-browse::ListDescriptor &courseList() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d;
-    d.function = u"课程登记"_s;
-    d.dataset = &TschoolmsDMForm::ADODS_kcdj;
+ListTable &courseList() {
+  static ListTable t = [] {
+    ListTable d = make(F::kcdj, &DM::ADODS_kcdj, u"课程"_s);
     d.widths = kFourColumns;
-    d.entry = [] { return app::window<TkcdjsingleForm>(); };
-    d.fields = {{u"课程编号"_s, u"Edit1"_s, ValueKind::Text, u"kcbh"_s},
-                {u"课程名称"_s, u"Edit2"_s, ValueKind::Text, u"kcmc"_s},
-                {u"类型"_s, u"ComboBox1"_s, ValueKind::PickList, u"lx"_s},
-                {u"备注"_s, u"Edit3"_s, ValueKind::Text, u"bz"_s}};
-    d.insertSql = u"insert into [课程] ([课程编号],[课程名称],[类型],[备注]) "
-                  u"values(:kcbh,:kcmc,:lx,:bz)"_s;
-    d.updateSql = u"update [课程] set [课程编号]=:kcbh,[课程名称]=:kcmc,[类型]=:lx,[备注]=:bz "
-                  u"where [编号]=:bh"_s;
-    d.required = {{u"Edit2"_s, u"课程名称不能为空！"_s}};
-    d.pickLists = {{{u"ComboBox1"_s}, kCategories}};
-    d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s};
-    d.addNoSelection = {u"ComboBox1"_s};
-    d.successMessage = u"课程信息录入成功！"_s;
-    d.emptiedAfterAdd = d.addEmpties;
-    d.query = [] { return app::window<TkccxForm>(); };
-    d.criteria = {{u"CheckBox1"_s, u"课程编号"_s, CriterionKind::Exact, u"Edit1"_s},
-                  {u"CheckBox2"_s, u"课程名称"_s, CriterionKind::Exact, u"Edit2"_s},
-                  {u"CheckBox3"_s, u"类型"_s, CriterionKind::Exact, u"ComboBox1"_s}};
-    d.dropDowns = {{u"ComboBox1"_s, kCategories}};
+    d.entryCaption = u"课程信息登记"_s;
+    d.entrySize = kFourRows;
+    d.field(u"课程编号"_s, u"Edit1"_s, u"课程编号："_s, u"kcbh"_s);
+    d.field(u"课程名称"_s, u"Edit2"_s, u"课程名称："_s, u"kcmc"_s).require();
+    d.field(u"类型"_s, u"ComboBox1"_s, u"类    型："_s, u"lx"_s).list(kCategories);
+    d.field(u"备注"_s, u"Edit3"_s, u"备    注："_s, u"bz"_s);
+    d.queryCaption = u"课程信息查询"_s;
+    d.querySize = {300, 170};
+    d.criterion(u"CheckBox1"_s, u"课程编号 "_s, u"课程编号"_s, Match::Exact, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"课程名称"_s, u"课程名称"_s, Match::Exact, u"Edit2"_s);
+    d.criterion(u"CheckBox3"_s, u"类型"_s, u"类型"_s, Match::Exact, u"ComboBox1"_s)
+        .list(kCategories);
+    d.reportCaption = u"课程登记表"_s;
+    d.report.title = u"课 程 登 记 表"_s;
+    d.report.leftMargin = d.report.rightMargin = 20;
+    d.report.columns = {column(u"课程编号"_s, u"课程编号"_s, 100),
+                        column(u"课程名称"_s, u"课程名称"_s, 190),
+                        column(u"类型"_s, u"类型"_s, 100), column(u"备      注"_s, u"备注"_s, 250)};
     return d;
   }();
-  return l;
+  return t;
 }
 
-namespace {
-// Dormitories and departments are built alike: four columns, the third a
-// count, the first two the criteria of the query window.
-struct Counted {
-  QString function, table; // the table names the record: "宿舍信息录入成功！"
-  db::Query *TschoolmsDMForm::*dataset;
-  QStringList columns, params;
-  int required; // index of the required column
-};
-
-browse::ListDescriptor counted(const Counted &c) {
-  browse::ListDescriptor d;
-  d.function = c.function;
-  d.dataset = c.dataset;
-  d.widths = kFourColumns;
-  const ValueKind kinds[] = {ValueKind::Text, ValueKind::Text, ValueKind::Integer, ValueKind::Text};
-  QStringList names, values, sets;
-  for (int i = 0; i < 4; ++i) {
-    d.fields.push_back({c.columns[i], u"Edit"_s + QString::number(i + 1), kinds[i], c.params[i]});
-    names << u'[' + c.columns[i] + u']';
-    values << u':' + c.params[i];
-    sets << names.last() + u'=' + values.last();
-  }
-  d.insertSql =
-      u"insert into [%1] (%2) Values(%3)"_s.arg(c.table, names.join(u','), values.join(u','));
-  d.updateSql = u"update [%1] set %2 where [编号]=:bh"_s.arg(c.table, sets.join(u','));
-  d.required = {{d.fields[c.required].control, c.columns[c.required] + u"不能为空！"_s}};
-  d.addEmpties = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s};
-  d.successMessage = c.table + u"信息录入成功！"_s;
-  d.emptiedAfterAdd = d.addEmpties;
-  d.criteria = {{u"CheckBox1"_s, c.columns[0], CriterionKind::Exact, u"Edit1"_s},
-                {u"CheckBox2"_s, c.columns[1], CriterionKind::Exact, u"Edit2"_s}};
-  return d;
-}
-} // namespace
-
-browse::ListDescriptor &dormitoryList() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d = counted({u"宿舍登记"_s,
-                                        u"宿舍"_s,
-                                        &TschoolmsDMForm::ADODS_ssdj,
-                                        {u"宿舍号"_s, u"宿舍电话"_s, u"人数"_s, u"备注"_s},
-                                        {u"ssh"_s, u"ssdh"_s, u"rs"_s, u"bz"_s},
-                                        0});
-    d.entry = [] { return app::window<TssdjsingleForm>(); };
-    d.query = [] { return app::window<TsscxForm>(); };
+ListTable &dormitoryList() {
+  static ListTable t = [] {
+    ListTable d = make(F::ssdj, &DM::ADODS_ssdj, u"宿舍"_s);
+    d.widths = kFourColumns;
+    d.entryCaption = u"宿舍信息登记"_s;
+    d.entrySize = kFourRows;
+    d.field(u"宿舍号"_s, u"Edit1"_s, u"宿 舍 号："_s, u"ssh"_s).require();
+    d.field(u"宿舍电话"_s, u"Edit2"_s, u"宿舍电话："_s, u"ssdh"_s);
+    d.field(u"人数"_s, u"Edit3"_s, u"人    数："_s, u"rs"_s);
+    d.field(u"备注"_s, u"Edit4"_s, u"备    注："_s, u"bz"_s);
+    d.valuesWord = u"Values"_s;
+    d.queryCaption = u"宿舍信息查询"_s;
+    d.querySize = {300, 140};
+    d.criterion(u"CheckBox1"_s, u"宿舍号 "_s, u"宿舍号"_s, Match::Exact, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"宿舍电话"_s, u"宿舍电话"_s, Match::Exact, u"Edit2"_s);
+    d.reportCaption = u"宿舍登记表"_s;
+    d.report.title = u"宿 舍 登 记 表"_s;
+    d.report.columns = {column(u"宿舍号"_s, u"宿舍号"_s, 150),
+                        column(u"宿舍电话"_s, u"宿舍电话"_s, 150),
+                        column(u"人数"_s, u"人数"_s, 100), column(u"备      注"_s, u"备注"_s, 315)};
     return d;
   }();
-  return l;
+  return t;
 }
 
-browse::ListDescriptor &departmentList() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d = counted({u"部门登记"_s,
-                                        u"部门"_s,
-                                        &TschoolmsDMForm::ADODS_bmdj,
-                                        {u"部门编号"_s, u"部门名称"_s, u"人数"_s, u"备注"_s},
-                                        {u"bmbh"_s, u"bmmc"_s, u"rs"_s, u"bz"_s},
-                                        1});
-    d.entry = [] { return app::window<TbmdjsingleForm>(); };
-    d.query = [] { return app::window<TbmcxForm>(); };
+ListTable &departmentList() {
+  static ListTable t = [] {
+    ListTable d = make(F::bmdj, &DM::ADODS_bmdj, u"部门"_s);
+    d.widths = kFourColumns;
+    d.entryCaption = u"部门信息登记"_s;
+    d.entrySize = kFourRows;
+    d.field(u"部门编号"_s, u"Edit1"_s, u"部门编号："_s, u"bmbh"_s);
+    d.field(u"部门名称"_s, u"Edit2"_s, u"部门名称："_s, u"bmmc"_s).require();
+    // The count takes digits only: not even backspace erases.
+    d.field(u"人数"_s, u"Edit3"_s, u"人    数："_s, u"rs"_s).keys(widgets::KeyFamily::DigitsOnly);
+    d.field(u"备注"_s, u"Edit4"_s, u"备    注："_s, u"bz"_s);
+    d.valuesWord = u"Values"_s;
+    d.queryCaption = u"部门信息查询"_s;
+    d.querySize = {300, 140};
+    d.criterion(u"CheckBox1"_s, u"部门编号"_s, u"部门编号"_s, Match::Exact, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"部门名称"_s, u"部门名称"_s, Match::Exact, u"Edit2"_s);
+    d.reportCaption = u"部门登记表"_s;
+    d.report.title = u"部 门 登 记 表"_s;
+    d.report.columns = {column(u"部门编号"_s, u"部门编号"_s, 100),
+                        column(u"部门名称"_s, u"部门名称"_s, 200),
+                        column(u"人数"_s, u"人数"_s, 100), column(u"备      注"_s, u"备注"_s, 315)};
     return d;
   }();
-  return l;
+  return t;
 }
 
-void registerFunctions(app::WindowRegistry &registry) {
-  auto *browser = registry.get<TbjdjForm>();
-  for (browse::ListDescriptor *l :
-       {&classList(), &courseList(), &dormitoryList(), &departmentList()}) {
-    if (!l->print)
-      l->print = browse::previewReport;
-    browser->addList(l);
-    registry.setFunction(l->function, [l] { browse::openList(*l); });
-  }
-  registry.setFunction(u"其它"_s, [] { app::window<TqtdjForm>()->run(); });
+void registerWindows(app::WindowRegistry &registry) {
+  registry.add(new TqtdjForm);
+  registry.add(new TbjszForm);
+  browse::registerList<TbjdjsingleForm, TbjcxForm, TbjdjreportForm>(registry, classList());
+  browse::registerList<TkcdjsingleForm, TkccxForm, TkcdjreportForm>(registry, courseList());
+  browse::registerList<TssdjsingleForm, TsscxForm, TssdjreportForm>(registry, dormitoryList());
+  browse::registerList<TbmdjsingleForm, TbmcxForm, TbmdjreportForm>(registry, departmentList());
+  registry.setFunction(app::functionName(F::qtdj), [] { app::window<TqtdjForm>()->run(); });
 }
 
 } // namespace basic

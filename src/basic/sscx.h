@@ -1,13 +1,10 @@
 #pragma once
 // The dormitory query window (simple kind).
+#include "basic/lists.h"
 #include "browse/querywindow.h"
-
-class QLineEdit;
 
 class TsscxForm : public browse::QueryWindow {
   Q_OBJECT
 public:
-  explicit TsscxForm(QWidget *parent = nullptr);
-  QCheckBox *CheckBox1, *CheckBox2;
-  QLineEdit *Edit1, *Edit2;
+  explicit TsscxForm(QWidget *parent = nullptr) : QueryWindow(basic::dormitoryList(), parent) {}
 };

@@ -1,5 +1,7 @@
 #include "browse/bjdj.h"
 
+#include "app/context.h"
+#include "app/guarded.h"
 #include "browse/entrywindow.h"
 #include "browse/export.h"
 #include "browse/querywindow.h"
@@ -17,22 +19,7 @@
 
 namespace browse {
 
-const QList<db::Query * TschoolmsDMForm::*> &listDatasets() {
-  using DM = TschoolmsDMForm;
-  static const QList<db::Query *DM::*> all = {
-      &DM::ADODS_bjdj, &DM::ADODS_kcdj, &DM::ADODS_ssdj, &DM::ADODS_bmdj,
-      &DM::ADODS_ygda, &DM::ADODS_ygbd, &DM::ADODS_xsbd, &DM::ADODS_ygkq,
-      &DM::ADODS_xskq, &DM::ADODS_ygpx, &DM::ADODS_xstj, &DM::ADODS_rkgl,
-      &DM::ADODS_ygjc, &DM::ADODS_xsjc, &DM::ADODS_xsbm, &DM::ADODS_zcfy};
-  return all;
-}
-
-void previewReport(db::Query *dataset) {
-  if (TreportForm *form = TreportForm::forDataset(dataset))
-    form->preview(dataset);
-}
-
-void openList(ListDescriptor &list) {
+void openList(ListTable &list) {
   auto *w = app::window<TbjdjForm>();
   db::Query *ds = list.bound();
   ds->open();
@@ -77,7 +64,8 @@ TbjdjForm::TbjdjForm(QWidget *parent)
     tb->setText(QString::fromUtf16(b.caption));
     tb->setAutoRaise(true);
     tb->setGeometry(b.x, 8, 85, 40);
-    connect(tb, &QToolButton::clicked, this, b.click);
+    const auto click = b.click;
+    app::connectGuarded(tb, &QToolButton::clicked, this, [this, click] { (this->*click)(); });
     *b.button = tb;
   }
 
@@ -85,7 +73,8 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
   DS_sjb = DBGrid1->source();
   DS_sjb->setObjectName(QStringLiteral("DS_sjb"));
-  connect(DBGrid1, &QAbstractItemView::doubleClicked, this, &TbjdjForm::SpeedButton2Click);
+  app::connectGuarded(DBGrid1, &QAbstractItemView::doubleClicked, this,
+                      [this] { SpeedButton2Click(); });
   exportHandler = [this](db::Query *) { exportGrid(this, DBGrid1); };
 
   auto *layout = new QVBoxLayout(this);
@@ -95,14 +84,14 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   layout->addWidget(DBGrid1, 1);
 }
 
-void TbjdjForm::addList(browse::ListDescriptor *list) {
+void TbjdjForm::addList(browse::ListTable *list) {
   if (!m_lists.contains(list))
     m_lists.push_back(list);
 }
 
-browse::ListDescriptor *TbjdjForm::boundList() const {
+browse::ListTable *TbjdjForm::boundList() const {
   db::Query *ds = bound();
-  for (browse::ListDescriptor *l : m_lists)
+  for (browse::ListTable *l : m_lists)
     if (ds && l->bound() == ds)
       return l;
   return nullptr;
@@ -114,7 +103,7 @@ db::Query *TbjdjForm::bound() const { return DS_sjb->dataset(); }
 void TbjdjForm::SetupBrowseGrid(const QList<int> &widths) { DBGrid1->setupColumns(widths); }
 
 void TbjdjForm::SpeedButton1Click() {
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (!list)
     return;
   browse::EntryWindow *entry = list->entry();
@@ -128,7 +117,7 @@ void TbjdjForm::SpeedButton2Click() {
   db::Query *ds = bound();
   if (!ds || !ds->isOpen() || ds->isEmpty())
     return;
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (!list)
     return;
   browse::EntryWindow *entry = list->entry();
@@ -149,8 +138,8 @@ void TbjdjForm::SpeedButton3Click() {
 }
 
 void TbjdjForm::SpeedButton4Click() {
-  browse::ListDescriptor *list = boundList();
-  if (!list || !list->query)
+  browse::ListTable *list = boundList();
+  if (!list || !list->query())
     return;
   browse::QueryWindow *query = list->query();
   query->reset();
@@ -158,9 +147,9 @@ void TbjdjForm::SpeedButton4Click() {
 }
 
 void TbjdjForm::SpeedButton5Click() {
-  browse::ListDescriptor *list = boundList();
+  browse::ListTable *list = boundList();
   if (list && list->print)
-    list->print(bound());
+    list->print();
 }
 
 void TbjdjForm::SpeedButton7Click() {
@@ -174,8 +163,8 @@ void TbjdjForm::SpeedButton6Click() {
 }
 
 void TbjdjForm::closeLists() {
-  for (auto member : browse::listDatasets()) {
-    db::Query *ds = app::dm().*member;
+  for (browse::ListTable *list : m_lists) {
+    db::Query *ds = list->bound();
     ds->setFiltered(false);
     ds->close();
   }

@@ -1,9 +1,9 @@
 #pragma once
-// The browse window of the sixteen list functions: a read-only grid over the
-// bound data-module dataset and seven buttons. The window knows no table: each
+// The browse window of the list functions: a read-only grid over the bound
+// data-module dataset and seven buttons. The window knows no table: each
 // button finds the bound dataset (by identity) among the registered list
-// descriptors and opens that table's entry window, query window or report.
-#include "browse/listdescriptor.h"
+// tables and opens that table's entry window, query window or report.
+#include "browse/listtable.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,10 +24,11 @@ class TbjdjForm : public QDialog {
 public:
   explicit TbjdjForm(QWidget *parent = nullptr);
 
-  // The tables the window can show.
-  void addList(browse::ListDescriptor *list);
-  // The descriptor of the bound dataset, or nullptr when it is none of them.
-  browse::ListDescriptor *boundList() const;
+  // The tables the window can show (registered once per run).
+  void addList(browse::ListTable *list);
+  const QList<browse::ListTable *> &lists() const { return m_lists; }
+  // The table of the bound dataset, or nullptr when it is none of them.
+  browse::ListTable *boundList() const;
 
   // Binds the dataset to DS_sjb (the grid follows).
   void bind(db::Query *dataset);
@@ -60,14 +61,11 @@ protected:
 private:
   // Every list dataset's filter off, then every one closed.
   void closeLists();
-  QList<browse::ListDescriptor *> m_lists;
+  QList<browse::ListTable *> m_lists;
 };
 
 namespace browse {
-// The report form bound to the dataset, run in the print preview (the usual
-// "打印" of a list).
-void previewReport(db::Query *dataset);
 // What the main window does for a list function: open the dataset, bind it,
 // set up the grid with the function's widths, caption = function name, show.
-void openList(ListDescriptor &list);
+void openList(ListTable &list);
 } // namespace browse

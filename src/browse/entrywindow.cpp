@@ -1,180 +1,181 @@
 #include "browse/entrywindow.h"
 
 #include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
 #include "browse/bjdj.h"
 #include "browse/controls.h"
+#include "browse/kinds.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/widgets/dateedit.h"
-#include "platform/widgets/enternext.h"
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <tuple>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace browse {
 
 namespace {
-bool isNumber(ValueKind k) { return k == ValueKind::Integer || k == ValueKind::Decimal; }
+
+// Rows without a position follow the last row placed so far.
+struct Placed {
+  const Field *field;
+  int row;
+};
+QList<Placed> positions(const QList<Field> &fields) {
+  QList<Placed> out;
+  int next = 0;
+  for (const Field &f : fields) {
+    const int row = f.row >= 0 ? f.row : next;
+    next = std::max(next, row + 1);
+    out.push_back({&f, row});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Placed &a, const Placed &b) {
+    return a.row != b.row ? a.row < b.row : a.field->pair < b.field->pair;
+  });
+  return out;
+}
+
+// The first column of the statement's first row, with its one parameter
+// bound to the value; null when no row comes back.
+QVariant lookUp(const QString &sql, const QString &value) {
+  db::Query *q = app::dm().ADOQ_change;
+  q->close();
+  q->setSQL(sql);
+  const auto m = QRegularExpression(QStringLiteral(":(\\w+)")).match(sql);
+  q->setParam(m.captured(1), value);
+  q->open();
+  const QVariant out = q->isEmpty() ? QVariant() : q->field(0);
+  q->close();
+  return out;
+}
+
+// Runs the handler when the watched edit loses the focus.
+class OnExit : public QObject {
+public:
+  OnExit(QWidget *edit, std::function<void()> handler)
+      : QObject(edit), m_handler(std::move(handler)) {
+    edit->installEventFilter(this);
+  }
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::FocusOut)
+      app::guarded(m_handler);
+    return false;
+  }
+
+private:
+  std::function<void()> m_handler;
+};
+
 } // namespace
 
-EntryWindow::EntryWindow(ListDescriptor &list, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_list(list) {}
-
-QWidget *EntryWindow::control(const QString &name) const { return findChild<QWidget *>(name); }
-
-void EntryWindow::finishSetup() {
-  std::tie(BitBtn1, BitBtn2) = plainButtons(this);
-  // Every control the declaration names is there, of its kind.
-  for (const EntryField &f : m_list.fields) {
-    if (f.kind == ValueKind::Date)
-      declared<widgets::DateEdit>(this, f.control);
-    else if (f.kind == ValueKind::Bool)
-      declared<QCheckBox>(this, f.control);
-    else if (f.kind == ValueKind::PickList)
-      declared<QComboBox>(this, f.control);
-    else
-      declared(this, f.control);
+EntryWindow::EntryWindow(ListTable &l, QWidget *parent)
+    : ListWindow(l, l.entryCaption, l.entrySize, parent) {
+  for (const Placed &p : positions(l.fields)) {
+    const Field &f = *p.field;
+    QWidget *c = f.behaviour().create(Panel1, f);
+    place(p.row, f.pair, f.span, new QLabel(f.label, Panel1), c);
   }
-  for (const PickListFill &fill : m_list.pickLists)
-    for (const QString &name : fill.combos)
-      declared<QComboBox>(this, name);
-  for (const QStringList &names :
-       {m_list.addEmpties, m_list.addNoSelection, m_list.emptiedAfterAdd})
-    for (const QString &name : names)
-      declared(this, name);
-  for (const RequiredField &r : m_list.required)
-    declared(this, r.control);
-  if (BitBtn1)
-    connect(BitBtn1, &QPushButton::clicked, this, &EntryWindow::BitBtn1Click);
-  if (BitBtn2)
-    connect(BitBtn2, &QPushButton::clicked, this, &EntryWindow::BitBtn2Click);
-  widgets::installEnterToNext(this);
+  buildLookups();
+  finish();
+}
+
+void EntryWindow::buildLookups() {
+  for (const Lookup &lk : list().lookups) {
+    QLineEdit *number = edit(lk.numberControl);
+    QComboBox *name = findChild<QComboBox *>(lk.nameControl);
+    // A name the operator picks brings its number.
+    handle(name, &QComboBox::activated, [number, name, lk] {
+      if (name->currentText().isEmpty())
+        return;
+      const QVariant v = lookUp(lk.numberByName, name->currentText());
+      if (v.isValid())
+        number->setText(db::Query::displayText(v));
+    });
+    // Leaving the number chooses its name (without looking the number up again).
+    new OnExit(number, [number, name, lk] {
+      const QString text = number->text().trimmed();
+      if (text.isEmpty())
+        return;
+      const QVariant v = lookUp(lk.nameByNumber, text);
+      if (v.isValid())
+        setControlText(name, db::Query::displayText(v));
+    });
+  }
 }
 
 void EntryWindow::fillPickLists() {
-  for (const PickListFill &fill : m_list.pickLists) {
-    QList<QComboBox *> combos;
-    for (const QString &name : fill.combos) {
-      auto *c = findChild<QComboBox *>(name);
-      c->clear();
-      combos << c;
-    }
-    for (const QString &value : app::dm().listValues(fill.sql))
-      for (QComboBox *c : combos)
-        c->addItem(value);
+  // One statement feeding several combo boxes runs once.
+  QHash<QString, QStringList> values;
+  for (const Field &f : list().fields) {
+    if (f.listSql.isEmpty())
+      continue;
+    if (!values.contains(f.listSql))
+      values.insert(f.listSql, app::dm().listValues(f.listSql));
+    auto *c = findChild<QComboBox *>(f.control);
+    c->clear();
+    c->addItems(values.value(f.listSql));
   }
 }
 
 void EntryWindow::prepareAdd() {
-  for (const QString &name : m_list.addEmpties)
-    emptyControl(control(name));
-  for (const QString &name : m_list.addNoSelection)
-    emptyControl(control(name));
-  for (const AddDefault &d : m_list.addDefaults)
-    setControlText(control(d.control), d.value());
+  for (const Field &f : list().fields) {
+    if (f.addDefault)
+      setControlText(control(f.control), f.addDefault());
+    else if (!f.keptOnAdd)
+      emptyControl(control(f.control));
+  }
 }
 
 void EntryWindow::copyRow(const db::Query &row) {
-  for (const EntryField &f : m_list.fields) {
-    QWidget *c = control(f.control);
-    const QVariant v = row.field(f.column);
-    switch (f.kind) {
-    case ValueKind::Text:
-    case ValueKind::PickList:
-      setControlText(c, db::Query::displayText(v));
-      break;
-    case ValueKind::Integer:
-      setControlText(c, v.isNull() || v.toLongLong() == 0 ? QString()
-                                                          : QString::number(v.toLongLong()));
-      break;
-    case ValueKind::Decimal:
-      setControlText(c, v.isNull() || v.toDouble() == 0.0 ? QString()
-                                                          : QString::number(v.toDouble(), 'f', 2));
-      break;
-    case ValueKind::Date:
-      static_cast<widgets::DateEdit *>(c)->setDate(v.toDate());
-      break;
-    case ValueKind::Bool:
-      static_cast<QCheckBox *>(c)->setChecked(v.toBool());
-      break;
-    }
-  }
+  for (const Field &f : list().fields)
+    f.behaviour().show(control(f.control), row.field(f.column));
 }
 
-bool EntryWindow::fieldValue(const EntryField &f, QVariant &value) {
+bool EntryWindow::fieldValue(const Field &f, QVariant &value) {
+  const FieldKind &kind = f.behaviour();
   QWidget *c = control(f.control);
-  const QString text = controlText(c).trimmed();
-  switch (f.kind) {
-  case ValueKind::Text:
-  case ValueKind::PickList:
-    value = text;
+  if (kind.read(c, value))
     return true;
-  case ValueKind::Integer: {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (!ok)
-      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"整数")));
-    value = qint64(n);
-    return true;
-  }
-  case ValueKind::Decimal: {
-    bool ok = false;
-    const double d = QLocale::c().toDouble(text, &ok);
-    if (!ok)
-      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"数字")));
-    value = d;
-    return true;
-  }
-  case ValueKind::Date: {
-    auto *e = static_cast<widgets::DateEdit *>(c);
-    if (!e->hasValidDate())
-      return refuse(this, f.control, notAValue(f.column, text, QStringLiteral(u"日期")));
-    value = e->isEmpty() ? QVariant() : QVariant(e->date());
-    return true;
-  }
-  case ValueKind::Bool:
-    value = static_cast<QCheckBox *>(c)->isChecked();
-    return true;
-  }
-  return false;
+  return refuse(this, f.control, notAValue(f.column, controlText(c).trimmed(), kind.typeWord()));
 }
 
 bool EntryWindow::collectParams(Params &params) {
-  for (const EntryField &f : m_list.fields) {
-    QVariant v;
-    if (!fieldValue(f, v))
-      return false;
-    params.push_back({f.param, v});
-  }
+  // In the statements' order: the table's.
+  for (const schema::Column &col : list().table.columns)
+    for (const Field &f : list().fields) {
+      if (f.column != col.name)
+        continue;
+      QVariant v;
+      if (!fieldValue(f, v))
+        return false;
+      params.push_back({f.param, v});
+    }
   if (!addMode)
     params.push_back({QStringLiteral("bh"), qint64(editKey)});
   return true;
 }
 
 void EntryWindow::reopenList() {
-  m_list.bound()->open();
+  list().bound()->open();
   if (auto *browser = app::window<TbjdjForm>())
-    browser->SetupBrowseGrid(m_list.widths);
+    browser->SetupBrowseGrid(list().widths);
 }
 
 void EntryWindow::BitBtn1Click() {
   // 1. Required fields.
-  for (const RequiredField &r : m_list.required)
-    if (controlText(control(r.control)).trimmed().isEmpty()) {
-      refuse(this, r.control, r.message);
+  for (const Field &f : list().fields)
+    if (f.required && controlText(control(f.control)).trimmed().isEmpty()) {
+      refuse(this, f.control, f.requiredMessage);
       return;
     }
   // 2. Empty numbers show and save as 0.
-  for (const EntryField &f : m_list.fields)
-    if (isNumber(f.kind) && controlText(control(f.control)).trimmed().isEmpty())
-      setControlText(control(f.control), QStringLiteral("0"));
+  for (const Field &f : list().fields)
+    f.behaviour().fillEmpty(control(f.control));
   if (!validate())
     return;
   // 3-5. Every value is converted before the list is closed, so a value that
@@ -182,11 +183,10 @@ void EntryWindow::BitBtn1Click() {
   Params params;
   if (!collectParams(params))
     return;
-  db::Query *ds = m_list.bound();
-  ds->close();
+  list().bound()->close();
   // 6. The statement; a failure is reported and the list shows again.
   try {
-    app::dm().change(addMode ? m_list.insertSql : m_list.updateSql, params);
+    app::dm().change(addMode ? list().insertSql() : list().updateSql(), params);
   } catch (const db::Error &e) {
     reopenList();
     app::Application::showError(e.message());
@@ -197,8 +197,8 @@ void EntryWindow::BitBtn1Click() {
   saved();
   // 8. Ready for the next row, or done.
   if (addMode) {
-    dialogs::notice(this, m_list.successMessage);
-    for (const QString &name : m_list.emptiedAfterAdd)
+    dialogs::notice(this, list().message());
+    for (const QString &name : list().emptiedAfterAddControls())
       emptyControl(control(name));
     if (QWidget *first = control(QStringLiteral("Edit1")))
       first->setFocus();

@@ -1,20 +1,43 @@
 #include "browse/reportform.h"
 
+#include "browse/listtable.h"
 #include "browse/quonpreview.h"
 
 #include "app/context.h"
+#include "app/schoolmsDM.h"
 
 #include <QApplication>
 
-TreportForm::TreportForm(const QString &caption, report::ListReport declaration, QWidget *parent)
-    : QWidget(parent), QuickRep1(std::move(declaration)) {
+namespace {
+report::ListReport named(report::ListReport d, const QString &caption) {
+  if (d.name.isEmpty())
+    d.name = caption;
+  return d;
+}
+} // namespace
+
+TreportForm::TreportForm(const QString &caption, report::ListReport declaration,
+                         db::Query *TschoolmsDMForm::*dataset, QWidget *parent)
+    : QWidget(parent), QuickRep1(named(std::move(declaration), caption)), m_dataset(dataset) {
   setWindowTitle(caption);
 }
 
+TreportForm::TreportForm(const browse::ListTable &list, QWidget *parent)
+    : TreportForm(list.reportCaption, list.report, list.dataset, parent) {
+  m_make = list.makeReport;
+}
+
+db::Query *TreportForm::boundDataset() const { return m_dataset ? app::dm().*m_dataset : nullptr; }
+
 report::Report TreportForm::layout(QPageLayout::Orientation orientation) const {
-  report::ListReport d = QuickRep1;
-  d.orientation = orientation;
-  report::Report r = d.make();
+  report::Report r;
+  if (m_make) {
+    r = m_make(orientation);
+  } else {
+    report::ListReport d = QuickRep1;
+    d.orientation = orientation;
+    r = d.make();
+  }
   applyLabels(r);
   return r;
 }
@@ -33,13 +56,4 @@ void TreportForm::preview(db::Query *dataset) {
   TQuonPreview::run(
       layout().build(ds), [this, ds](QPageLayout::Orientation o) { return layout(o).build(ds); },
       QApplication::activeWindow());
-}
-
-TreportForm *TreportForm::forDataset(const db::Query *dataset) {
-  if (!dataset)
-    return nullptr;
-  for (QWidget *w : app::ctx().windows().all())
-    if (auto *form = qobject_cast<TreportForm *>(w); form && form->boundDataset() == dataset)
-      return form;
-  return nullptr;
 }

@@ -135,14 +135,4 @@ QString checkSystemDatabase(const QString &path, const QString &password) {
   return checkDatabaseFile(path, password).reason;
 }
 
-void completeSchema(db::Connection &c) {
-  QSet<QString> present;
-  for (const db::SchemaObject &o : db::schemaObjects(c.handle()))
-    present.insert(o.type + u'\n' + o.name);
-  for (const db::SchemaObject &o : db::schemaObjectsOf(schema::createStatements())) {
-    if (o.type == u"index" && !o.sql.isEmpty() && !present.contains(o.type + u'\n' + o.name))
-      c.execute(o.sql);
-  }
-}
-
 } // namespace maint

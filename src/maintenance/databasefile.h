@@ -6,10 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-namespace db {
-class Connection;
-}
-
 namespace maint {
 
 struct FileCheck {
@@ -25,7 +21,7 @@ struct FileCheck {
 // (table, index, trigger, view) is exactly one of this system's and which
 // passes the engine's integrity check with cell-size checking on. Every table
 // of the system must be there; an index added since the file was written may
-// be missing (completeSchema adds it). A file that is no database is refused
+// be missing (the schema upgrade adds it). A file that is no database is refused
 // from its first page, whatever its size. When the integrity check fails and
 // `logFile` is given, the engine's report is appended there and the reason
 // names that file.
@@ -36,9 +32,5 @@ QString checkSystemDatabase(const QString &path, const QString &password);
 
 // The log beside the database where refused files' reports go.
 QString checkLogPath(const QString &databasePath);
-
-// Creates the schema objects of this system that the open database lacks
-// (the indexes added since an earlier version wrote it). Throws db::Error.
-void completeSchema(db::Connection &c);
 
 } // namespace maint

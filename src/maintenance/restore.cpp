@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/context.h"
+#include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
 #include "platform/dialogs/dialogs.h"
@@ -18,8 +19,7 @@ TrestoreForm::TrestoreForm(QWidget *parent)
 void TrestoreForm::BitBtn2Click() {
   // OpenDialog1: the backup folder, "*.vqb" files only.
   const QString file = dialogs::provider().openFile(
-      this, QStringLiteral("打开"), app::ctx().exeFolder() + QStringLiteral("backup"),
-      QStringLiteral("*.vqb (*.vqb)"));
+      this, QStringLiteral("打开"), app::ctx().backupFolder(), QStringLiteral("*.vqb (*.vqb)"));
   if (!file.isEmpty())
     Edit1->setText(QDir::toNativeSeparators(file));
 }
@@ -71,7 +71,7 @@ void TrestoreForm::BitBtn1Click() {
   if (!reopened)
     return;
   // A backup written by an earlier version gets the indexes added since.
-  if (!app::guarded([&] { maint::completeSchema(*c.dm().mainADOC); }))
+  if (!app::guarded([&] { schema::upgrade(*c.dm().mainADOC); }))
     return;
   dialogs::notice(this, QStringLiteral("恭喜，您已经恢复数据成功！"));
   accept();

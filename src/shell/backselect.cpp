@@ -104,8 +104,8 @@ QPixmap loadPicture(const QString &path) {
 } // namespace
 
 void TBackSelectForm::BitBtn3Click() {
-  const QString file = dialogs::provider().openFile(
-      this, windowTitle(), app::ctx().exeFolder() + QStringLiteral(u"背景图片"), pictureFilters());
+  const QString file = dialogs::provider().openFile(this, windowTitle(),
+                                                    app::ctx().picturesFolder(), pictureFilters());
   if (file.isEmpty())
     return;
   const QPixmap picture = loadPicture(file);

@@ -1,10 +1,10 @@
 #include "shell/changemm.h"
 
 #include "app/context.h"
+#include "app/password.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
-#include "security/password.h"
 #include "shell/formparts.h"
 #include "shell/operatorcheck.h"
 

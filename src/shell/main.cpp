@@ -1,10 +1,11 @@
 #include "shell/main.h"
 
 #include "app/context.h"
+#include "app/functions.h"
+#include "app/permission.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/outlookbar.h"
-#include "security/permission.h"
 #include "shell/backselect.h"
 #include "shell/bqxx.h"
 #include "shell/changemm.h"
@@ -25,86 +26,87 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
 const QString kTitle = QStringLiteral(u"禾鸣学校管理系统6.1版     学校名称：");
 
-// One function of the main window: its menu item and its side-bar twin.
+// One function of the main window: its menu item and its side-bar twin. A
+// gated item runs its function; its side-bar caption is the function's name
+// and its section the function's category.
 struct Item {
   const char *menuName;
-  const char16_t *menuCaption;
-  int section; // from 0
-  const char16_t *sideCaption;
-  const char16_t *functionName; // nullptr: not gated
+  std::optional<app::Function> function; // none: not gated
+  const char16_t *menuCaption;           // nullptr: the function's name
   void (TmainForm::*menuHandler)();
   void (TmainForm::*sideHandler)();
 };
 
+using F = app::Function;
 const Item kItems[] = {
-    {"N9", u"班级登记", 0, u"班级登记", u"班级登记", &TmainForm::N9Click,
-     &TmainForm::fcOutlookBar1OutlookList1Items0Click},
-    {"N10", u"课程登记", 0, u"课程登记", u"课程登记", &TmainForm::N10Click,
+    {"N9", F::bjdj, nullptr, &TmainForm::N9Click, &TmainForm::fcOutlookBar1OutlookList1Items0Click},
+    {"N10", F::kcdj, nullptr, &TmainForm::N10Click,
      &TmainForm::fcOutlookBar1OutlookList1Items1Click},
-    {"N11", u"宿舍登记", 0, u"宿舍登记", u"宿舍登记", &TmainForm::N11Click,
+    {"N11", F::ssdj, nullptr, &TmainForm::N11Click,
      &TmainForm::fcOutlookBar1OutlookList1Items2Click},
-    {"N12", u"部门登记", 0, u"部门登记", u"部门登记", &TmainForm::N12Click,
+    {"N12", F::bmdj, nullptr, &TmainForm::N12Click,
      &TmainForm::fcOutlookBar1OutlookList1Items3Click},
-    {"N13", u"其它", 0, u"其它", u"其它", &TmainForm::N13Click,
+    {"N13", F::qtdj, nullptr, &TmainForm::N13Click,
      &TmainForm::fcOutlookBar1OutlookList1Items4Click},
-    {"N14", u"员工档案管理", 1, u"员工档案基本信息", u"员工档案基本信息", &TmainForm::N14Click,
+    {"N14", F::ygda, u"员工档案管理", &TmainForm::N14Click,
      &TmainForm::fcOutlookBar1OutlookList2Items0Click},
-    {"N15", u"学生档案管理", 1, u"学生档案基本信息", u"学生档案基本信息", &TmainForm::N15Click,
+    {"N15", F::xsda, u"学生档案管理", &TmainForm::N15Click,
      &TmainForm::fcOutlookBar1OutlookList2Items1Click},
-    {"N16", u"员工变动管理", 2, u"员工变动管理", u"员工变动管理", &TmainForm::N16Click,
+    {"N16", F::ygbd, nullptr, &TmainForm::N16Click,
      &TmainForm::fcOutlookBar1OutlookList3Items0Click},
-    {"N17", u"学生变动管理", 2, u"学生变动管理", u"学生变动管理", &TmainForm::N17Click,
+    {"N17", F::xsbd, nullptr, &TmainForm::N17Click,
      &TmainForm::fcOutlookBar1OutlookList3Items1Click},
-    {"N20", u"成绩录入", 3, u"成绩录入", u"成绩录入", &TmainForm::N20Click,
+    {"N20", F::cjlr, nullptr, &TmainForm::N20Click,
      &TmainForm::fcOutlookBar1OutlookList4Items0Click},
-    {"N21", u"成绩查询", 3, u"成绩查询", u"成绩查询", &TmainForm::N21Click,
+    {"N21", F::xscjcx, nullptr, &TmainForm::N21Click,
      &TmainForm::fcOutlookBar1OutlookList4Items1Click},
-    {"N22", u"成绩统计", 3, u"成绩统计", u"成绩统计", &TmainForm::N22Click,
+    {"N22", F::xscjtj, nullptr, &TmainForm::N22Click,
      &TmainForm::fcOutlookBar1OutlookList4Items2Click},
-    {"N23", u"不及格名单", 3, u"不及格名单", u"不及格名单", &TmainForm::N23Click,
+    {"N23", F::bjgmd, nullptr, &TmainForm::N23Click,
      &TmainForm::fcOutlookBar1OutlookList4Items3Click},
-    {"N24", u"学生单科名次", 3, u"学生单科名次", u"学生单科名次", &TmainForm::N24Click,
+    {"N24", F::dkmc, nullptr, &TmainForm::N24Click,
      &TmainForm::fcOutlookBar1OutlookList4Items4Click},
-    {"N25", u"学生总分名次", 3, u"学生总分名次", u"学生总分名次", &TmainForm::N25Click,
+    {"N25", F::zfmc, nullptr, &TmainForm::N25Click,
      &TmainForm::fcOutlookBar1OutlookList4Items5Click},
-    {"N26", u"成绩通知单", 3, u"成绩通知单", u"成绩通知单", &TmainForm::N26Click,
+    {"N26", F::cjtzd, nullptr, &TmainForm::N26Click,
      &TmainForm::fcOutlookBar1OutlookList4Items6Click},
-    {"N18", u"员工考勤管理", 4, u"员工考勤管理", u"员工考勤管理", &TmainForm::N18Click,
+    {"N18", F::ygkq, nullptr, &TmainForm::N18Click,
      &TmainForm::fcOutlookBar1OutlookList5Items0Click},
-    {"N19", u"学生考勤管理", 4, u"学生考勤管理", u"学生考勤管理", &TmainForm::N19Click,
+    {"N19", F::xskq, nullptr, &TmainForm::N19Click,
      &TmainForm::fcOutlookBar1OutlookList5Items1Click},
-    {"N40", u"学生报名", 5, u"学生报名", u"学生报名", &TmainForm::N40Click,
+    {"N40", F::xsbm, nullptr, &TmainForm::N40Click,
      &TmainForm::fcOutlookBar1OutlookList6Items0Click},
-    {"N41", u"支出费用", 5, u"支出费用", u"支出费用", &TmainForm::N41Click,
+    {"N41", F::zcfy, nullptr, &TmainForm::N41Click,
      &TmainForm::fcOutlookBar1OutlookList6Items1Click},
-    {"N27", u"员工培训", 5, u"员工培训", u"员工培训", &TmainForm::N27Click,
+    {"N27", F::ygpx, nullptr, &TmainForm::N27Click,
      &TmainForm::fcOutlookBar1OutlookList6Items2Click},
-    {"N28", u"学生体检", 5, u"学生体检", u"学生体检", &TmainForm::N28Click,
+    {"N28", F::xstj, nullptr, &TmainForm::N28Click,
      &TmainForm::fcOutlookBar1OutlookList6Items3Click},
-    {"N29", u"任课管理", 5, u"任课管理", u"任课管理", &TmainForm::N29Click,
+    {"N29", F::rkgl, nullptr, &TmainForm::N29Click,
      &TmainForm::fcOutlookBar1OutlookList6Items4Click},
-    {"N30", u"员工奖惩管理", 5, u"员工奖惩管理", u"员工奖惩管理", &TmainForm::N30Click,
+    {"N30", F::ygjc, nullptr, &TmainForm::N30Click,
      &TmainForm::fcOutlookBar1OutlookList6Items5Click},
-    {"N31", u"学生奖惩管理", 5, u"学生奖惩管理", u"学生奖惩管理", &TmainForm::N31Click,
+    {"N31", F::xsjc, nullptr, &TmainForm::N31Click,
      &TmainForm::fcOutlookBar1OutlookList6Items6Click},
-    {"N32", u"操作权限", 6, u"操作权限", u"操作权限", &TmainForm::N32Click,
+    {"N32", F::czqx, nullptr, &TmainForm::N32Click,
      &TmainForm::fcOutlookBar1OutlookList7Items0Click},
-    {"N33", u"数据备份", 6, u"数据备份", u"数据备份", &TmainForm::N33Click,
+    {"N33", F::sjbf, nullptr, &TmainForm::N33Click,
      &TmainForm::fcOutlookBar1OutlookList7Items1Click},
-    {"N34", u"数据恢复", 6, u"数据恢复", u"数据恢复", &TmainForm::N34Click,
+    {"N34", F::sjhf, nullptr, &TmainForm::N34Click,
      &TmainForm::fcOutlookBar1OutlookList7Items2Click},
-    {"N35", u"数据压缩", 6, u"数据压缩", u"数据压缩", &TmainForm::N35Click,
+    {"N35", F::sjys, nullptr, &TmainForm::N35Click,
      &TmainForm::fcOutlookBar1OutlookList7Items3Click},
-    {"N36", u"数据清理", 6, u"数据清理", u"数据清理", &TmainForm::N36Click,
+    {"N36", F::sjql, nullptr, &TmainForm::N36Click,
      &TmainForm::fcOutlookBar1OutlookList7Items4Click},
-    {"N37", u"版权信息", 7, u"版权信息", nullptr, &TmainForm::N37Click,
+    {"N37", std::nullopt, u"版权信息", &TmainForm::N37Click,
      &TmainForm::fcOutlookBar1OutlookList8Items0Click},
-    {"N39", u"系统介绍", 7, u"系统介绍", nullptr, &TmainForm::N39Click,
+    {"N39", std::nullopt, u"系统介绍", &TmainForm::N39Click,
      &TmainForm::fcOutlookBar1OutlookList8Items1Click},
 };
 
@@ -217,12 +219,20 @@ void TmainForm::buildMenuAndSideBar() {
     fcOutlookBar1->addSection(QString::fromUtf16(kSections[i]));
   }
   for (const Item &item : kItems) {
-    QAction *a = menus[item.section]->addAction(QString::fromUtf16(item.menuCaption));
+    const QString name =
+        item.function ? app::functionName(*item.function) : QString::fromUtf16(item.menuCaption);
+    const QString category = item.function
+                                 ? app::function(*item.function).category
+                                 : QString::fromUtf16(kSections[std::size(kSections) - 1]);
+    int section = 0;
+    while (QString::fromUtf16(kSections[section]) != category)
+      ++section;
+    QAction *a =
+        menus[section]->addAction(item.menuCaption ? QString::fromUtf16(item.menuCaption) : name);
     a->setObjectName(QString::fromLatin1(item.menuName));
     connect(a, &QAction::triggered, this, item.menuHandler);
-    const QString side = QString::fromUtf16(item.sideCaption);
     QToolButton *b = fcOutlookBar1->addItem(
-        item.section, side, shell::tileIcon(side.left(1), kSectionColours[item.section]));
+        section, name, shell::tileIcon(name.left(1), kSectionColours[section]));
     connect(b, &QToolButton::clicked, this, item.sideHandler);
   }
   QAction *input = bar->addAction(QStringLiteral(u"输入法"));
@@ -256,42 +266,43 @@ bool TmainForm::setBackgroundPicture(const QString &path) {
   return true;
 }
 
-void TmainForm::runGated(const QString &functionName) {
-  if (!security::CheckPermission(functionName, security::refusalMessage(functionName), this))
+void TmainForm::runGated(app::Function function) {
+  const app::FunctionInfo &f = app::function(function);
+  if (!security::CheckPermission(f.name, f.refusal, this))
     return;
-  app::ctx().windows().runFunction(functionName);
+  app::ctx().windows().runFunction(f.name);
 }
 
-void TmainForm::N9Click() { runGated(QStringLiteral(u"班级登记")); }
-void TmainForm::N10Click() { runGated(QStringLiteral(u"课程登记")); }
-void TmainForm::N11Click() { runGated(QStringLiteral(u"宿舍登记")); }
-void TmainForm::N12Click() { runGated(QStringLiteral(u"部门登记")); }
-void TmainForm::N13Click() { runGated(QStringLiteral(u"其它")); }
-void TmainForm::N14Click() { runGated(QStringLiteral(u"员工档案基本信息")); }
-void TmainForm::N15Click() { runGated(QStringLiteral(u"学生档案基本信息")); }
-void TmainForm::N16Click() { runGated(QStringLiteral(u"员工变动管理")); }
-void TmainForm::N17Click() { runGated(QStringLiteral(u"学生变动管理")); }
-void TmainForm::N20Click() { runGated(QStringLiteral(u"成绩录入")); }
-void TmainForm::N21Click() { runGated(QStringLiteral(u"成绩查询")); }
-void TmainForm::N22Click() { runGated(QStringLiteral(u"成绩统计")); }
-void TmainForm::N23Click() { runGated(QStringLiteral(u"不及格名单")); }
-void TmainForm::N24Click() { runGated(QStringLiteral(u"学生单科名次")); }
-void TmainForm::N25Click() { runGated(QStringLiteral(u"学生总分名次")); }
-void TmainForm::N26Click() { runGated(QStringLiteral(u"成绩通知单")); }
-void TmainForm::N18Click() { runGated(QStringLiteral(u"员工考勤管理")); }
-void TmainForm::N19Click() { runGated(QStringLiteral(u"学生考勤管理")); }
-void TmainForm::N40Click() { runGated(QStringLiteral(u"学生报名")); }
-void TmainForm::N41Click() { runGated(QStringLiteral(u"支出费用")); }
-void TmainForm::N27Click() { runGated(QStringLiteral(u"员工培训")); }
-void TmainForm::N28Click() { runGated(QStringLiteral(u"学生体检")); }
-void TmainForm::N29Click() { runGated(QStringLiteral(u"任课管理")); }
-void TmainForm::N30Click() { runGated(QStringLiteral(u"员工奖惩管理")); }
-void TmainForm::N31Click() { runGated(QStringLiteral(u"学生奖惩管理")); }
-void TmainForm::N32Click() { runGated(QStringLiteral(u"操作权限")); }
-void TmainForm::N33Click() { runGated(QStringLiteral(u"数据备份")); }
-void TmainForm::N34Click() { runGated(QStringLiteral(u"数据恢复")); }
-void TmainForm::N35Click() { runGated(QStringLiteral(u"数据压缩")); }
-void TmainForm::N36Click() { runGated(QStringLiteral(u"数据清理")); }
+void TmainForm::N9Click() { runGated(F::bjdj); }
+void TmainForm::N10Click() { runGated(F::kcdj); }
+void TmainForm::N11Click() { runGated(F::ssdj); }
+void TmainForm::N12Click() { runGated(F::bmdj); }
+void TmainForm::N13Click() { runGated(F::qtdj); }
+void TmainForm::N14Click() { runGated(F::ygda); }
+void TmainForm::N15Click() { runGated(F::xsda); }
+void TmainForm::N16Click() { runGated(F::ygbd); }
+void TmainForm::N17Click() { runGated(F::xsbd); }
+void TmainForm::N20Click() { runGated(F::cjlr); }
+void TmainForm::N21Click() { runGated(F::xscjcx); }
+void TmainForm::N22Click() { runGated(F::xscjtj); }
+void TmainForm::N23Click() { runGated(F::bjgmd); }
+void TmainForm::N24Click() { runGated(F::dkmc); }
+void TmainForm::N25Click() { runGated(F::zfmc); }
+void TmainForm::N26Click() { runGated(F::cjtzd); }
+void TmainForm::N18Click() { runGated(F::ygkq); }
+void TmainForm::N19Click() { runGated(F::xskq); }
+void TmainForm::N40Click() { runGated(F::xsbm); }
+void TmainForm::N41Click() { runGated(F::zcfy); }
+void TmainForm::N27Click() { runGated(F::ygpx); }
+void TmainForm::N28Click() { runGated(F::xstj); }
+void TmainForm::N29Click() { runGated(F::rkgl); }
+void TmainForm::N30Click() { runGated(F::ygjc); }
+void TmainForm::N31Click() { runGated(F::xsjc); }
+void TmainForm::N32Click() { runGated(F::czqx); }
+void TmainForm::N33Click() { runGated(F::sjbf); }
+void TmainForm::N34Click() { runGated(F::sjhf); }
+void TmainForm::N35Click() { runGated(F::sjys); }
+void TmainForm::N36Click() { runGated(F::sjql); }
 void TmainForm::fcOutlookBar1OutlookList1Items0Click() { N9Click(); }
 void TmainForm::fcOutlookBar1OutlookList1Items1Click() { N10Click(); }
 void TmainForm::fcOutlookBar1OutlookList1Items2Click() { N11Click(); }

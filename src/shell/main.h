@@ -4,6 +4,7 @@
 // run the same handler: gated functions pass the permission gate and then run
 // the function registered under their name; the toolbar buttons and the
 // system-information items are not gated.
+#include "app/functions.h"
 #include "shell/exitbackup.h"
 
 #include <QMainWindow>
@@ -128,7 +129,7 @@ protected:
 
 private:
   // The gate, then the function registered under the name.
-  void runGated(const QString &functionName);
+  void runGated(app::Function function);
   void buildMenuAndSideBar();
   QToolButton *addToolButton(const QString &name, const QString &caption, const QIcon &icon);
 

@@ -1,10 +1,10 @@
 #include "shell/operatorcheck.h"
 
 #include "app/context.h"
+#include "app/password.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
-#include "security/password.h"
 
 #include <QComboBox>
 #include <QLineEdit>

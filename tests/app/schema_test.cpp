@@ -1,10 +1,10 @@
 // The schema as the engine stores it, the rows a new database ships with, the
 // demo school and the operator password rules.
+#include "app/password.h"
 #include "app/schema.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
-#include "security/password.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>

@@ -18,8 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
 namespace {
-QString tableOf(const browse::ListDescriptor &l) {
-  return QRegularExpression(u"\\[([^\\]]+)\\]"_s).match(l.insertSql).captured(1);
+QString tableOf(const browse::ListTable &l) {
+  return QRegularExpression(u"\\[([^\\]]+)\\]"_s).match(l.insertSql()).captured(1);
 }
 } // namespace
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     env.exec(u"insert into [班级类别] ([类别]) values('普通班'),('实验班')"_s);
     env.exec(u"insert into [班级系组] ([系组]) values('文科'),('理科')"_s);
-    browse::ListDescriptor *list = ListEnv::list(function);
+    browse::ListTable *list = ListEnv::list(function);
     const QString table = tableOf(*list);
     // One row is in the list already: a failed save must leave it showing.
     env.exec(u"insert into [%1] ([%2]) values('已有')"_s.arg(table, list->fields[1].column));
@@ -103,7 +103,7 @@ private Q_SLOTS:
     QCOMPARE(env.shownRows(), stored);
     QVERIFY(env.browser->DBGrid1->isColumnHidden(0));
     if (ok) {
-      for (const QString &name : list->emptiedAfterAdd)
+      for (const QString &name : list->emptiedAfterAddControls())
         QCOMPARE(static_cast<QLineEdit *>(e->control(name))->text(), QString());
       QVERIFY(e->addMode); // stays open for the next row
     }
@@ -177,8 +177,10 @@ private Q_SLOTS:
   }
   void statements() {
     QFETCH(QString, function);
-    QTEST(ListEnv::list(function)->insertSql, "insert");
-    QTEST(ListEnv::list(function)->updateSql, "update");
+    ListEnv env;
+    QVERIFY(env.start());
+    QTEST(ListEnv::list(function)->insertSql(), "insert");
+    QTEST(ListEnv::list(function)->updateSql(), "update");
   }
 
   // Every control a descriptor names exists in its windows with the right
@@ -192,31 +194,30 @@ private Q_SLOTS:
     QFETCH(QString, function);
     ListEnv env;
     QVERIFY(env.start());
-    browse::ListDescriptor *l = ListEnv::list(function);
+    browse::ListTable *l = ListEnv::list(function);
     browse::EntryWindow *e = l->entry();
     browse::QueryWindow *q = l->query();
     QVERIFY(e && q);
     QStringList params;
-    for (const browse::EntryField &f : l->fields) {
+    for (const browse::Field &f : l->fields) {
       QVERIFY2(e->control(f.control), qPrintable(f.control));
       QCOMPARE(bool(qobject_cast<QComboBox *>(e->control(f.control))),
-               f.kind == browse::ValueKind::PickList);
+               f.kind == browse::Kind::Pick);
       params << f.param;
     }
-    QStringList names = l->addEmpties + l->addNoSelection + l->emptiedAfterAdd;
-    for (const auto &r : l->required)
-      names << r.control;
-    for (const auto &p : l->pickLists)
-      names << p.combos;
+    QStringList names = l->emptiedAfterAddControls();
+    for (const browse::Field &f : l->fields)
+      if (f.required || !f.listSql.isEmpty())
+        names << f.control;
     for (const QString &n : names)
       QVERIFY2(e->control(n), qPrintable(n));
     for (const browse::Criterion &c : l->criteria) {
       QVERIFY2(q->check(c.check), qPrintable(c.check));
       QVERIFY2(q->control(c.control), qPrintable(c.control));
       QVERIFY(l->bound()->fieldIndex(c.column) >= 0 || !l->bound()->isOpen());
+      if (!c.listSql.isEmpty())
+        QVERIFY(q->findChild<widgets::ComboBox *>(c.control));
     }
-    for (const browse::DropDownFill &d : l->dropDowns)
-      QVERIFY(q->findChild<widgets::ComboBox *>(d.combo));
     auto paramsOf = [](const QString &sql) {
       QStringList out;
       for (const auto &m : QRegularExpression(u":(\\w+)"_s).globalMatch(sql))
@@ -224,10 +225,10 @@ private Q_SLOTS:
       return out;
     };
     params.sort();
-    QStringList ins = paramsOf(l->insertSql), upd = paramsOf(l->updateSql);
+    QStringList ins = paramsOf(l->insertSql()), upd = paramsOf(l->updateSql());
     ins.sort();
     QCOMPARE(ins, params);
-    QVERIFY(l->updateSql.endsWith(u"where [编号]=:bh"_s));
+    QVERIFY(l->updateSql().endsWith(u"where [编号]=:bh"_s));
     upd.removeAll(u"bh"_s);
     upd.sort();
     QCOMPARE(upd, params);
@@ -235,7 +236,7 @@ private Q_SLOTS:
     db::Query *ds = l->bound();
     ds->open();
     QCOMPARE(l->fields.size(), ds->fieldCount() - 1);
-    for (const browse::EntryField &f : l->fields)
+    for (const browse::Field &f : l->fields)
       QVERIFY2(ds->fieldIndex(f.column) > 0, qPrintable(f.column));
     QCOMPARE(l->widths.size(), ds->fieldCount() - 1);
   }

@@ -83,12 +83,12 @@ private Q_SLOTS:
     QVERIFY(!app::dm().ADODS_lb->isOpen());
     QVERIFY(!app::dm().ADODS_xz->isOpen());
     // The entry window's list is refilled only when the browse window opens it.
-    QCOMPARE(entry->ComboBox1->count(), 0);
+    QCOMPARE(entry->combo(u"ComboBox1"_s)->count(), 0);
     env.open(u"班级登记"_s);
     env.fixture.dialogs.onModal = nullptr;
     env.browser->SpeedButton1Click();
-    QCOMPARE(entry->ComboBox1->count(), 3);
-    QCOMPARE(entry->ComboBox1->itemText(2), u"艺术班"_s);
+    QCOMPARE(entry->combo(u"ComboBox1"_s)->count(), 3);
+    QCOMPARE(entry->combo(u"ComboBox1"_s)->itemText(2), u"艺术班"_s);
   }
 
   void deleteTakesTheCurrentRowWithoutAQuestion() {

@@ -108,7 +108,7 @@ private Q_SLOTS:
     QFETCH(QStringList, queryTexts);
     ListEnv env;
     QVERIFY(env.start());
-    browse::ListDescriptor *l = ListEnv::list(function);
+    browse::ListTable *l = ListEnv::list(function);
     QVERIFY(l);
     browse::EntryWindow *e = l->entry();
     browse::QueryWindow *q = l->query();
@@ -116,9 +116,13 @@ private Q_SLOTS:
     QCOMPARE(textsOf(e, namesOf(entryTexts)), entryTexts);
     QTEST(q->windowTitle(), "queryCaption");
     QCOMPARE(textsOf(q, namesOf(queryTexts)), queryTexts);
-    QCOMPARE(l->required.size(), 1);
-    QTEST(l->required[0].control + u'=' + l->required[0].message, "required");
-    QTEST(l->successMessage, "success");
+    QStringList required;
+    for (const browse::Field &f : l->fields)
+      if (f.required)
+        required << f.control + u'=' + f.requiredMessage;
+    QCOMPARE(required.size(), 1);
+    QTEST(required[0], "required");
+    QTEST(l->message(), "success");
     QTEST(l->widths, "widths");
     // Pick-only lists in the entry window, typing allowed in the query window.
     for (QComboBox *c : e->findChildren<QComboBox *>())

@@ -1,5 +1,6 @@
 // The browse window through the class list: opening, Add, Modify with its
 // conversions, Delete, Query and closing, headless with scripted dialogs.
+#include "app/permission.h"
 #include "basic/bjcx.h"
 #include "basic/bjdjsingle.h"
 #include "basic/lists.h"
@@ -7,7 +8,6 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
-#include "security/permission.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>
@@ -69,12 +69,12 @@ private Q_SLOTS:
     env.fixture.dialogs.onModal = [&](QDialog *) { return ++modal, 0; };
     env.browser->SpeedButton2Click();
     QCOMPARE(modal, 1);
-    QCOMPARE(e->Edit1->text(), u"G1"_s);
-    QCOMPARE(e->Edit5->text(), QString());           // 0 shows empty
-    QCOMPARE(e->ComboBox1->currentText(), u"Art"_s); // letter case ignored
-    QCOMPARE(e->ComboBox2->currentIndex(), -1);      // no longer in the list
-    QCOMPARE(e->Edit6->text(), QString());           // NULL shows empty
-    QCOMPARE(e->ComboBox1->count(), 2);              // refilled
+    QCOMPARE(e->edit(u"Edit1"_s)->text(), u"G1"_s);
+    QCOMPARE(e->edit(u"Edit5"_s)->text(), QString());            // 0 shows empty
+    QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"Art"_s); // letter case ignored
+    QCOMPARE(e->combo(u"ComboBox2"_s)->currentIndex(), -1);      // no longer in the list
+    QCOMPARE(e->edit(u"Edit6"_s)->text(), QString());            // NULL shows empty
+    QCOMPARE(e->combo(u"ComboBox1"_s)->count(), 2);              // refilled
     QVERIFY(!e->addMode);
     QCOMPARE(e->editKey, 1);
     // A double click on the second row opens the same window with that row.
@@ -82,11 +82,11 @@ private Q_SLOTS:
     env.browser->DBGrid1->setCurrentIndex(second);
     Q_EMIT env.browser->DBGrid1->doubleClicked(second);
     QCOMPARE(modal, 2);
-    QCOMPARE(e->Edit5->text(), u"45"_s);
-    QCOMPARE(e->ComboBox1->currentText(), u"普通班"_s);
+    QCOMPARE(e->edit(u"Edit5"_s)->text(), u"45"_s);
+    QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"普通班"_s);
     QCOMPARE(e->editKey, 2);
     // Saving the change updates that row only and closes the window.
-    e->Edit4->setText(u"  赵丽 "_s);
+    e->edit(u"Edit4"_s)->setText(u"  赵丽 "_s);
     e->BitBtn1Click();
     QVERIFY(env.fixture.dialogs.messages.isEmpty());
     QCOMPARE(e->result(), int(QDialog::Accepted));
@@ -106,12 +106,12 @@ private Q_SLOTS:
     QVERIFY(env.fixture.dialogs.messages.isEmpty());
     // Add needs none: the entry window opens, emptied, for adding.
     auto *e = app::window<TbjdjsingleForm>();
-    e->Edit2->setText(u"旧的"_s);
+    e->edit(u"Edit2"_s)->setText(u"旧的"_s);
     e->addMode = false;
     env.browser->SpeedButton1Click();
     QCOMPARE(env.fixture.dialogs.shown, QList<QDialog *>{e});
     QVERIFY(e->addMode);
-    QCOMPARE(e->Edit2->text(), QString());
+    QCOMPARE(e->edit(u"Edit2"_s)->text(), QString());
   }
 
   void deleteAsksFirst_data() {
@@ -153,7 +153,7 @@ private Q_SLOTS:
     auto *q = app::window<TbjcxForm>();
     env.fixture.dialogs.onModal = [&](QDialog *w) {
       if (w == q) {
-        q->Edit3->setText(u"高一"_s);
+        q->edit(u"Edit3"_s)->setText(u"高一"_s);
         q->BitBtn1Click();
       }
       return 0;
@@ -163,7 +163,7 @@ private Q_SLOTS:
     auto *e = app::window<TbjdjsingleForm>();
     env.fixture.dialogs.onModal = [&](QDialog *w) {
       if (w == e) {
-        e->Edit3->setText(u"高二"_s);
+        e->edit(u"Edit3"_s)->setText(u"高二"_s);
         e->BitBtn1Click();
       }
       return 0;
@@ -174,9 +174,9 @@ private Q_SLOTS:
     // Closing turns every list's filter off and closes it.
     app::dm().ADODS_kcdj->open();
     env.browser->SpeedButton6Click();
-    for (auto member : browse::listDatasets()) {
-      QVERIFY(!(app::dm().*member)->isOpen());
-      QVERIFY(!(app::dm().*member)->filtered());
+    for (browse::ListTable *list : env.browser->lists()) {
+      QVERIFY(!list->bound()->isOpen());
+      QVERIFY(!list->bound()->filtered());
     }
     // The next opening shows the whole table.
     env.open(u"班级登记"_s);
@@ -216,9 +216,9 @@ private Q_SLOTS:
     env.open(u"班级登记"_s);
     auto *q = app::window<TbjcxForm>();
     // Left-overs of an earlier query are reset by the browse window.
-    q->Edit1->setText(u"old"_s);
+    q->edit(u"Edit1"_s)->setText(u"old"_s);
     env.fixture.dialogs.onModal = [&](QDialog *) {
-      if (!q->Edit1->text().isEmpty() || q->CheckBox1->isChecked())
+      if (!q->edit(u"Edit1"_s)->text().isEmpty() || q->check(u"CheckBox1"_s)->isChecked())
         return 0; // not reset: leave unfiltered, the comparison fails
       for (const QString &t : typed) {
         const QString name = t.section(u'=', 0, 0), value = t.section(u'=', 1);
@@ -247,20 +247,20 @@ private Q_SLOTS:
     env.exec(u"insert into [班级类别] ([类别]) values('普通班'),('实验班')"_s);
     auto *q = app::window<TbjcxForm>();
     q->reset();
-    q->Edit4->setText(u"  王 "_s);
-    QVERIFY(q->CheckBox5->isChecked());
-    q->Edit4->setText(u"  "_s);
-    QVERIFY(!q->CheckBox5->isChecked());
-    q->ComboBox1->setEditText(u"普"_s);
-    QVERIFY(q->CheckBox4->isChecked());
-    q->ComboBox1->showPopup();
-    QCOMPARE(q->ComboBox1->count(), 2);
-    QCOMPARE(q->ComboBox1->currentText(), u"普"_s); // what was typed stays
-    q->ComboBox1->hidePopup();
+    q->edit(u"Edit4"_s)->setText(u"  王 "_s);
+    QVERIFY(q->check(u"CheckBox5"_s)->isChecked());
+    q->edit(u"Edit4"_s)->setText(u"  "_s);
+    QVERIFY(!q->check(u"CheckBox5"_s)->isChecked());
+    q->combo(u"ComboBox1"_s)->setEditText(u"普"_s);
+    QVERIFY(q->check(u"CheckBox4"_s)->isChecked());
+    q->combo(u"ComboBox1"_s)->showPopup();
+    QCOMPARE(q->combo(u"ComboBox1"_s)->count(), 2);
+    QCOMPARE(q->combo(u"ComboBox1"_s)->currentText(), u"普"_s); // what was typed stays
+    q->combo(u"ComboBox1"_s)->hidePopup();
     env.exec(u"insert into [班级类别] ([类别]) values('艺术班')"_s);
-    q->ComboBox1->showPopup();
-    QCOMPARE(q->ComboBox1->count(), 3);
-    q->ComboBox1->hidePopup();
+    q->combo(u"ComboBox1"_s)->showPopup();
+    QCOMPARE(q->combo(u"ComboBox1"_s)->count(), 3);
+    q->combo(u"ComboBox1"_s)->hidePopup();
     // "取消" keeps the list's filter.
     env.open(u"班级登记"_s);
     app::dm().ADODS_bjdj->setFilter(u"[年段]='高一'"_s);

@@ -1,10 +1,10 @@
 // The entry and query machinery on a table with every kind of column: dates,
 // decimals, counts, yes/no; and the full query kind (fuzzy and strict text,
-// date ranges, comparisons). The windows here are built on the same bases as
-// the program's own.
+// date ranges, comparisons). The table is declared here and its windows are
+// built from the declaration alone.
 #include "browse/entrywindow.h"
-#include "browse/formparts.h"
 #include "browse/querywindow.h"
+#include "browse/registerlist.h"
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
@@ -17,91 +17,40 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using browse::CriterionKind;
-using browse::ValueKind;
+using browse::Match;
 using testsupport::ListEnv;
 
 namespace {
 
-browse::ListDescriptor &recordList();
+const schema::Table kRecords = {u"测试记录"_s,
+                                {{u"编号"_s, schema::Kind::AutoNumber},
+                                 {u"名称"_s, schema::Kind::Text},
+                                 {u"日期"_s, schema::Kind::Date},
+                                 {u"金额"_s, schema::Kind::Number},
+                                 {u"次数"_s, schema::Kind::Integer},
+                                 {u"在校"_s, schema::Kind::Bool},
+                                 {u"类别"_s, schema::Kind::Text}}};
 
-class TestEntry : public browse::EntryWindow {
-public:
-  TestEntry() : EntryWindow(recordList()) {
-    using namespace browse::parts;
-    rowsWindow(this,
-               {{label(u"名称："_s), edit(this, "Edit1")},
-                {label(u"日期："_s), date(this, "DateEdit1")},
-                {label(u"金额："_s), edit(this, "Edit2")},
-                {label(u"次数："_s), edit(this, "Edit3")},
-                {label(u"在校："_s), checkBox(this, "CheckBox1", u"在校"_s)}},
-               {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
-    finishSetup();
-  }
-};
-
-class TestQuery : public browse::QueryWindow {
-public:
-  TestQuery() : QueryWindow(recordList()) {
-    using namespace browse::parts;
-    auto *range = new QWidget(this);
-    date(range, "DateEdit1");
-    date(range, "DateEdit2");
-    auto *compare = new QWidget(this);
-    edit(compare, "Edit2");
-    for (const char *r : {"RadioButton1", "RadioButton2", "RadioButton3"})
-      (new QRadioButton(compare))->setObjectName(QLatin1String(r));
-    rowsWindow(
-        this,
-        {{browse::parts::checkBox(this, "CheckBox1", u"名称"_s), edit(this, "Edit1")},
-         {browse::parts::checkBox(this, "CheckBox2", u"日期"_s), range},
-         {browse::parts::checkBox(this, "CheckBox3", u"金额"_s), compare},
-         {browse::parts::checkBox(this, "CheckBox4", u"类别"_s), combo(this, "ComboBox1", true)},
-         {browse::parts::checkBox(this, "CheckBox9", u"模糊查询"_s),
-          browse::parts::checkBox(this, "CheckBox10", u"严格查询"_s)}},
-        {button(this, "BitBtn1", u"确定"_s), button(this, "BitBtn2", u"取消"_s)});
-    finishSetup();
-  }
-};
-
-TestEntry *g_entry = nullptr;
-TestQuery *g_query = nullptr;
-
-browse::ListDescriptor &recordList() {
-  static browse::ListDescriptor l = [] {
-    browse::ListDescriptor d;
-    d.function = u"测试记录"_s;
-    d.dataset = &TschoolmsDMForm::ADODS_zcfy;
+browse::ListTable &recordList() {
+  static browse::ListTable l = [] {
+    browse::ListTable d(app::Function::zcfy, &TschoolmsDMForm::ADODS_zcfy, kRecords);
     d.widths = {90, 90, 90, 90, 90, 90};
-    d.entry = [] { return g_entry; };
-    d.fields = {{u"名称"_s, u"Edit1"_s, ValueKind::Text, u"mc"_s},
-                {u"日期"_s, u"DateEdit1"_s, ValueKind::Date, u"rq"_s},
-                {u"金额"_s, u"Edit2"_s, ValueKind::Decimal, u"je"_s},
-                {u"次数"_s, u"Edit3"_s, ValueKind::Integer, u"cs"_s},
-                {u"在校"_s, u"CheckBox1"_s, ValueKind::Bool, u"zx"_s}};
-    d.insertSql = u"insert into [测试记录] ([名称],[日期],[金额],[次数],[在校]) "
-                  u"values(:mc,:rq,:je,:cs,:zx)"_s;
-    d.updateSql = u"update [测试记录] set [名称]=:mc,[日期]=:rq,[金额]=:je,[次数]=:cs,[在校]=:zx "
-                  u"where [编号]=:bh"_s;
-    d.required = {{u"Edit1"_s, u"名称不能为空！"_s}};
-    d.addEmpties = {u"Edit1"_s, u"DateEdit1"_s, u"Edit2"_s, u"Edit3"_s};
-    d.addDefaults = {{u"DateEdit1"_s, [] { return u"2026-01-15"_s; }}};
+    d.entryCaption = u"测试记录"_s;
+    d.field(u"名称"_s, u"Edit1"_s, u"名称："_s, u"mc"_s).require(u"名称不能为空！"_s);
+    d.field(u"日期"_s, u"DateEdit1"_s, u"日期："_s, u"rq"_s).defaultTo([] {
+      return u"2026-01-15"_s;
+    });
+    d.field(u"金额"_s, u"Edit2"_s, u"金额："_s, u"je"_s);
+    d.field(u"次数"_s, u"Edit3"_s, u"次数："_s, u"cs"_s);
+    d.field(u"在校"_s, u"CheckBox1"_s, u"在校："_s, u"zx"_s).keep();
     d.successMessage = u"测试信息录入成功！"_s;
-    d.emptiedAfterAdd = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s};
-    d.query = [] { return g_query; };
-    d.queryKind = browse::QueryKind::Full;
-    d.criteria = {
-        {u"CheckBox1"_s, u"名称"_s, CriterionKind::Text, u"Edit1"_s},
-        {u"CheckBox2"_s, u"日期"_s, CriterionKind::DateRange, u"DateEdit1"_s, u"DateEdit2"_s},
-        {u"CheckBox3"_s,
-         u"金额"_s,
-         CriterionKind::Compare,
-         u"Edit2"_s,
-         {},
-         {u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s}},
-        {u"CheckBox4"_s, u"类别"_s, CriterionKind::Exact, u"ComboBox1"_s}};
-    d.fuzzyCheck = u"CheckBox9"_s;
-    d.strictCheck = u"CheckBox10"_s;
+    d.queryCaption = u"测试查询"_s;
+    d.full(u"CheckBox9"_s, u"CheckBox10"_s);
+    d.criterion(u"CheckBox1"_s, u"名称"_s, u"名称"_s, Match::Fuzzy, u"Edit1"_s);
+    d.criterion(u"CheckBox2"_s, u"日期"_s, u"日期"_s, Match::DateRange, u"DateEdit1"_s,
+                u"DateEdit2"_s);
+    d.criterion(u"CheckBox3"_s, u"金额"_s, u"金额"_s, Match::Compare, u"Edit2"_s);
+    d.criterion(u"CheckBox4"_s, u"类别"_s, u"类别"_s, Match::Exact, u"ComboBox1"_s);
     return d;
   }();
   return l;
@@ -109,20 +58,19 @@ browse::ListDescriptor &recordList() {
 
 // A started program with the table [测试记录] listed in the browse window.
 struct RecordEnv : ListEnv {
-  std::unique_ptr<TestEntry> entry;
-  std::unique_ptr<TestQuery> query;
+  browse::EntryWindow *entry = nullptr;
+  browse::QueryWindow *query = nullptr;
   bool begin() {
     if (!start())
       return false;
-    app::dm().mainADOC->execute(
-        u"create table [测试记录] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [名称] TEXT, "
-        u"[日期] DATE, [金额] REAL, [次数] INTEGER, [在校] BOOLEAN, [类别] TEXT)"_s);
+    QStringList columns;
+    for (const schema::Column &c : kRecords.columns)
+      columns << u'[' + c.name + u"] "_s + schema::sqlType(c.kind);
+    app::dm().mainADOC->execute(u"create table [测试记录] (%1)"_s.arg(columns.join(u',')));
     app::dm().ADODS_zcfy->setSQL(u"select * from [测试记录]"_s);
-    entry = std::make_unique<TestEntry>();
-    query = std::make_unique<TestQuery>();
-    g_entry = entry.get();
-    g_query = query.get();
-    browser->addList(&recordList());
+    browse::registerList(app::ctx().windows(), recordList());
+    entry = recordList().entry();
+    query = recordList().query();
     return true;
   }
   void showList() {
@@ -167,11 +115,11 @@ private Q_SLOTS:
     env.exec(u"insert into [测试记录] ([名称],[金额],[次数]) values('已有',1,1)"_s);
     env.showList();
     env.fixture.dialogs.onModal = [&](QDialog *) {
-      env.in<QLineEdit>(env.entry.get(), "Edit1")->setText(u"  甲 "_s);
-      env.in<QLineEdit>(env.entry.get(), "DateEdit1")->setText(date);
-      env.in<QLineEdit>(env.entry.get(), "Edit2")->setText(amount);
-      env.in<QLineEdit>(env.entry.get(), "Edit3")->setText(count);
-      env.in<QCheckBox>(env.entry.get(), "CheckBox1")->setChecked(true);
+      env.in<QLineEdit>(env.entry, "Edit1")->setText(u"  甲 "_s);
+      env.in<QLineEdit>(env.entry, "DateEdit1")->setText(date);
+      env.in<QLineEdit>(env.entry, "Edit2")->setText(amount);
+      env.in<QLineEdit>(env.entry, "Edit3")->setText(count);
+      env.in<QCheckBox>(env.entry, "CheckBox1")->setChecked(true);
       env.entry->BitBtn1Click();
       return 0;
     };
@@ -196,12 +144,12 @@ private Q_SLOTS:
              u"('甲','2026-03-01',12.5,0,1),('乙',NULL,0,3,0)"_s);
     env.showList();
     env.browser->SpeedButton1Click();
-    QCOMPARE(env.in<QLineEdit>(env.entry.get(), "DateEdit1")->text(), u"2026-01-15"_s);
+    QCOMPARE(env.in<QLineEdit>(env.entry, "DateEdit1")->text(), u"2026-01-15"_s);
     auto copied = [&] {
       QStringList out;
       for (const char *n : {"Edit1", "DateEdit1", "Edit2", "Edit3"})
-        out << env.in<QLineEdit>(env.entry.get(), n)->text();
-      out << (env.in<QCheckBox>(env.entry.get(), "CheckBox1")->isChecked() ? u"yes"_s : u"no"_s);
+        out << env.in<QLineEdit>(env.entry, n)->text();
+      out << (env.in<QCheckBox>(env.entry, "CheckBox1")->isChecked() ? u"yes"_s : u"no"_s);
       return out;
     };
     env.browser->SpeedButton2Click();
@@ -254,7 +202,7 @@ private Q_SLOTS:
              u"('张三','2025-03-01',5,'甲'),('张三丰','2025-09-01',10,'甲乙'),"
              u"('李四','2026-02-01',20,''),('O''Neil','2024-12-31',30,''),('三',NULL,0,'')"_s);
     env.showList();
-    TestQuery *q = env.query.get();
+    browse::QueryWindow *q = env.query;
     q->show();
     env.fixture.dialogs.onModal = [&](QDialog *) {
       for (const QString &t : typed) {
@@ -288,7 +236,7 @@ private Q_SLOTS:
   void fuzzyAndStrictExcludeEachOther() {
     RecordEnv env;
     QVERIFY(env.begin());
-    TestQuery *q = env.query.get();
+    browse::QueryWindow *q = env.query;
     q->reset();
     q->show();
     QCheckBox *fuzzy = q->check(u"CheckBox9"_s), *strict = q->check(u"CheckBox10"_s);
@@ -320,7 +268,7 @@ private Q_SLOTS:
     db::Query *ds = app::dm().ADODS_zcfy;
     ds->setFilter(u"[名称]='甲'"_s);
     ds->setFiltered(true);
-    TestQuery *q = env.query.get();
+    browse::QueryWindow *q = env.query;
     env.in<QLineEdit>(q, "DateEdit1")->setText(u"2025-13-01"_s);
     q->BitBtn1Click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"日期：“2025-13-01”不是有效的日期！"_s});

@@ -1,5 +1,6 @@
 // The reusable conventions of the windows: key filters, Enter stepping, the
 // date edit and the standard cell painting.
+#include "app/schoolmsDM.h"
 #include "basic/bjdjsingle.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/widgets/combobox.h"
@@ -74,31 +75,34 @@ private Q_SLOTS:
     w->show();
     QApplication::setActiveWindow(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
-    w->Edit1->setFocus();
-    const QList<QWidget *> order = {w->Edit2, w->Edit3,     w->ComboBox1, w->Edit4,
-                                    w->Edit5, w->ComboBox2, w->Edit6};
+    w->edit(QStringLiteral("Edit1"))->setFocus();
+    const QList<QWidget *> order = {
+        w->edit(QStringLiteral("Edit2")),      w->edit(QStringLiteral("Edit3")),
+        w->combo(QStringLiteral("ComboBox1")), w->edit(QStringLiteral("Edit4")),
+        w->edit(QStringLiteral("Edit5")),      w->combo(QStringLiteral("ComboBox2")),
+        w->edit(QStringLiteral("Edit6"))};
     for (QWidget *next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       QCOMPARE(QApplication::focusWidget(), next);
     }
     // Tab and Shift+Tab step through the filtered count edit like any other.
-    w->Edit5->setFocus();
-    QTest::keyClick(w->Edit5, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), w->ComboBox2);
-    w->Edit5->setFocus();
-    QTest::keyClick(w->Edit5, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), w->Edit4);
-    QCOMPARE(w->Edit5->text(), QString());
-    w->Edit2->setText(QStringLiteral(u"高一(9)班"));
+    w->edit(QStringLiteral("Edit5"))->setFocus();
+    QTest::keyClick(w->edit(QStringLiteral("Edit5")), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->combo(QStringLiteral("ComboBox2")));
+    w->edit(QStringLiteral("Edit5"))->setFocus();
+    QTest::keyClick(w->edit(QStringLiteral("Edit5")), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), w->edit(QStringLiteral("Edit4")));
+    QCOMPARE(w->edit(QStringLiteral("Edit5"))->text(), QString());
+    w->edit(QStringLiteral("Edit2"))->setText(QStringLiteral(u"高一(9)班"));
     // Enter in the last field moves on to the next control, and saves nothing.
-    w->Edit6->setFocus();
-    QTest::keyClick(w->Edit6, Qt::Key_Enter, Qt::KeypadModifier);
+    w->edit(QStringLiteral("Edit6"))->setFocus();
+    QTest::keyClick(w->edit(QStringLiteral("Edit6")), Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(QApplication::focusWidget(), w->findChild<QWidget *>("BitBtn1"));
     QVERIFY(f.dialogs.messages.isEmpty());
     QCOMPARE(app::dm().listValues(QStringLiteral(u"select [班级名称] from [班级]")), QStringList());
     // Esc in the filtered count closes the window as it does in any field.
-    w->Edit5->setFocus();
-    QTest::keyClick(w->Edit5, Qt::Key_Escape);
+    w->edit(QStringLiteral("Edit5"))->setFocus();
+    QTest::keyClick(w->edit(QStringLiteral("Edit5")), Qt::Key_Escape);
     QVERIFY(!w->isVisible());
   }
 

@@ -1,12 +1,12 @@
 // Cleanup: the fourteen record tables emptied in one transaction; basic
 // information, operators and settings kept.
+#include "app/password.h"
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/sjql.h"
 #include "maintenance/ysgc.h"
 #include "maintsupport.h"
 #include "platform/db/connection.h"
-#include "security/password.h"
 #include "support/appfixture.h"
 
 #include <QHash>

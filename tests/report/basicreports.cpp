@@ -5,6 +5,7 @@
 #include "basic/bmdjreport.h"
 #include "basic/kcdjreport.h"
 #include "basic/ssdjreport.h"
+#include "browse/bjdj.h"
 #include "browse/quonpreview.h"
 #include "reportsupport.h"
 
@@ -30,6 +31,15 @@ struct FormCase {
   QList<int> widths;
   QStringList fields; // the columns printed, in order
 };
+
+// The report that the browse window's "打印" runs for a dataset: the report
+// form of the list table bound to it, or null.
+TreportForm *printedReport(const db::Query *dataset) {
+  for (browse::ListTable *l : app::window<TbjdjForm>()->lists())
+    if (l->bound() == dataset)
+      return l->reportForm();
+  return nullptr;
+}
 
 const QList<FormCase> &cases() {
   static const QList<FormCase> c = {
@@ -154,7 +164,7 @@ private Q_SLOTS:
     QCOMPARE(form->windowTitle(), c.caption);
     QVERIFY(!form->isVisible());
     QCOMPARE(form->boundDataset(), app::dm().*c.dataset);
-    QCOMPARE(TreportForm::forDataset(app::dm().*c.dataset), form);
+    QCOMPARE(printedReport(app::dm().*c.dataset), form);
     db::Query *ds = fill(c, {});
     const report::PageStore s = form->prepare(ds);
     QCOMPARE(s.pageCount(), 1);
@@ -258,8 +268,8 @@ private Q_SLOTS:
     QCOMPARE(pages, 1);
     QVERIFY(!designInstance); // each run makes a preview of its own
     QVERIFY(texts.contains(valueFor(c.fields[0], 2).toString()));
-    QVERIFY(app::window<TQuonPreview>());                    // the design-time instance stays
-    QVERIFY(!TreportForm::forDataset(app::dm().ADODS_ygda)); // no report (yet)
+    QVERIFY(app::window<TQuonPreview>());          // the design-time instance stays
+    QVERIFY(!printedReport(app::dm().ADODS_ygda)); // no report (yet)
   }
 };
 

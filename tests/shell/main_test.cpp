@@ -3,8 +3,8 @@
 #include "shellfixture.h"
 
 #include "app/context.h"
+#include "app/permission.h"
 #include "platform/widgets/outlookbar.h"
-#include "security/permission.h"
 #include "shell/bqxx.h"
 #include "shell/exitbackup.h"
 #include "shell/login.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A started program on a fresh database, with helpers to add operators and
 // permission rows.
+#include "app/password.h"
 #include "app/schoolmsDM.h"
-#include "security/password.h"
 #include "support/appfixture.h"
 
 #include <QTest>

@@ -1,6 +1,5 @@
 #include "support/listenv.h"
 
-#include "basic/lists.h"
 #include "platform/db/query.h"
 
 namespace testsupport {
@@ -39,9 +38,8 @@ QStringList ListEnv::shownRows() const {
   return out;
 }
 
-browse::ListDescriptor *ListEnv::list(const QString &function) {
-  for (browse::ListDescriptor *l : {&basic::classList(), &basic::courseList(),
-                                    &basic::dormitoryList(), &basic::departmentList()})
+browse::ListTable *ListEnv::list(const QString &function) {
+  for (browse::ListTable *l : app::window<TbjdjForm>()->lists())
     if (l->function == function)
       return l;
   return nullptr;

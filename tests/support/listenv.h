@@ -4,7 +4,7 @@
 // the helpers the list tests share.
 #include "app/schoolmsDM.h"
 #include "browse/bjdj.h"
-#include "browse/listdescriptor.h"
+#include "browse/listtable.h"
 #include "support/appfixture.h"
 
 #include <QStringList>
@@ -25,8 +25,8 @@ struct ListEnv {
   QStringList shownRows() const;
   // Every row of a table, columns 1.. joined by '|', in key order.
   static QStringList tableRows(const QString &table);
-  // The basic-information list of a function ("班级登记"), or null.
-  static browse::ListDescriptor *list(const QString &function);
+  // The registered list table of a function ("班级登记"), or null.
+  static browse::ListTable *list(const QString &function);
 };
 
 } // namespace testsupport

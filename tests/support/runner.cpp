@@ -1,7 +1,8 @@
 // Runs every test class registered in this test program, in registration order.
-// Arguments are handed to each class (so -v2 or a function name still work);
-// the process fails when any class fails. A run with SCHOOLMS_TEST_CHILD set
-// is a child process of a test and runs only that child function.
+// Options are handed to each class (so -v2 still works); names pick what runs
+// (see main); the process fails when any class fails. A run with
+// SCHOOLMS_TEST_CHILD set is a child process of a test and runs only that
+// child function.
 #include "support/testsupport.h"
 
 #include "app/application.h"
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QTest>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace testsupport {
 
@@ -51,27 +54,66 @@ int main(int argc, char **argv) {
         return fn(application.arguments().mid(1));
     return 127;
   }
-  // Test functions named on the command line run only in the classes that
-  // have them; options go to every class.
-  QStringList options, functions;
+  // Named on the command line: a test function of any class ("function" or
+  // "function:tag"), a whole class ("TestSettings"), or one class's function
+  // ("TestSettings::function", with ":tag" if wanted). Options go to every
+  // class. A name that matches nothing fails the run.
+  struct Pick {
+    QString cls, function;
+    bool matched = false;
+  };
+  QStringList options;
+  std::vector<Pick> picks;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
-    (a.startsWith(u'-') ? options : functions) << a;
+    if (a.startsWith(u'-')) {
+      options << a;
+      // Qt Test's options that take a value.
+      static const QStringList withValue = {
+          u"-o"_s,    u"-maxwarnings"_s, u"-eventdelay"_s, u"-keydelay"_s,     u"-mousedelay"_s,
+          u"-seed"_s, u"-iterations"_s,  u"-median"_s,     u"-minimumvalue"_s, u"-minimumtotal"_s};
+      if (withValue.contains(a) && i + 1 < argc)
+        options << QString::fromLocal8Bit(argv[++i]);
+    } else if (const qsizetype at = a.indexOf(u"::"); at >= 0)
+      picks.push_back({a.left(at), a.mid(at + 2)});
+    else
+      picks.push_back({QString(), a});
   }
   int failed = 0;
   for (auto &[name, make] : testsupport::registry()) {
     std::unique_ptr<QObject> test = make();
-    QStringList mine;
-    for (const QString &f : std::as_const(functions)) {
+    const QString cls = QString::fromLatin1(name);
+    const auto hasFunction = [&](const QString &f) {
       const QByteArray method = f.section(u':', 0, 0).toLatin1() + "()";
-      if (test->metaObject()->indexOfMethod(method.constData()) >= 0)
-        mine << f;
+      return test->metaObject()->indexOfMethod(method.constData()) >= 0;
+    };
+    QStringList mine;
+    bool whole = false;
+    for (Pick &p : picks) {
+      if (p.cls.isEmpty() && p.function == cls) {
+        whole = p.matched = true;
+      } else if (p.cls.isEmpty() || p.cls == cls) {
+        if (p.function.isEmpty() && p.cls == cls)
+          whole = p.matched = true;
+        else if (hasFunction(p.function)) {
+          mine << p.function;
+          p.matched = true;
+        }
+      }
     }
-    if (!functions.isEmpty() && mine.isEmpty())
+    if (!picks.empty() && mine.isEmpty() && !whole)
       continue;
-    QStringList args = QStringList{QString::fromLocal8Bit(argv[0])} + options + mine;
+    QStringList args = QStringList{QString::fromLocal8Bit(argv[0])} + options;
+    if (!whole)
+      args += mine;
     if (QTest::qExec(test.get(), args) != 0)
       ++failed;
   }
+  for (const Pick &p : picks)
+    if (!p.matched) {
+      qWarning("No test class or function \"%s\" in this program",
+               qPrintable(p.cls.isEmpty() ? p.function : p.cls + u"::"_s + p.function));
+      ++failed;
+    }
   return failed == 0 ? 0 : 1;
 }

@@ -1,21 +1,21 @@
 #include "mkdb/database.h"
 
 #include "app/config.h"
+#include "app/password.h"
+#include "app/permission.h"
 #include "app/schema.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "security/password.h"
-#include "security/permission.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace mkdb {
 
 namespace {
-
-// Version of the schema written here; kept by compaction.
-constexpr int kSchemaVersion = 1;
 
 void insertList(sqlite3 *h, const QString &table, const QStringList &values) {
   Insert ins(h, table);
@@ -83,7 +83,7 @@ void createDatabase(const QString &path, const QString &password) {
     for (const QString &sql : schema::createStatements())
       c.execute(sql);
     writeShippedRows(c.handle());
-    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(schema::version()));
     tx.commit();
   } catch (...) {
     // Never leave a file without its schema behind.
@@ -91,6 +91,44 @@ void createDatabase(const QString &path, const QString &password) {
     QFile::remove(path + QStringLiteral("-journal"));
     throw;
   }
+}
+
+void writeDatabaseFile(const QString &target, const QString &password,
+                       const std::function<void(db::Connection &)> &fill) {
+  const QString path = QFileInfo(target).absoluteFilePath();
+  if (QFileInfo::exists(path))
+    throw db::Error(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(path)));
+  if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    throw db::Error(QStringLiteral("cannot create the folder %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+  const QString temp = path + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+  const auto removeTemp = [&] {
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+  };
+  removeTemp();
+  try {
+    createDatabase(temp, password);
+    if (fill) {
+      db::Connection c;
+      c.setConnectionString(db::ConnectionText::build(temp, password));
+      c.open();
+      fill(c);
+      c.close();
+    }
+  } catch (...) {
+    removeTemp();
+    throw;
+  }
+  if (!QFile::rename(temp, path)) {
+    removeTemp();
+    throw db::Error(
+        QStringLiteral("cannot move the new database to %1").arg(QDir::toNativeSeparators(path)));
+  }
+}
+
+void writeShippedDatabase(const QString &target, const QString &password) {
+  writeDatabaseFile(target, password, {});
 }
 
 } // namespace mkdb

@@ -1,11 +1,11 @@
 #include "mkdb/demo.h"
 
+#include "app/password.h"
 #include "mkdb/demopools.h"
 #include "mkdb/demoschool.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "security/password.h"
 
 #include <QList>
 #include <algorithm>

@@ -20,11 +20,6 @@
 
 namespace {
 
-void removeDatabaseFiles(const QString &path) {
-  QFile::remove(path);
-  QFile::remove(path + QStringLiteral("-journal"));
-}
-
 int fail(const QString &message) {
   std::fprintf(stderr, "mkdb: %s\n", qPrintable(message));
   return 1;
@@ -90,35 +85,17 @@ int main(int argc, char **argv) {
     return fail(QStringLiteral("%1 already exists; remove it first or pass --keep")
                     .arg(QDir::toNativeSeparators(target)));
   }
-  if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-    return fail(QStringLiteral("cannot create the folder %1")
-                    .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
-
   QElapsedTimer timer;
   timer.start();
-  const QString temp = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
-  removeDatabaseFiles(temp);
   try {
-    const QString pw = p.value(password);
-    mkdb::createDatabase(temp, pw);
-    if (withDemo) {
-      db::Connection c;
-      c.setConnectionString(db::ConnectionText::build(temp, pw));
-      c.open();
-      mkdb::writeDemo(c, options);
-      c.close();
-    }
+    std::function<void(db::Connection &)> fill;
+    if (withDemo)
+      fill = [&](db::Connection &c) { mkdb::writeDemo(c, options); };
+    mkdb::writeDatabaseFile(target, p.value(password), fill);
   } catch (const db::Error &e) {
-    removeDatabaseFiles(temp);
     return fail(e.message());
   } catch (const std::exception &e) {
-    removeDatabaseFiles(temp);
     return fail(QString::fromLocal8Bit(e.what()));
-  }
-  if (!QFile::rename(temp, target)) {
-    removeDatabaseFiles(temp);
-    return fail(
-        QStringLiteral("cannot move the new database to %1").arg(QDir::toNativeSeparators(target)));
   }
 
   const double seconds = double(timer.elapsed()) / 1000.0;

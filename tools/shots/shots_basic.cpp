@@ -2,6 +2,7 @@
 // the demo database.
 #include "shots.h"
 
+#include "app/context.h"
 #include "basic/bjcx.h"
 #include "basic/bjsz.h"
 #include "basic/lists.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // The browse window as a list function leaves it, without the modal loop.
-void showList(browse::ListDescriptor &list) {
+void showList(browse::ListTable &list) {
   auto *w = app::window<TbjdjForm>();
   db::Query *ds = list.bound();
   ds->close();
@@ -28,7 +29,7 @@ void showList(browse::ListDescriptor &list) {
   w->setWindowTitle(list.function);
 }
 
-void listShots(shots::Session &session, browse::ListDescriptor &list, const QString &stem) {
+void listShots(shots::Session &session, browse::ListTable &list, const QString &stem) {
   showList(list);
   auto *w = app::window<TbjdjForm>();
   shots::grab(session, w, QStringLiteral("browse_") + stem);

@@ -15,7 +15,7 @@
 
 SCHOOLMS_SHOT(maint_backup, 530) {
   auto *w = app::window<TbackupForm>();
-  w->Edit1->setText(QDir::toNativeSeparators(app::ctx().exeFolder() + QStringLiteral("backup")));
+  w->Edit1->setText(QDir::toNativeSeparators(app::ctx().backupFolder()));
   shots::grab(session, w, QStringLiteral("TbackupForm"));
 }
 
@@ -28,7 +28,7 @@ SCHOOLMS_SHOT(maint_selctdirectory, 560) {
 SCHOOLMS_SHOT(maint_restore, 520) {
   auto *w = app::window<TrestoreForm>();
   w->Edit1->setText(
-      QDir::toNativeSeparators(app::ctx().exeFolder() + QStringLiteral("backup/school.vqb")));
+      QDir::toNativeSeparators(app::ctx().backupFolder() + QStringLiteral("/school.vqb")));
   shots::grab(session, w, QStringLiteral("TrestoreForm"));
 }
 

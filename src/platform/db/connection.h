@@ -6,17 +6,17 @@
 // password or a path survive.
 #include "platform/db/error.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <future>
+#include <memory>
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace db {
 
+class Engine;
 class Query;
 
 // The parsed form of a connection text.
@@ -51,21 +51,18 @@ public:
   void openInBackground();
   // Closes every dataset made on this connection, then the file.
   void close();
-  bool isOpen() const { return m_db != nullptr; }
+  bool isOpen() const { return m_engine != nullptr; }
 
   // Runs statements without parameters (schema, pragmas). Throws db::Error.
   void execute(const QString &sql);
-  sqlite3 *handle() const { return m_db; }
+  // The engine behind the open connection (throws when it is closed).
+  Engine &engine() const;
+  // The raw handle of the file engine, for the tools that write a whole file
+  // at once; nullptr when closed.
+  sqlite3 *handle() const;
 
   // Creates a new, empty encrypted database file (fails if it exists).
   static void createFile(const QString &path, const QString &password);
-
-  // Prepared statements are kept per statement text and reused; release()
-  // resets one for the next use. Closing the connection finalises them all.
-  struct sqlite3_stmt *prepare(const QString &sql);
-  void release(struct sqlite3_stmt *stmt);
-  // The engine's message for the last failure on this connection.
-  QString lastError() const;
 
   // Depth of the transaction guards open on this connection.
   int transactionDepth() const { return m_txDepth; }
@@ -82,12 +79,13 @@ public:
 private:
   void dropPending();
 
+  static std::unique_ptr<Engine> openEngine(const QString &connectionText);
+
   QString m_connectionString;
-  sqlite3 *m_db = nullptr;
-  std::future<sqlite3 *> m_pending;
+  std::unique_ptr<Engine> m_engine;
+  std::future<std::unique_ptr<Engine>> m_pending;
   QString m_pendingText;
   QSet<Query *> m_queries;
-  QHash<QString, struct sqlite3_stmt *> m_statements;
   int m_txDepth = 0;
 };
 

@@ -3,12 +3,12 @@
 // text with :name parameters, the rows it returned held in memory, a current
 // row, edits through the row set, client-side filters and batch mode.
 //
-// A dataset whose statement selects from one table keeps each row's rowid, so
-// the rows of tables without a key column can be changed and deleted too.
-// Values: text QString, integer qint64, number double, date QDate (QDateTime
-// when a time is stored), yes/no bool, NULL an invalid QVariant, which
-// converts to empty text.
+// A dataset whose statement selects from one table keeps each row's identity,
+// so the rows of tables without a key column can be changed and deleted too.
+// Values are those of platform/db/values.h. The engine behind the connection
+// reads and writes the rows; this class never knows which engine it is.
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/filter.h"
 
 #include <QDate>
@@ -20,13 +20,6 @@
 #include <memory>
 
 namespace db {
-
-enum class FieldKind { Text, Integer, Number, Date, Bool, Blob };
-
-struct FieldInfo {
-  QString name;
-  FieldKind kind = FieldKind::Text;
-};
 
 class Query : public QObject {
   Q_OBJECT
@@ -101,7 +94,7 @@ public:
   bool filtered() const { return m_filtered; }
 
   // The text a grid shows for a value: dates as yyyy-MM-dd, NULL as empty.
-  static QString displayText(const QVariant &v);
+  static QString displayText(const QVariant &v) { return db::displayText(v); }
 
 Q_SIGNALS:
   // The set of rows changed (open, close, filter, delete, append, reload).
@@ -112,15 +105,14 @@ Q_SIGNALS:
 
 private:
   friend class Connection;
-  struct Row;
   void closeQuietly(); // from the connection's close()
-  void prepareBind(sqlite3_stmt *stmt) const;
   void rebuildVisible();
   void requireRow(const char *what) const;
   void requireWritable(const char *what) const;
   void writeRow(int rowIndex); // posts one row to the table
-  void removeRow(qint64 rowid);
-  QVariant decode(const Row &row, int column) const;
+  QVariant decode(const Row &row, int column) const {
+    return decodeCell(cellAt(row.data, column), m_fields[column].kind);
+  }
   void setCursor(int row);
   void leaveEditing(); // posts a changed row, drops an untouched one
 
@@ -128,17 +120,7 @@ private:
   QString m_sql;
   QString m_table; // the single table selected from, or empty
   bool m_hasRowid = false;
-  struct Param {
-    QString name; // without the colon
-    QVariant value;
-  };
-  QVector<Param> m_params;
-  const QVariant *findParam(QStringView name) const;
-  struct BindName {
-    QByteArray raw; // as the statement spells it, without the colon
-    QString name;
-  };
-  mutable QVector<BindName> m_bindNames;
+  Params m_params;
   State m_state = State::Inactive;
   QVector<FieldInfo> m_fields;
   std::vector<Row> m_rows; // every row read or appended
@@ -150,7 +132,7 @@ private:
   int m_editRow = -1;         // m_rows index of the row in the buffer
   bool m_modified = false;    // a field was set since edit() or append()
   bool m_batch = false;
-  QVector<qint64> m_pendingDeletes;
+  std::vector<Row> m_pendingDeletes; // rows deleted in batch mode
   QString m_filterText;
   Filter m_filter;
   bool m_filtered = false;

@@ -1,14 +1,16 @@
 #include "platform/db/transaction.h"
 
+#include "platform/db/engine.h"
+
 namespace db {
 
 Transaction::Transaction(Connection &c) : m_conn(c) {
   const int depth = c.transactionDepth();
   if (depth == 0) {
-    c.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    c.engine().begin();
   } else {
     m_name = QStringLiteral("guard%1").arg(depth);
-    c.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    c.engine().savepoint(m_name);
   }
   c.setTransactionDepth(depth + 1);
 }
@@ -16,7 +18,10 @@ Transaction::Transaction(Connection &c) : m_conn(c) {
 void Transaction::commit() {
   if (m_done)
     return;
-  m_conn.execute(m_name.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_name);
+  if (m_name.isEmpty())
+    m_conn.engine().commit();
+  else
+    m_conn.engine().releaseSavepoint(m_name);
   m_done = true;
   m_conn.setTransactionDepth(m_conn.transactionDepth() - 1);
 }
@@ -26,10 +31,10 @@ Transaction::~Transaction() {
     return;
   try {
     if (m_name.isEmpty()) {
-      m_conn.execute(QStringLiteral("ROLLBACK"));
+      m_conn.engine().rollback();
     } else {
-      m_conn.execute(QStringLiteral("ROLLBACK TO ") + m_name);
-      m_conn.execute(QStringLiteral("RELEASE ") + m_name);
+      m_conn.engine().rollbackToSavepoint(m_name);
+      m_conn.engine().releaseSavepoint(m_name);
     }
   } catch (const Error &) {
     // The engine already ended the transaction (for example after a failed

@@ -1,4 +1,4 @@
-#include "security/password.h"
+#include "app/password.h"
 
 #include <cstring>
 #include <sodium.h>

@@ -1,0 +1,72 @@
+# The `includes_check` test: the include check run on a small tree with known
+# faults must name exactly those faults, and pass on the same tree without them.
+#
+#   cmake -DWORK_DIR=<scratch folder> -P cmake/check_includes_test.cmake
+cmake_minimum_required(VERSION 3.25)
+set(src ${WORK_DIR}/src)
+file(REMOVE_RECURSE ${WORK_DIR})
+
+function(put path)
+  string(REPLACE ";" "\n" text "${ARGN}")
+  file(WRITE ${src}/${path} "${text}\n")
+endfunction()
+
+function(run_check out_rc out_text)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${src} -P ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake
+    RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  set(${out_rc} ${rc} PARENT_SCOPE)
+  set(${out_text} "${o}${e}" PARENT_SCOPE)
+endfunction()
+
+# Allowed: own folder (by path and beside the file), every floor below, the
+# composition root over everything, system headers.
+put(platform/db/query.h "#pragma once" "#include <QString>")
+put(platform/db/query.cpp "#include \"platform/db/query.h\"" "#include \"query.h\"")
+put(app/context.h "#pragma once" "#include \"platform/db/query.h\"")
+put(app/startup.h "#pragma once" "#include \"app/context.h\"")
+put(app/startup.cpp "#include \"app/startup.h\"" "#include \"basic/lists.h\"" "#include \"shell/main.h\"")
+put(browse/bjdj.h "#pragma once" "#include \"app/context.h\"")
+put(basic/lists.h "#pragma once" "#include \"browse/bjdj.h\"" "#include <app/context.h>")
+put(shell/main.h "#pragma once" "#include \"platform/db/query.h\"")
+put(shell/main.cpp "#include \"main.h\"" "  #  include \"app/context.h\"")
+
+run_check(rc text)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the check refused a tree that keeps to the floors:\n${text}")
+endif()
+
+# Planted faults: upward from platform, app and browse; sideways between
+# subsystems (by path, by angle brackets, through ../); the root's header from
+# app; a file in no floor.
+put(platform/db/filter.cpp "#include \"app/context.h\"")
+put(app/schema.cpp "#include \"app/startup.h\"")
+put(browse/entry.cpp "#include \"basic/lists.h\"")
+put(basic/bjcx.cpp "#include \"shell/main.h\"")
+put(basic/kccx.cpp "#include <shell/main.h>")
+put(shell/login.cpp "#include \"../basic/lists.h\"")
+put(tools/stray.cpp "#include \"app/context.h\"")
+
+run_check(rc text)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with faults:\n${text}")
+endif()
+set(expected
+  "app/schema.cpp (app) includes app/startup.h (root)"
+  "basic/bjcx.cpp (basic) includes shell/main.h (shell)"
+  "basic/kccx.cpp (basic) includes shell/main.h (shell)"
+  "browse/entry.cpp (browse) includes basic/lists.h (basic)"
+  "platform/db/filter.cpp (platform) includes app/context.h (app)"
+  "shell/login.cpp (shell) includes basic/lists.h (basic)"
+  "tools/stray.cpp: lies in no floor")
+foreach(line ${expected})
+  string(FIND "${text}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the check did not report \"${line}\":\n${text}")
+  endif()
+endforeach()
+string(REGEX MATCH "([0-9]+) include\\(s\\) break" count "${text}")
+if(NOT CMAKE_MATCH_1 EQUAL 7)
+  message(FATAL_ERROR "the check reported other faults than the seven planted:\n${text}")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})

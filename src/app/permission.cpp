@@ -1,0 +1,54 @@
+#include "app/permission.h"
+
+#include "app/context.h"
+#include "app/functions.h"
+#include "app/schoolmsDM.h"
+#include "platform/dialogs/dialogs.h"
+
+namespace security {
+
+const QStringList &functionNames() {
+  static const QStringList names = [] {
+    QStringList l;
+    for (const app::FunctionInfo &f : app::functions())
+      l << f.name;
+    return l;
+  }();
+  return names;
+}
+
+QString refusalMessage(const QString &functionName) {
+  const app::FunctionInfo *f = app::functionNamed(functionName);
+  return f ? f->refusal : QString();
+}
+
+QString functionCategory(const QString &functionName) {
+  const app::FunctionInfo *f = app::functionNamed(functionName);
+  return f ? f->category : QString();
+}
+
+bool isGranted(const QString &op, const QString &functionName) {
+  if (op == superUser())
+    return true;
+  db::Query *q = app::dm().ADOQ_findgzqx;
+  q->close();
+  q->setParam(QStringLiteral("czry"), op);
+  q->setParam(QStringLiteral("mc"), functionName);
+  q->open();
+  bool granted = false;
+  if (!q->isEmpty()) {
+    const QVariant v = q->field(0);
+    granted = v.isValid() && !v.isNull() && v.toDouble() != 0.0;
+  }
+  q->close();
+  return granted;
+}
+
+bool CheckPermission(const QString &functionName, const QString &refusal, QWidget *parent) {
+  if (isGranted(app::ctx().currentOperator(), functionName))
+    return true;
+  dialogs::error(parent, refusal);
+  return false;
+}
+
+} // namespace security

@@ -1,0 +1,317 @@
+#include "browse/kinds.h"
+
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "browse/controls.h"
+#include "platform/db/filter.h"
+#include "platform/db/query.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/dateedit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace browse {
+
+namespace {
+
+template <class T> T *named(T *w, const QString &name) {
+  w->setObjectName(name);
+  return w;
+}
+
+QLineEdit *lineEdit(QWidget *parent, const QString &name,
+                    std::optional<widgets::KeyFamily> family) {
+  auto *e = named(new QLineEdit(parent), name);
+  if (family)
+    widgets::installKeyFilter(e, *family);
+  return e;
+}
+
+// ---- fields -----------------------------------------------------------------
+
+class TextKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    return lineEdit(parent, f.control, f.keyFamily);
+  }
+  bool isEdit() const override { return true; }
+};
+
+class MemoKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    auto *m = named(new QPlainTextEdit(parent), f.control);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m->setTabChangesFocus(true);
+    return m;
+  }
+  bool isEdit() const override { return true; }
+};
+
+class NumberKind : public TextKind {
+public:
+  void fillEmpty(QWidget *c) const override {
+    if (controlText(c).trimmed().isEmpty())
+      setControlText(c, QStringLiteral("0"));
+  }
+};
+
+class IntegerKind : public NumberKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    return lineEdit(parent, f.control, f.keyFamily.value_or(widgets::KeyFamily::WholeNumber));
+  }
+  void show(QWidget *c, const QVariant &v) const override {
+    setControlText(c,
+                   v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong()));
+  }
+  bool read(const QWidget *c, QVariant &value) const override {
+    bool ok = false;
+    const int n = controlText(c).trimmed().toInt(&ok);
+    value = qint64(n);
+    return ok;
+  }
+  QString typeWord() const override { return QStringLiteral(u"整数"); }
+};
+
+class DecimalKind : public NumberKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    return lineEdit(parent, f.control, f.keyFamily.value_or(widgets::KeyFamily::Decimal));
+  }
+  void show(QWidget *c, const QVariant &v) const override {
+    setControlText(c, v.isNull() || v.toDouble() == 0.0 ? QString()
+                                                        : QString::number(v.toDouble(), 'f', 2));
+  }
+  bool read(const QWidget *c, QVariant &value) const override {
+    bool ok = false;
+    value = QLocale::c().toDouble(controlText(c).trimmed(), &ok);
+    return ok;
+  }
+  QString typeWord() const override { return QStringLiteral(u"数字"); }
+};
+
+class DateKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    return named(new widgets::DateEdit(parent), f.control);
+  }
+  void show(QWidget *c, const QVariant &v) const override {
+    static_cast<widgets::DateEdit *>(c)->setDate(v.toDate());
+  }
+  bool read(const QWidget *c, QVariant &value) const override {
+    auto *e = static_cast<const widgets::DateEdit *>(c);
+    value = e->isEmpty() ? QVariant() : QVariant(e->date());
+    return e->hasValidDate();
+  }
+  QString typeWord() const override { return QStringLiteral(u"日期"); }
+};
+
+class PickKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    auto *c = named(new widgets::ComboBox(parent), f.control);
+    c->setEditable(false);
+    c->addItems(f.items);
+    c->setCurrentIndex(-1);
+    return c;
+  }
+};
+
+class BoolKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    return named(new QCheckBox(parent), f.control);
+  }
+  void show(QWidget *c, const QVariant &v) const override {
+    static_cast<QCheckBox *>(c)->setChecked(v.toBool());
+  }
+  bool read(const QWidget *c, QVariant &value) const override {
+    value = static_cast<const QCheckBox *>(c)->isChecked();
+    return true;
+  }
+};
+
+// ---- criteria ---------------------------------------------------------------
+
+QString bracketed(const QString &column) { return u'[' + column + u']'; }
+
+class TextCriterion : public CriterionKind {
+public:
+  explicit TextCriterion(bool fuzzy) : m_fuzzy(fuzzy) {}
+  bool condition(QWidget *window, const Criterion &c, bool fuzzy, QStringList &out) const override {
+    const QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
+    if (m_fuzzy && fuzzy)
+      out << bracketed(c.column) + QStringLiteral(" like ") + db::quoteLiteral(u'*' + text + u'*');
+    else
+      out << bracketed(c.column) + u'=' + db::quoteLiteral(text);
+    return true;
+  }
+
+private:
+  bool m_fuzzy;
+};
+
+class DateRangeCriterion : public CriterionKind {
+public:
+  QWidget *create(QWidget *parent, const Criterion &c) const override {
+    auto *range = new QWidget(parent);
+    auto *h = new QHBoxLayout(range);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(named(new widgets::DateEdit(range), c.control), 1);
+    h->addWidget(new QLabel(QStringLiteral(u"至"), range));
+    h->addWidget(named(new widgets::DateEdit(range), c.control2), 1);
+    return range;
+  }
+  bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
+    const QString names[2] = {c.control, c.control2};
+    const char *ops[2] = {">=", "<="};
+    for (int i = 0; i < 2; ++i) {
+      auto *e = window->findChild<widgets::DateEdit *>(names[i]);
+      if (e->isEmpty())
+        continue;
+      if (!e->hasValidDate())
+        return refuse(window, names[i],
+                      notAValue(c.column, e->text().trimmed(), QStringLiteral(u"日期")));
+      out << bracketed(c.column) + QLatin1String(ops[i]) +
+                 db::quoteLiteral(e->date().toString(widgets::DateEdit::format()));
+    }
+    return true;
+  }
+};
+
+class CompareCriterion : public CriterionKind {
+public:
+  QWidget *create(QWidget *parent, const Criterion &c) const override {
+    auto *group = new QWidget(parent);
+    auto *h = new QHBoxLayout(group);
+    h->setContentsMargins(0, 0, 0, 0);
+    const char16_t *captions[3] = {u"大于", u"等于", u"小于"};
+    for (int i = 0; i < 3; ++i)
+      h->addWidget(named(new QRadioButton(QString::fromUtf16(captions[i]), group), c.radios[i]));
+    h->addWidget(lineEdit(group, c.control, c.keyFamily), 1);
+    return group;
+  }
+  void reset(QWidget *window, const Criterion &c) const override {
+    CriterionKind::reset(window, c);
+    window->findChild<QRadioButton *>(c.radios[1])->setChecked(true);
+  }
+  bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
+    const QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
+    bool ok = false;
+    QLocale::c().toDouble(text, &ok);
+    if (!ok)
+      return refuse(window, c.control, notAValue(c.column, text, QStringLiteral(u"数字")));
+    const char *ops[3] = {">", "=", "<"};
+    QString op = QStringLiteral("=");
+    for (int i = 0; i < 3; ++i)
+      if (window->findChild<QRadioButton *>(c.radios[i])->isChecked())
+        op = QLatin1String(ops[i]);
+    out << bracketed(c.column) + op + db::quoteLiteral(text);
+    return true;
+  }
+};
+
+} // namespace
+
+void FieldKind::show(QWidget *control, const QVariant &value) const {
+  setControlText(control, db::Query::displayText(value));
+}
+
+bool FieldKind::read(const QWidget *control, QVariant &value) const {
+  value = controlText(control).trimmed();
+  return true;
+}
+
+const FieldKind &fieldKind(Kind kind) {
+  static const TextKind text;
+  static const MemoKind memo;
+  static const IntegerKind integer;
+  static const DecimalKind decimal;
+  static const DateKind date;
+  static const PickKind pick;
+  static const BoolKind boolean;
+  switch (kind) {
+  case Kind::Memo:
+    return memo;
+  case Kind::Integer:
+    return integer;
+  case Kind::Decimal:
+    return decimal;
+  case Kind::Date:
+    return date;
+  case Kind::Pick:
+    return pick;
+  case Kind::Bool:
+    return boolean;
+  case Kind::Text:
+    break;
+  }
+  return text;
+}
+
+QWidget *CriterionKind::create(QWidget *parent, const Criterion &c) const {
+  if (!c.control.startsWith(QLatin1String("ComboBox")))
+    return lineEdit(parent, c.control, c.keyFamily);
+  // Typing allowed; a list from the database refills itself when dropped down.
+  auto *combo = named(new widgets::ComboBox(parent), c.control);
+  combo->setEditable(true);
+  combo->addItems(c.items);
+  combo->setCurrentIndex(-1);
+  if (!c.listSql.isEmpty()) {
+    const QString sql = c.listSql;
+    combo->onDropDown = [combo, sql] { app::dm().fillList(combo, sql); };
+  }
+  return combo;
+}
+
+void CriterionKind::tickOnChange(QWidget *window, const Criterion &c, QCheckBox *box) const {
+  QWidget *first = window->findChild<QWidget *>(c.control);
+  QWidget *second = c.control2.isEmpty() ? nullptr : window->findChild<QWidget *>(c.control2);
+  auto tick = [box, first, second] {
+    bool any = !controlText(first).trimmed().isEmpty();
+    if (second)
+      any = any || !controlText(second).trimmed().isEmpty();
+    box->setChecked(any);
+  };
+  for (QWidget *w : {first, second}) {
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+      QObject::connect(e, &QLineEdit::textChanged, box, tick);
+    else if (auto *cb = qobject_cast<QComboBox *>(w))
+      QObject::connect(cb, &QComboBox::currentTextChanged, box, tick);
+  }
+}
+
+void CriterionKind::reset(QWidget *window, const Criterion &c) const {
+  emptyControl(window->findChild<QWidget *>(c.control));
+  if (!c.control2.isEmpty())
+    emptyControl(window->findChild<QWidget *>(c.control2));
+}
+
+const CriterionKind &criterionKind(Match match) {
+  static const TextCriterion fuzzy(true), exact(false);
+  static const DateRangeCriterion range;
+  static const CompareCriterion compare;
+  switch (match) {
+  case Match::Fuzzy:
+    return fuzzy;
+  case Match::DateRange:
+    return range;
+  case Match::Compare:
+    return compare;
+  case Match::Exact:
+    break;
+  }
+  return exact;
+}
+
+const FieldKind &Field::behaviour() const { return fieldKind(kind); }
+const CriterionKind &Criterion::behaviour() const { return criterionKind(match); }
+
+} // namespace browse

@@ -1,0 +1,222 @@
+#pragma once
+// A list table of the browse window, declared once.
+//
+// How to add a list table (see basic/lists.cpp for four of them):
+//  1. Declare it in a function of your subsystem that returns a static
+//     browse::ListTable: ListTable t(app::Function::xskq, &TschoolmsDMForm::ADODS_xskq,
+//     browse::tableNamed(u"学生考勤"_s)); the columns and their kinds come from
+//     the schema and are never restated.
+//  2. Entry window: t.entryCaption, t.entrySize, then one t.field(column,
+//     control, label, parameter) per column, in the order Modify copies them.
+//     The kind follows the schema column and the control's name (ComboBox…
+//     a pick-only list, Memo… a memo, DateEdit… a date edit, CheckBox… a
+//     check box); chain .at(row, pair, span), .require(), .list(sql),
+//     .fixed(items), .keys(family), .keep(), .defaultTo(fn) where the
+//     window deviates. The statements follow from the fields (insertSql(),
+//     updateSql(): schema order, the declared parameter names).
+//  3. Query window: t.queryCaption, t.querySize, t.full(fuzzy, strict) for
+//     the full kind, one t.criterion(check, caption, column, Match, control
+//     [, to-date]) per row, chained .list(sql), .fixed(items), .keys(family).
+//  4. Report: t.reportCaption and t.report (a report::ListReport: title,
+//     margins, columns, footer, summary); t.makeReport for other layouts.
+//  5. Register it once: browse::registerList<TxskqForm, TxskqcxForm,
+//     TxskqreportForm>(registry, table) (browse/registerlist.h) in your
+//     subsystem's registration; it creates the windows, sets the function,
+//     binds the input-method edits and lists the table in the browse window.
+//     The spec-named units are a few lines: a class deriving from
+//     browse::EntryWindow / QueryWindow / TreportForm whose constructor
+//     passes the declaration. Deviations are overrides there: validate(),
+//     fieldValue(), saved(), prepareAdd(), addButton() for extra buttons;
+//     code/name look-ups are declared (t.lookup).
+//  6. Test it through the browse window (tests/support/listenv.h): the
+//     declaration is checked against the schema when it is made, and
+//     tests/browse/newtable.cpp shows a table declared inside a test.
+#include "app/functions.h"
+#include "app/schema.h"
+#include "platform/report/listreport.h"
+#include "platform/widgets/keyfilter.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+class TschoolmsDMForm;
+class TreportForm;
+namespace db {
+class Query;
+}
+
+namespace browse {
+
+class EntryWindow;
+class QueryWindow;
+class FieldKind;
+class CriterionKind;
+
+// How a column travels between the row, its entry control and the statement.
+enum class Kind {
+  Text,    // edit, trimmed; NULL shows as empty
+  Memo,    // several lines, trimmed
+  Integer, // whole number; 0 shows as empty, empty saves as 0
+  Decimal, // number; 0 shows as empty, else "0.00"; empty saves as 0
+  Date,    // date edit "yyyy-mm-dd"; empty saves as NULL
+  Pick,    // pick-only combo box: the entry equal to the value (case ignored)
+  Bool,    // check box
+};
+
+// One column of the table as the entry window shows, reads and saves it.
+struct Field {
+  QString column;  // the table's column
+  QString control; // objectName of the control
+  QString label;   // "班级名称："
+  QString param;   // the statements' parameter ("bjmc")
+  Kind kind = Kind::Text;
+  int row = -1, pair = 0, span = 1; // position in the entry panel; -1: next row
+  bool required = false;
+  QString requiredMessage; // "班级名称不能为空！"
+  QString listSql;         // a pick list refilled before Add and Modify
+  QStringList items;       // fixed entries of a combo box
+  std::optional<widgets::KeyFamily> keyFamily;
+  bool keptOnAdd = false;              // Add leaves the control as it is
+  std::function<QString()> addDefault; // Add gives it this text
+
+  Field &at(int row, int pair = 0, int span = 1);
+  // Required; the message is the column name followed by "不能为空！" unless given.
+  Field &require(const QString &message = {});
+  Field &list(const QString &sql);
+  Field &fixed(const QStringList &entries);
+  Field &keys(widgets::KeyFamily family);
+  Field &keep();
+  Field &defaultTo(std::function<QString()> value);
+
+  const FieldKind &behaviour() const;
+};
+
+// How a query criterion forms its condition.
+enum class Match {
+  Fuzzy,     // contains the text when "模糊查询" is checked, else equals it
+  Exact,     // equals the text whatever the fuzzy setting
+  DateRange, // on or after the from-date, on or before the to-date
+  Compare,   // greater than, equal to or less than, as the radio buttons say
+};
+
+struct Criterion {
+  QString check;   // the check box that ticks it ("CheckBox1")
+  QString caption; // the check box's caption
+  QString column;
+  Match match = Match::Exact;
+  QString control;    // the edit or combo box; the from-date of a range
+  QString control2;   // the to-date of a range
+  QStringList radios; // "大于", "等于", "小于" of a comparison
+  QString listSql;    // a combo box refilled when dropped down
+  QStringList items;  // fixed entries of a combo box
+  std::optional<widgets::KeyFamily> keyFamily;
+  int row = -1, pair = 0; // position in the query panel; -1: next row
+
+  Criterion &list(const QString &sql);
+  Criterion &fixed(const QStringList &entries);
+  Criterion &keys(widgets::KeyFamily family);
+  Criterion &at(int row, int pair = 0);
+
+  const CriterionKind &behaviour() const;
+};
+
+// A number edit and a name list kept in step (the number of a department
+// and its name): choosing a name puts its number into the edit, leaving the
+// edit chooses the name of its number. Each statement has one parameter.
+struct Lookup {
+  QString numberControl, nameControl;
+  QString numberByName; // "select [部门编号] from [部门] where [部门名称]=:bmmc"
+  QString nameByNumber; // "select [部门名称] from [部门] where [部门编号]=:bmbh"
+};
+
+enum class QueryKind {
+  Simple, // equality only; the dataset stays open; the grid is not set up again
+  Full,   // fuzzy text, ranges, comparisons; closed, filtered, reopened, set up
+};
+
+// The schema's table of that name; a name the schema lacks stops the program.
+const schema::Table &tableNamed(const QString &name);
+
+class ListTable {
+public:
+  ListTable(app::Function function, db::Query *TschoolmsDMForm::*dataset, schema::Table table);
+
+  // The function of the main window: browse caption, permission, function.
+  app::Function functionId;
+  QString function;
+  // The data-module dataset bound to the browse window (compared by identity).
+  db::Query *TschoolmsDMForm::*dataset;
+  schema::Table table;
+  // Widths of grid columns 1, 2, ... (column 0, the key, is hidden).
+  QList<int> widths;
+
+  // The entry window.
+  QString entryCaption;
+  QSize entrySize;
+  QList<Field> fields;
+  QString successMessage;      // default: the table's name + "信息录入成功！"
+  QStringList emptiedAfterAdd; // default: every edit and memo
+  QList<Lookup> lookups;
+  QString valuesWord = QStringLiteral("values"); // as the insert statement spells it
+  // Edits taking the configured input method; default: every edit and memo
+  // of the window (date edits are not edits here).
+  std::optional<QStringList> entryImeEdits, queryImeEdits;
+
+  // The query window. Before each showing every criterion is emptied and
+  // unticked, "模糊查询" checked, "严格查询" cleared, "等于" selected.
+  QString queryCaption;
+  QSize querySize;
+  QueryKind queryKind = QueryKind::Simple;
+  QList<Criterion> criteria;
+  QString fuzzyCheck, strictCheck;
+
+  // The report run by "打印" over the bound dataset.
+  QString reportCaption;
+  report::ListReport report;
+  // Another layout than the ruled list (a record sheet).
+  std::function<report::Report(QPageLayout::Orientation)> makeReport;
+
+  // Declaring.
+  Field &field(const QString &column, const QString &control, const QString &label,
+               const QString &param);
+  Criterion &criterion(const QString &check, const QString &caption, const QString &column,
+                       Match match, const QString &control, const QString &control2 = {});
+  void full(const QString &fuzzy = {}, const QString &strict = {});
+  void lookup(const QString &numberControl, const QString &nameControl, const QString &numberByName,
+              const QString &nameByNumber);
+
+  // Derived.
+  QString insertSql() const;
+  QString updateSql() const; // ends in "where [编号]=:bh"
+  const Field *fieldFor(const QString &control) const;
+  QString message() const;
+  QStringList emptiedAfterAddControls() const;
+  schema::Kind columnKind(const QString &column) const;
+
+  // This run.
+  db::Query *bound() const;
+  EntryWindow *entry() const;
+  QueryWindow *query() const;
+  // The report form of the run; a table registered without a report class
+  // gets a form of its own for each print.
+  TreportForm *reportForm() const;
+  // "打印": the report previewed over the bound dataset; registration sets
+  // it to printReport() unless the declaration brings its own.
+  std::function<void()> print;
+  void printReport();
+
+  void setWindows(EntryWindow *e, QueryWindow *q, TreportForm *r);
+
+private:
+  QPointer<EntryWindow> m_entry;
+  QPointer<QueryWindow> m_query;
+  QPointer<TreportForm> m_report;
+};
+
+} // namespace browse

@@ -1,0 +1,50 @@
+#pragma once
+// What differs between the engines behind a Connection: opening, running
+// statements, reading rows into the row store and writing the rows a dataset
+// changed. Query, Dataset, DatasetModel and Filter speak only to this
+// interface, so they never know which engine runs.
+#include "platform/db/rowstore.h"
+#include "platform/db/statement.h"
+#include "platform/db/values.h"
+
+#include <vector>
+
+namespace db {
+
+// The rows a select returned.
+struct ReadResult {
+  QString table;         // the single table read (see SingleTableSelect), or empty
+  bool hasRowid = false; // rows carry their row identity, so they can be changed
+  QVector<FieldInfo> fields;
+  std::vector<Row> rows;
+};
+
+class Engine {
+public:
+  virtual ~Engine() = default;
+  virtual void close() = 0;
+
+  // Statements without parameters (schema, settings). Throws db::Error.
+  virtual void execute(const QString &sql) = 0;
+  // A statement that returns no rows; the number of rows it changed.
+  virtual int run(const QString &sql, const Params &params) = 0;
+  // Reads every row of a select. A select from one table reads each row's
+  // identity too.
+  virtual void select(const QString &sql, const Params &params, ReadResult &out) = 0;
+
+  // Writes of a dataset over one table. insertRow and updateRow write the
+  // row's packed values and read the stored row back into it (defaults, the
+  // autonumber, the new version).
+  virtual void insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) = 0;
+  virtual void updateRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) = 0;
+  virtual void deleteRow(const QString &table, const Row &row) = 0;
+
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual void savepoint(const QString &name) = 0;
+  virtual void releaseSavepoint(const QString &name) = 0;
+  virtual void rollbackToSavepoint(const QString &name) = 0;
+};
+
+} // namespace db

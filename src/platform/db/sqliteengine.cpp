@@ -1,0 +1,560 @@
+#include "platform/db/sqliteengine.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/files/safefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+namespace db {
+
+namespace {
+
+QString engineMessage(sqlite3 *h, int rc) {
+  if (h)
+    return QString::fromUtf8(sqlite3_errmsg(h));
+  return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+void bindText(sqlite3_stmt *st, int idx, const QString &s) {
+  const QByteArray t = s.toUtf8();
+  sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3_stmt *st, int idx, const QVariant &value) {
+  if (value.typeId() == QMetaType::QString) { // the common case, stored as it stands
+    bindText(st, idx, *static_cast<const QString *>(value.constData()));
+    return;
+  }
+  const QVariant v = toStorage(value);
+  if (!v.isValid()) {
+    sqlite3_bind_null(st, idx);
+    return;
+  }
+  switch (v.typeId()) {
+  case QMetaType::LongLong:
+    sqlite3_bind_int64(st, idx, v.toLongLong());
+    break;
+  case QMetaType::Double:
+    sqlite3_bind_double(st, idx, v.toDouble());
+    break;
+  case QMetaType::QByteArray: {
+    const QByteArray b = v.toByteArray();
+    sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    break;
+  }
+  default:
+    bindText(st, idx, v.toString());
+  }
+}
+
+// A stored cell bound as it was read.
+void bindCell(sqlite3_stmt *st, int idx, const Cell &c) {
+  switch (c.tag) {
+  case TagInt:
+    sqlite3_bind_int64(st, idx, c.integer);
+    break;
+  case TagReal:
+    sqlite3_bind_double(st, idx, c.real);
+    break;
+  case TagText:
+    sqlite3_bind_text(st, idx, c.bytes, int(c.length), SQLITE_TRANSIENT);
+    break;
+  case TagBlob:
+    sqlite3_bind_blob(st, idx, c.bytes, int(c.length), SQLITE_TRANSIENT);
+    break;
+  default:
+    sqlite3_bind_null(st, idx);
+  }
+}
+
+FieldKind kindOfDecl(const char *decl) {
+  if (!decl)
+    return FieldKind::Text;
+  const QByteArray d = QByteArray(decl).toUpper();
+  if (d.startsWith("DATE") || d.startsWith("TIME"))
+    return FieldKind::Date;
+  if (d.startsWith("BOOL") || d == "BIT" || d == "YESNO")
+    return FieldKind::Bool;
+  if (d.contains("INT"))
+    return FieldKind::Integer;
+  if (d.contains("REAL") || d.contains("FLOA") || d.contains("DOUB") || d.contains("NUM") ||
+      d.contains("DEC") || d.contains("MONEY") || d.contains("CURRENCY"))
+    return FieldKind::Number;
+  if (d.contains("BLOB") || d.contains("IMAGE"))
+    return FieldKind::Blob;
+  return FieldKind::Text;
+}
+
+// Runs a prepared statement to completion, releasing it on every path.
+struct StatementUse {
+  sqlite3_stmt *st;
+  ~StatementUse() {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+};
+
+} // namespace
+
+SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
+
+SqliteEngine::~SqliteEngine() { close(); }
+
+sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, bool create) {
+  if (!create && !QFileInfo(path).isFile()) {
+    // The engine's own wording for a file it cannot open.
+    throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + QStringLiteral(": ") +
+                QDir::toNativeSeparators(path));
+  }
+  sqlite3 *h = nullptr;
+  // The create flag is always given (a missing file was refused above): the
+  // compaction service attaches a new target file through this handle.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc);
+    sqlite3_close(h);
+    throw Error(msg);
+  }
+  const QByteArray key = password.toUtf8();
+  rc = sqlite3_key(h, key.constData(), int(key.size()));
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr,
+                      nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(h, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc);
+    sqlite3_close(h);
+    throw Error(msg);
+  }
+  sqlite3_busy_timeout(h, 2000);
+  return h;
+}
+
+void SqliteEngine::close() {
+  for (sqlite3_stmt *st : std::as_const(m_statements))
+    sqlite3_finalize(st);
+  m_statements.clear();
+  if (m_db) {
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+  }
+}
+
+QString SqliteEngine::message() const { return engineMessage(m_db, SQLITE_ERROR); }
+
+void SqliteEngine::execute(const QString &sql) {
+  if (!m_db)
+    throw Error(QStringLiteral("Connection is not open"));
+  char *err = nullptr;
+  const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    const QString msg = err ? QString::fromUtf8(err) : engineMessage(m_db, rc);
+    sqlite3_free(err);
+    throw Error(msg);
+  }
+}
+
+sqlite3_stmt *SqliteEngine::prepare(const QString &sql) {
+  if (!m_db)
+    throw Error(QStringLiteral("Connection is not open"));
+  if (sqlite3_stmt *st = m_statements.value(sql))
+    return st;
+  if (m_statements.size() >= 64) {
+    for (sqlite3_stmt *old : std::as_const(m_statements))
+      sqlite3_finalize(old);
+    m_statements.clear();
+  }
+  sqlite3_stmt *st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  const char *tail = nullptr;
+  const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, &tail);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(st);
+    throw Error(engineMessage(m_db, rc));
+  }
+  if (!st) // an empty statement
+    throw Error(QStringLiteral("Empty statement"));
+  // One statement per text: whatever follows the first one is refused, so a
+  // text can never smuggle in a second statement.
+  for (; tail && *tail; ++tail) {
+    if (*tail != ';' && !QChar::isSpace(uchar(*tail))) {
+      sqlite3_finalize(st);
+      throw Error(QStringLiteral("Only one statement may be run at a time"));
+    }
+  }
+  m_statements.insert(sql, st);
+  return st;
+}
+
+void SqliteEngine::bind(sqlite3_stmt *st, const Params &params) {
+  const int n = sqlite3_bind_parameter_count(st);
+  if (m_bindNames.size() < n)
+    m_bindNames.resize(n);
+  for (int i = 1; i <= n; ++i) {
+    // The names of the last statement bound are kept, so that running the
+    // same statement again converts none of them.
+    const char *raw = sqlite3_bind_parameter_name(st, i);
+    BindName &known = m_bindNames[i - 1];
+    if (!raw || known.raw != raw + 1) {
+      known.raw = raw ? QByteArray(raw + 1) : QByteArray();
+      known.name = raw ? QString::fromUtf8(raw + 1) : QString();
+    }
+    const QVariant *value = findParam(params, known.name);
+    if (!value)
+      throw Error(QStringLiteral("Parameter %1 has no value").arg(known.name));
+    bindValue(st, i, *value);
+  }
+}
+
+int SqliteEngine::run(const QString &sql, const Params &params) {
+  sqlite3_stmt *st = prepare(sql);
+  StatementUse use{st};
+  bind(st, params);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE)
+    throw Error(message());
+  return sqlite3_changes(m_db);
+}
+
+void SqliteEngine::select(const QString &sql, const Params &params, ReadResult &out) {
+  // A select from one table reads each row's rowid too, so that its rows can
+  // be changed and deleted.
+  out.table.clear();
+  out.hasRowid = false;
+  QString text = sql;
+  SingleTableSelect single;
+  if (singleTableSelect(sql, single)) {
+    out.table = single.table;
+    out.hasRowid = true;
+    text = QStringLiteral("select _rowid_, ") + single.columns + QStringLiteral(" from ") +
+           bracket(single.table) + single.rest;
+  }
+
+  sqlite3_stmt *st = nullptr;
+  try {
+    st = prepare(text);
+  } catch (const Error &) {
+    if (!out.hasRowid)
+      throw;
+    // A view or a table without rowid: read it as it stands.
+    out.table.clear();
+    out.hasRowid = false;
+    st = prepare(sql);
+  }
+  StatementUse use{st};
+  bind(st, params);
+
+  const int first = out.hasRowid ? 1 : 0;
+  const int n = sqlite3_column_count(st) - first;
+  QVector<FieldInfo> &fields = out.fields;
+  fields.clear();
+  fields.reserve(n);
+  QVector<bool> declared(n, false);
+  for (int i = 0; i < n; ++i) {
+    FieldInfo f;
+    f.name = QString::fromUtf8(sqlite3_column_name(st, i + first));
+    const char *decl = sqlite3_column_decltype(st, i + first);
+    f.kind = kindOfDecl(decl);
+    declared[i] = decl != nullptr;
+    fields.push_back(f);
+  }
+  std::vector<Row> &rows = out.rows;
+  rows.clear();
+  // Each row is packed in two passes over its values: their sizes first, so
+  // the row buffer is allocated once at its final size, then the bytes. The
+  // values are read with the connection's mutex held for the whole row (they
+  // are protected values then), instead of once per engine call.
+  sqlite3_mutex *mutex = sqlite3_db_mutex(m_db);
+  struct Value {
+    sqlite3_value *value;
+    int type;
+    const void *bytes; // text and blobs
+    int length;
+  };
+  std::vector<Value> cells(static_cast<size_t>(n));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    Row row;
+    sqlite3_mutex_enter(mutex);
+    if (out.hasRowid)
+      row.rowid = sqlite3_column_int64(st, 0);
+    qsizetype size = RowEncoder::headerSize(n);
+    for (int i = 0; i < n; ++i) {
+      Value &cell = cells[size_t(i)];
+      cell.value = sqlite3_column_value(st, i + first);
+      cell.type = sqlite3_value_type(cell.value);
+      switch (cell.type) {
+      case SQLITE_INTEGER:
+      case SQLITE_FLOAT:
+        size += RowEncoder::numberSize;
+        break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB:
+        // The bytes first, then their length, as the engine asks.
+        cell.bytes = cell.type == SQLITE_TEXT
+                         ? static_cast<const void *>(sqlite3_value_text(cell.value))
+                         : sqlite3_value_blob(cell.value);
+        cell.length = sqlite3_value_bytes(cell.value);
+        size += RowEncoder::bytesSize(cell.length);
+        break;
+      default:
+        size += RowEncoder::nullSize;
+      }
+    }
+    RowEncoder e(n, size);
+    for (int i = 0; i < n; ++i) {
+      const Value &cell = cells[size_t(i)];
+      switch (cell.type) {
+      case SQLITE_INTEGER:
+        e.integer(sqlite3_value_int64(cell.value));
+        if (!declared[i] && rows.empty())
+          fields[i].kind = FieldKind::Integer;
+        break;
+      case SQLITE_FLOAT:
+        e.real(sqlite3_value_double(cell.value));
+        if (!declared[i] && rows.empty())
+          fields[i].kind = FieldKind::Number;
+        break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB:
+        e.bytes(cell.type == SQLITE_TEXT ? TagText : TagBlob, static_cast<const char *>(cell.bytes),
+                cell.length);
+        break;
+      default:
+        e.null();
+      }
+    }
+    sqlite3_mutex_leave(mutex);
+    row.data = e.take();
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) {
+    rows.clear();
+    fields.clear();
+    throw Error(message());
+  }
+}
+
+void SqliteEngine::insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) {
+  QStringList cols, marks;
+  for (int i = 0; i < fields.size(); ++i) {
+    if (cellAt(row.data, i).tag != TagNull) {
+      cols << bracket(fields[i].name);
+      marks << QStringLiteral("?");
+    }
+  }
+  const QString sql = cols.isEmpty()
+                          ? QStringLiteral("insert into %1 default values").arg(bracket(table))
+                          : QStringLiteral("insert into %1 (%2) values (%3)")
+                                .arg(bracket(table), cols.join(u','), marks.join(u','));
+  sqlite3_stmt *st = prepare(sql);
+  {
+    StatementUse use{st};
+    int k = 1;
+    for (int i = 0; i < fields.size(); ++i) {
+      const Cell c = cellAt(row.data, i);
+      if (c.tag != TagNull)
+        bindCell(st, k++, c);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE)
+      throw Error(message());
+  }
+  row.rowid = sqlite3_last_insert_rowid(m_db);
+  readBack(table, fields, row);
+}
+
+void SqliteEngine::updateRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) {
+  QStringList sets;
+  for (const FieldInfo &f : fields)
+    sets << bracket(f.name) + QStringLiteral("=?");
+  const QString sql =
+      QStringLiteral("update %1 set %2 where _rowid_=?").arg(bracket(table), sets.join(u','));
+  sqlite3_stmt *st = prepare(sql);
+  {
+    StatementUse use{st};
+    int k = 1;
+    for (int i = 0; i < fields.size(); ++i)
+      bindCell(st, k++, cellAt(row.data, i));
+    sqlite3_bind_int64(st, k, row.rowid);
+    if (sqlite3_step(st) != SQLITE_DONE)
+      throw Error(message());
+  }
+  readBack(table, fields, row);
+}
+
+// Reads the row back so that defaults and the autonumber show.
+void SqliteEngine::readBack(const QString &table, const QVector<FieldInfo> &fields, Row &row) {
+  if (fields.isEmpty())
+    return;
+  sqlite3_stmt *st =
+      prepare(QStringLiteral("select * from %1 where _rowid_=?").arg(bracket(table)));
+  StatementUse use{st};
+  sqlite3_bind_int64(st, 1, row.rowid);
+  if (sqlite3_step(st) != SQLITE_ROW)
+    return;
+  const int n = int(fields.size());
+  QVector<int> source(n, -1);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      if (fields[i].name == QString::fromUtf8(sqlite3_column_name(st, c))) {
+        source[i] = c;
+        break;
+      }
+  RowEncoder e(n, RowEncoder::headerSize(n) + 16 * n);
+  for (int i = 0; i < n; ++i) {
+    const int c = source[i];
+    if (c < 0) { // not a column of the table (an expression): keep what was written
+      const Cell old = cellAt(row.data, i);
+      if (old.tag == TagInt)
+        e.integer(old.integer);
+      else if (old.tag == TagReal)
+        e.real(old.real);
+      else if (old.tag == TagText || old.tag == TagBlob)
+        e.bytes(old.tag, old.bytes, old.length);
+      else
+        e.null();
+      continue;
+    }
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER:
+      e.integer(sqlite3_column_int64(st, c));
+      break;
+    case SQLITE_FLOAT:
+      e.real(sqlite3_column_double(st, c));
+      break;
+    case SQLITE_NULL:
+      e.null();
+      break;
+    case SQLITE_BLOB:
+      e.bytes(TagBlob, static_cast<const char *>(sqlite3_column_blob(st, c)),
+              sqlite3_column_bytes(st, c));
+      break;
+    default:
+      e.bytes(TagText, reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+              sqlite3_column_bytes(st, c));
+    }
+  }
+  row.data = e.take();
+}
+
+void SqliteEngine::deleteRow(const QString &table, const Row &row) {
+  sqlite3_stmt *st = prepare(QStringLiteral("delete from %1 where _rowid_=?").arg(bracket(table)));
+  StatementUse use{st};
+  sqlite3_bind_int64(st, 1, row.rowid);
+  if (sqlite3_step(st) != SQLITE_DONE)
+    throw Error(message());
+}
+
+void SqliteEngine::begin() { execute(QStringLiteral("BEGIN IMMEDIATE")); }
+void SqliteEngine::commit() { execute(QStringLiteral("COMMIT")); }
+void SqliteEngine::rollback() { execute(QStringLiteral("ROLLBACK")); }
+void SqliteEngine::savepoint(const QString &name) { execute(QStringLiteral("SAVEPOINT ") + name); }
+void SqliteEngine::releaseSavepoint(const QString &name) {
+  execute(QStringLiteral("RELEASE ") + name);
+}
+void SqliteEngine::rollbackToSavepoint(const QString &name) {
+  execute(QStringLiteral("ROLLBACK TO ") + name);
+}
+
+// --- the file itself ----------------------------------------------------------
+
+namespace {
+
+// Creates an empty file readable by its owner only; the engine then writes
+// the database into it (and gives its journal the same mode).
+void createPrivateFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + QStringLiteral(": ") +
+                QDir::toNativeSeparators(path) + QStringLiteral(" (") +
+                files::describeErrno(errno) + u')');
+  ::close(fd);
+}
+
+} // namespace
+
+void Connection::createFile(const QString &path, const QString &password) {
+  if (QFileInfo::exists(path))
+    throw Error(QStringLiteral("File already exists: ") + QDir::toNativeSeparators(path));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  createPrivateFile(path);
+  sqlite3 *h = SqliteEngine::openHandle(path, password, true);
+  sqlite3_close(h);
+}
+
+sqlite3 *Connection::openHandle(const QString &path, const QString &password, bool create) {
+  return SqliteEngine::openHandle(path, password, create);
+}
+
+void compactDatabase(const QString &sourceText, const QString &targetText) {
+  const ConnectionText src = ConnectionText::parse(sourceText);
+  const ConnectionText dst = ConnectionText::parse(targetText);
+  if (QFileInfo::exists(dst.dataSource))
+    throw Error(QStringLiteral("Database already exists: ") +
+                QDir::toNativeSeparators(dst.dataSource));
+  sqlite3 *h = SqliteEngine::openHandle(src.dataSource, src.password, false);
+  try {
+    createPrivateFile(dst.dataSource);
+  } catch (const Error &) {
+    sqlite3_close(h);
+    throw;
+  }
+  auto fail = [&](const QString &msg) {
+    sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    QFile::remove(dst.dataSource);
+    throw Error(msg);
+  };
+  sqlite3_stmt *st = nullptr;
+  int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS compact_target KEY ?2", -1, &st, nullptr);
+  if (rc != SQLITE_OK)
+    fail(engineMessage(h, rc));
+  const QByteArray path = QFile::encodeName(dst.dataSource);
+  const QByteArray key = dst.password.toUtf8();
+  sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+  rc = sqlite3_step(st);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE)
+    fail(engineMessage(h, rc));
+  rc = sqlite3_exec(h, "SELECT sqlcipher_export('compact_target');", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    fail(engineMessage(h, rc));
+  // Keep the schema version the source carries.
+  sqlite3_stmt *uv = nullptr;
+  int version = 0;
+  if (sqlite3_prepare_v2(h, "PRAGMA main.user_version", -1, &uv, nullptr) == SQLITE_OK &&
+      sqlite3_step(uv) == SQLITE_ROW)
+    version = sqlite3_column_int(uv, 0);
+  sqlite3_finalize(uv);
+  const QByteArray setVersion = "PRAGMA compact_target.user_version=" + QByteArray::number(version);
+  rc = sqlite3_exec(h, setVersion.constData(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    fail(engineMessage(h, rc));
+  rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    fail(engineMessage(h, rc));
+  rc = sqlite3_close(h);
+  h = nullptr;
+  // The new file must be complete on disk before anyone swaps it in.
+  QString error;
+  if (rc != SQLITE_OK || !files::syncFile(dst.dataSource, &error)) {
+    QFile::remove(dst.dataSource);
+    throw Error(rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(rc)) : error);
+  }
+}
+
+} // namespace db

@@ -1,0 +1,33 @@
+#pragma once
+// Statement texts as the code above the engine layer writes them: bracketed
+// identifiers, :name parameters, text literals in single quotes. What every
+// engine needs to know about such a text before it runs it.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace db {
+
+// A parameter value by name (without the colon). A null QVariant binds NULL.
+struct Param {
+  QString name;
+  QVariant value;
+};
+using Params = QVector<Param>;
+
+// Parameters are few, so they are kept in a list and found by comparing names.
+const QVariant *findParam(const Params &params, QStringView name);
+
+// A select of columns from one table, without joins, grouping, distinct or
+// expressions: the rows it returns are rows of that table, so a dataset over
+// it can change and delete them.
+struct SingleTableSelect {
+  QString table;   // the table, without brackets
+  QString columns; // the column list as written ("*", "[a],[b]")
+  QString rest;    // whatever follows the table (where, order by)
+};
+bool singleTableSelect(const QString &sql, SingleTableSelect &out);
+
+QString bracket(const QString &name);
+
+} // namespace db
