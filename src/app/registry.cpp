@@ -41,6 +41,7 @@
 #include <QLineEdit>
 
 // Windows of staff, students, events and grades.
+#include "grades/functions.h"
 
 namespace app {
 
@@ -149,11 +150,8 @@ void WindowRegistry::createAll() {
   add(new TysgcForm);
   add(new TsjysForm);
   add(new TselctdirectoryForm);
-  // 57 TcjlrForm (grades/cjlr.h)
-  // 58 TxscjcxForm (grades/xscjcx.h)
-  // 59 TxscjtjForm (grades/xscjtj.h)
-  // 60 TbjcjtjreportForm (grades/bjcjtjreport.h)
-  // 61 TfzszForm (grades/fzsz.h)
+  // The grades: grade entry, grade query, statistics and their functions.
+  grades::registerWindows(*this);
   // 62 TbjgmdForm (grades/bjgmd.h)
   // 63 TdkmcForm (grades/dkmc.h)
   // 64 TxzbjForm (grades/xzbj.h)

@@ -140,8 +140,12 @@ const QList<IndexSpec> &indexSpecs() {
       {u"ix_操作人员_操作人员", u"操作人员", {u"操作人员"}},
       {u"ix_工作人员操作权限_操作人员", u"工作人员操作权限", {u"操作人员", u"系统功能名称"}},
       {u"ix_学生档案_所在班级", u"学生档案", {u"所在班级", u"当前状态"}},
-      {u"ix_学生成绩_学籍号", u"学生成绩", {u"学籍号"}},
-      {u"ix_学生成绩_成绩组", u"学生成绩", {u"班级名称", u"时间段", u"考试类型"}},
+      // A student's grades (the grade query orders them by period; entry,
+      // rankings and slips look up one subject, period and exam type).
+      {u"ix_学生成绩_学籍号", u"学生成绩", {u"学籍号", u"时间段", u"考试类型", u"科目"}},
+      // A class's grade sets: statistics and failing lists read a class's
+      // period and exam type, per subject; a save replaces rows of one set.
+      {u"ix_学生成绩_成绩组", u"学生成绩", {u"班级名称", u"时间段", u"考试类型", u"科目"}},
       {u"ix_及格分优秀分设置_科目", u"及格分优秀分设置", {u"科目"}},
       {u"ix_支出费用_支出时间", u"支出费用", {u"支出时间"}},
   };

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/gridinput.h"
 #include "support/listenv.h"
 
 #include <QApplication>
@@ -19,26 +20,7 @@
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
-namespace {
-// Types into the current cell's editor as an operator would.
-void typeIntoCell(widgets::DataGrid *grid, const QString &text) {
-  // The open editor; one just closed may linger until it is deleted.
-  auto openEditor = [grid]() -> QLineEdit * {
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>())
-      if (!e->isHidden())
-        return e;
-    return nullptr;
-  };
-  QLineEdit *editor = openEditor();
-  if (!editor) {
-    grid->edit(grid->currentIndex());
-    editor = openEditor();
-  }
-  editor->selectAll();
-  QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(editor, &key);
-}
-} // namespace
+using testsupport::typeIntoCell;
 
 class TestSettings : public QObject {
   Q_OBJECT

@@ -427,13 +427,29 @@ private:
     };
     const QByteArray &midTerm = m_examTypes[0];
     const QByteArray &finalExam = m_examTypes[std::min<size_t>(1, m_examTypes.size() - 1)];
-    const size_t current = std::min<size_t>(2, m_periods.size() - 1);
     std::vector<GradeSet> sets;
-    if (current > 0) {
-      sets.push_back({m_periods[current - 1], midTerm, false});
-      sets.push_back({m_periods[current - 1], finalExam, true});
+    if (m_o.gradeYears > 0) {
+      Insert periods(m_h, QStringLiteral(u"时间段"));
+      // Counting back from this term (the first of 2025-2026).
+      for (int t = 2 * m_o.gradeYears - 1; t >= 0; --t) {
+        const int start = 2025 - (t + 1) / 2;
+        const QByteArray name =
+            fmt("%d-%d学年第%s学期", start, start + 1, (t % 2 == 0) ? "一" : "二");
+        if (std::find(m_periods.begin(), m_periods.end(), name) == m_periods.end()) {
+          periods.text(name).row();
+          m_periods.push_back(name);
+        }
+        for (size_t e = 0; e < std::min<size_t>(4, m_examTypes.size()); ++e)
+          sets.push_back({name, m_examTypes[e], m_examTypes[e] == finalExam});
+      }
+    } else {
+      const size_t current = std::min<size_t>(2, m_periods.size() - 1);
+      if (current > 0) {
+        sets.push_back({m_periods[current - 1], midTerm, false});
+        sets.push_back({m_periods[current - 1], finalExam, true});
+      }
+      sets.push_back({m_periods[current], midTerm, false});
     }
-    sets.push_back({m_periods[current], midTerm, false});
 
     std::vector<QByteArray> courseNames;
     for (const Course &course : kCourses)

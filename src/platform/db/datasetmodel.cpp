@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QLocale>
 
 namespace db {
 
@@ -106,9 +107,26 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const {
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
   if (!m_editable || !m_dataset || role != Qt::EditRole || !index.isValid())
     return false;
+  QVariant v = value;
+  const FieldKind kind = m_dataset->fields().value(index.column()).kind;
+  if ((kind == FieldKind::Number || kind == FieldKind::Integer) &&
+      value.typeId() == QMetaType::QString && !toNumber(kind, value.toString(), v)) {
+    Q_EMIT refused(index, value.toString());
+    return false;
+  }
   m_dataset->setRecNo(index.row());
-  m_dataset->setField(index.column(), value);
+  m_dataset->setField(index.column(), v);
   return true;
+}
+
+bool DatasetModel::toNumber(FieldKind kind, const QString &text, QVariant &out) {
+  const QString t = text.trimmed();
+  bool ok = true;
+  if (kind == FieldKind::Integer)
+    out = t.isEmpty() ? qint64(0) : QLocale::c().toLongLong(t, &ok);
+  else
+    out = t.isEmpty() ? 0.0 : QLocale::c().toDouble(t, &ok);
+  return ok && (kind == FieldKind::Integer || qIsFinite(out.toDouble()));
 }
 
 } // namespace db

@@ -33,7 +33,16 @@ public:
   QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
+  // Text typed into a number column is converted (blank is 0); text that is
+  // no number is refused: nothing changes and refused() tells the window.
   bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+  // The number a text stands for in a column of this kind (blank is 0);
+  // false when the text is no number.
+  static bool toNumber(FieldKind kind, const QString &text, QVariant &out);
+
+Q_SIGNALS:
+  void refused(const QModelIndex &index, const QString &text);
 
 private:
   void reset();

@@ -29,6 +29,11 @@ int PageStore::fontIndex(const QFont &f) {
   return int(fonts.size()) - 1;
 }
 
+int PageStore::addPicture(const QPicture &p) {
+  pictures.push_back(p);
+  return int(pictures.size()) - 1;
+}
+
 QStringList PageStore::texts(int page) const {
   QStringList out;
   const int from = page < 0 ? 0 : page;
@@ -88,6 +93,23 @@ void PageStore::paint(QPainter *painter, int page, double s, QPointF origin) con
     case Item::Kind::Rect:
       painter->drawRect(map(i.rect));
       break;
+    case Item::Kind::Picture: {
+      // The drawing keeps its proportions and is centred in the rectangle.
+      const QPicture &pic = pictures[i.font];
+      const QRectF from = pic.boundingRect();
+      const QRectF to = map(i.rect);
+      if (from.isEmpty() || to.isEmpty())
+        break;
+      const double k = std::min(to.width() / from.width(), to.height() / from.height());
+      painter->save();
+      painter->translate(to.center());
+      painter->scale(k, k);
+      painter->translate(-from.center());
+      painter->drawPicture(0, 0, pic);
+      painter->restore();
+      current = -1;
+      break;
+    }
     }
   }
   painter->restore();

@@ -1,11 +1,13 @@
 #pragma once
 // The page store: every page of a built report as a list of drawn items in
 // millimetres from the paper's top-left corner (text in a rectangle with a
-// font and an alignment, line, rectangle). Tests read the items; the preview,
+// font and an alignment, line, rectangle, a recorded drawing scaled into a
+// rectangle). Tests read the items; the preview,
 // the printer and PDF output replay them onto a painter.
 #include <QFont>
 #include <QLineF>
 #include <QPageLayout>
+#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -26,11 +28,11 @@ QString serifFamily();
 QFont reportFont(double pointSize, bool bold = false, const QString &family = serifFamily());
 
 struct Item {
-  enum class Kind { Text, Line, Rect };
+  enum class Kind { Text, Line, Rect, Picture };
   Kind kind = Kind::Text;
   QRectF rect; // text and rectangle: the box; line: from topLeft to bottomRight
   QString text;
-  int font = -1; // index into the store's fonts (text only)
+  int font = -1; // index into the store's fonts (text); into its pictures (picture)
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
 
   QLineF line() const { return {rect.topLeft(), rect.bottomRight()}; }
@@ -47,10 +49,12 @@ public:
   QSizeF paperSize{210.0, 297.0}; // millimetres, as oriented
   QVector<Page> pages;
   QVector<QFont> fonts;
+  QVector<QPicture> pictures;
 
   int pageCount() const { return int(pages.size()); }
   int fontIndex(const QFont &f); // adds the font when new
   const QFont &font(const Item &i) const { return fonts[i.font]; }
+  int addPicture(const QPicture &p);
 
   // The texts of one page (0-based) in drawing order; all pages when -1.
   QStringList texts(int page = -1) const;

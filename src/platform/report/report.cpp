@@ -151,6 +151,7 @@ private:
     }
     case Element::Kind::Frame:
     case Element::Kind::Line:
+    case Element::Kind::Picture:
       break;
     }
     return {};
@@ -175,6 +176,10 @@ private:
       }
       if (e.kind == Element::Kind::Line) {
         items.push_back({Item::Kind::Line, box, {}, -1, {}});
+        continue;
+      }
+      if (e.kind == Element::Kind::Picture) {
+        items.push_back({Item::Kind::Picture, box, {}, m_store.addPicture(e.picture), {}});
         continue;
       }
       QString text = textOf(p, row);

@@ -34,6 +34,7 @@ struct Element {
     Sum,        // the total of a numeric column over the rows printed
     Frame,      // a bordered rectangle
     Line,       // from the rectangle's top-left to its bottom-right
+    Picture,    // a recorded drawing scaled into the rectangle
   };
   Kind kind = Kind::Label;
   QRectF rect;  // design pixels within the band
@@ -42,6 +43,7 @@ struct Element {
   QFont font;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   bool frame = false; // draw the rectangle around a text element
+  QPicture picture;   // Picture only
 };
 
 struct Band {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
 
 namespace widgets {
@@ -16,7 +17,8 @@ bool GridDelegate::isSelectedCell(const QModelIndex &index) const {
     return false;
   if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
     return index.row() == current.row();
-  return index == current;
+  // Grids that select a range of cells show the range as selected too.
+  return index == current || m_view->selectionModel()->isSelected(index);
 }
 
 void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
@@ -73,8 +75,34 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const {
-  m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+  // Numbers are typed as text, as in any other cell: a spin box would clamp
+  // them and round them to its own decimals. The model converts the text.
+  const int type = index.data(Qt::EditRole).typeId();
+  if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
+    auto *e = new QLineEdit(parent);
+    e->setFrame(false);
+    m_editor = e;
+  } else {
+    m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+  }
   return m_editor;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+  if (auto *e = qobject_cast<QLineEdit *>(editor); e && editor == m_editor) {
+    e->setText(index.data(Qt::DisplayRole).toString());
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const {
+  if (auto *e = qobject_cast<QLineEdit *>(editor)) {
+    model->setData(index, e->text(), Qt::EditRole);
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 DataGrid::DataGrid(QWidget *parent)

@@ -1,0 +1,312 @@
+#include "grades/cjlr.h"
+
+#include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "browse/formparts.h"
+#include "grades/gradegrid.h"
+#include "grades/gradewindow.h"
+#include "grades/scratch.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kScratch = u"临时学生成绩"_s;
+const QList<int> kWidths = {80, 80, 100, 100, 80, 80, 80};
+constexpr int kScoreColumn = 4, kMakeUpColumn = 5, kAbsentColumn = 6;
+} // namespace
+
+TcjlrForm::TcjlrForm(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint |
+                          Qt::WindowMaximizeButtonHint) {
+  setWindowTitle(u"学生成绩录入"_s);
+  resize(720, 520);
+  namespace parts = browse::parts;
+  ComboBox1 = parts::combo(this, "ComboBox1");
+  ComboBox2 = parts::combo(this, "ComboBox2");
+  ComboBox3 = parts::combo(this, "ComboBox3");
+  ComboBox4 = parts::combo(this, "ComboBox4");
+  BitBtn1 = parts::button(this, "BitBtn1", u"确定录入"_s);
+  BitBtn2 = parts::button(this, "BitBtn2", u"保存成绩"_s);
+  BitBtn3 = parts::button(this, "BitBtn3", u"退出"_s);
+  DBGrid1 = new widgets::DataGrid(this);
+  DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->source()->setObjectName(u"DS_tmpxscj"_s);
+  DBGrid1->setRowSelect(false);
+  DBGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  DBGrid1->setCellEditing(true);
+  DBGrid1->painting().selectedFill = widgets::GridPainting::strongFill();
+  DBGrid1->painting().boolAsCheckBox = true;
+  DBGrid1->painting().buttonFaceColumns = {0, 1, 2, 3};
+  m_editTriggers = int(DBGrid1->editTriggers());
+  Label5 = new QLabel(this);
+  Label5->setObjectName(u"Label5"_s);
+  gridKeys = new grades::GradeGridKeys(DBGrid1, {kScoreColumn, kMakeUpColumn},
+                                       {kScoreColumn, kMakeUpColumn, kAbsentColumn}, 1);
+
+  auto *choices = new QWidget(this);
+  auto *g = new QGridLayout(choices);
+  parts::labelled(g, 0, 0, u"班级名称："_s, ComboBox1);
+  parts::labelled(g, 0, 1, u"考试科目："_s, ComboBox2);
+  parts::labelled(g, 1, 0, u"时 间 段："_s, ComboBox3);
+  parts::labelled(g, 1, 1, u"考试类型："_s, ComboBox4);
+  g->addWidget(BitBtn1, 0, 4, 2, 1);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(choices);
+  layout->addWidget(DBGrid1, 1);
+  layout->addWidget(Label5);
+  layout->addWidget(parts::buttonRow(this, {BitBtn2, BitBtn3}));
+
+  grades::connectGuarded(BitBtn1, this, &TcjlrForm::BitBtn1Click);
+  grades::connectGuarded(BitBtn2, this, &TcjlrForm::BitBtn2Click);
+  grades::connectGuarded(BitBtn3, this, &TcjlrForm::BitBtn3Click);
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TcjlrForm::DBGrid1ColEnter);
+  connect(DBGrid1, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
+  connect(DBGrid1->source(), &db::DatasetModel::refused, this,
+          [this](const QModelIndex &i, const QString &text) {
+            grades::refuseNumber(
+                this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal).toString(),
+                i.row() + 1, text);
+          });
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  connect(scratch, &db::Query::rowsReset, this, &TcjlrForm::showStatus);
+  connect(scratch, &db::Query::rowChanged, this, &TcjlrForm::showStatus);
+  showStatus();
+}
+
+void TcjlrForm::prepare() {
+  TschoolmsDMForm &dm = app::dm();
+  dm.fillList(ComboBox1, grades::kClassesSql);
+  dm.fillList(ComboBox2, grades::kCoursesSql);
+  dm.fillList(ComboBox3, grades::kPeriodsSql);
+  dm.fillList(ComboBox4, grades::kExamTypesSql);
+  for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
+    c->setCurrentIndex(-1);
+  m_loaded.reset();
+  dm.ADODS_tmpxscj->close();
+  grades::emptyWorkTable(kScratch);
+  dm.ADODS_tmpxscj->open();
+  setupGrid();
+}
+
+void TcjlrForm::run() {
+  prepare();
+  m_leaving = false;
+  dialogs::showModal(this);
+}
+
+void TcjlrForm::setupGrid() {
+  DBGrid1->setDataset(app::dm().ADODS_tmpxscj);
+  grades::setColumnWidths(DBGrid1, kWidths);
+}
+
+TcjlrForm::GradeSet TcjlrForm::chosen() const {
+  return {ComboBox1->currentText().trimmed(), ComboBox2->currentText().trimmed(),
+          ComboBox3->currentText().trimmed(), ComboBox4->currentText().trimmed()};
+}
+
+bool TcjlrForm::checkChoices() {
+  const std::pair<QComboBox *, QString> checks[] = {{ComboBox1, u"班级名称不能为空！"_s},
+                                                    {ComboBox2, u"考试科目不能为空！"_s},
+                                                    {ComboBox3, u"时间段不能为空！"_s},
+                                                    {ComboBox4, u"考试类型不能为空！"_s}};
+  for (const auto &[box, message] : checks)
+    if (box->currentText().trimmed().isEmpty()) {
+      dialogs::error(this, message);
+      box->setFocus();
+      return false;
+    }
+  return true;
+}
+
+void TcjlrForm::BitBtn1Click() {
+  if (!checkChoices())
+    return;
+  const GradeSet set = chosen();
+  TschoolmsDMForm &dm = app::dm();
+  // Unsaved entries of the previous grade set are discarded.
+  DBGrid1->commitEditing();
+  m_loaded.reset();
+  dm.ADODS_tmpxscj->cancel();
+  dm.ADODS_tmpxscj->close();
+  {
+    db::Transaction t(*dm.mainADOC);
+    grades::emptyWorkTable(kScratch);
+    db::Query *students = dm.ADOQ_xsmd;
+    students->close();
+    students->setParam(u"szbj"_s, set.className);
+    students->open();
+    db::Query *existing = dm.ADOQ_findxsxxcj;
+    for (students->first(); !students->eof(); students->next()) {
+      const QVariant number = students->field(0);
+      existing->close();
+      existing->setParam(u"xjh"_s, number);
+      existing->setParam(u"km"_s, set.subject);
+      existing->setParam(u"sjd"_s, set.period);
+      existing->setParam(u"kslx"_s, set.examType);
+      existing->open();
+      const bool found = !existing->isEmpty();
+      dm.change(u"insert into [临时学生成绩] ([学籍号],[姓名],[科目],[考试类型],[成绩],[补考成绩],"
+                u"[缺考标志]) values(:xjh,:xm,:km,:kslx,:cj,:bkcj,:qkbz)"_s,
+                {{u"xjh"_s, number},
+                 {u"xm"_s, students->field(1)},
+                 {u"km"_s, set.subject},
+                 {u"kslx"_s, set.examType},
+                 {u"cj"_s, found ? existing->field(0).toDouble() : 0.0},
+                 {u"bkcj"_s, found ? existing->field(1).toDouble() : 0.0},
+                 {u"qkbz"_s, found && existing->field(2).toBool()}});
+    }
+    existing->close();
+    students->close();
+    t.commit();
+  }
+  dm.ADODS_tmpxscj->open();
+  setupGrid();
+  m_loaded = set;
+  if (!dm.ADODS_tmpxscj->isEmpty()) {
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, kScoreColumn));
+    DBGrid1->setFocus();
+  }
+}
+
+bool TcjlrForm::sameAsLoaded() {
+  if (m_loaded && *m_loaded == chosen())
+    return true;
+  dialogs::error(this, u"班级名称、考试科目、时间段或考试类型在“确定录入”之后已改变，"
+                       u"表格中的成绩不属于现在所选的成绩。请选回原来的选择再保存，"
+                       u"或按“确定录入”重新载入。"_s);
+  return false;
+}
+
+void TcjlrForm::saveSet() {
+  TschoolmsDMForm &dm = app::dm();
+  db::Query *scratch = dm.ADODS_tmpxscj;
+  DBGrid1->commitEditing();
+  scratch->post();
+  const GradeSet &set = *m_loaded;
+  const int number = scratch->fieldIndex(u"学籍号"_s), name = scratch->fieldIndex(u"姓名"_s),
+            score = scratch->fieldIndex(u"成绩"_s), makeUp = scratch->fieldIndex(u"补考成绩"_s),
+            absent = scratch->fieldIndex(u"缺考标志"_s);
+  const QList<std::pair<QString, QVariant>> setParams = {{u"bjmc"_s, set.className},
+                                                         {u"km"_s, set.subject},
+                                                         {u"sjd"_s, set.period},
+                                                         {u"kslx"_s, set.examType}};
+  db::Transaction t(*dm.mainADOC);
+  // The listed students' rows of the set go first, all of them, so that
+  // students sharing a number (an empty one) keep every row written below.
+  QSet<QString> deleted;
+  for (int r = 0; r < scratch->recordCount(); ++r) {
+    const QString no = db::Query::displayText(scratch->value(r, number));
+    if (deleted.contains(no))
+      continue;
+    deleted.insert(no);
+    auto params = setParams;
+    params.push_back({u"xjh"_s, no});
+    dm.change(u"delete from [学生成绩] where [班级名称]=:bjmc and [科目]=:km and [时间段]=:sjd "
+              u"and [考试类型]=:kslx and [学籍号]=:xjh"_s,
+              params);
+  }
+  for (int r = 0; r < scratch->recordCount(); ++r) {
+    auto params = setParams;
+    params.append({{u"xjh"_s, db::Query::displayText(scratch->value(r, number))},
+                   {u"xm"_s, scratch->value(r, name)},
+                   {u"cj"_s, scratch->value(r, score).toDouble()},
+                   {u"bkcj"_s, scratch->value(r, makeUp).toDouble()},
+                   {u"qkbz"_s, scratch->value(r, absent).toBool()}});
+    dm.change(
+        u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],[考试类型],"
+        u"[成绩],[补考成绩],[缺考标志]) values(:xjh,:xm,:bjmc,:km,:sjd,:kslx,:cj,:bkcj,:qkbz)"_s,
+        params);
+  }
+  t.commit();
+}
+
+void TcjlrForm::BitBtn2Click() {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  if (!scratch->isOpen() || scratch->isEmpty())
+    return;
+  if (!sameAsLoaded())
+    return;
+  saveSet();
+  dialogs::notice(this, u"学生成绩保存成功！"_s);
+}
+
+void TcjlrForm::BitBtn3Click() {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  if (scratch->isOpen() && !scratch->isEmpty()) {
+    DBGrid1->commitEditing();
+    const dialogs::Answer a = dialogs::message(this, u"关闭窗口前是否保存数据？"_s, u"提示信息"_s,
+                                               dialogs::Icon::Question, dialogs::Buttons::OkCancel);
+    if (a == dialogs::Answer::Ok) {
+      // A refused or failed save keeps the window open with the entries.
+      if (!sameAsLoaded())
+        return;
+      saveSet();
+    }
+  }
+  leave();
+}
+
+void TcjlrForm::leave() {
+  m_leaving = true;
+  done(QDialog::Accepted);
+}
+
+void TcjlrForm::reject() {}
+
+void TcjlrForm::closeEvent(QCloseEvent *event) {
+  if (!m_leaving) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TcjlrForm::done(int result) {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  scratch->cancel();
+  scratch->close();
+  m_loaded.reset();
+  QDialog::done(result);
+}
+
+void TcjlrForm::DBGrid1ColEnter(const QModelIndex &current, const QModelIndex &) {
+  if (!current.isValid())
+    return;
+  // The student and the set are not typed: the focus goes on to 成绩.
+  if (current.column() < kScoreColumn) {
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(current.row(), kScoreColumn));
+    return;
+  }
+  // The absence flag is flipped by a click, never typed.
+  DBGrid1->setEditTriggers(current.column() == kAbsentColumn
+                               ? QAbstractItemView::NoEditTriggers
+                               : QAbstractItemView::EditTriggers(m_editTriggers));
+}
+
+void TcjlrForm::DBGrid1CellClick(const QModelIndex &index) {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  if (!index.isValid() || index.column() != kAbsentColumn || !scratch->isOpen())
+    return;
+  scratch->setRecNo(index.row());
+  scratch->setField(kAbsentColumn, !scratch->value(index.row(), kAbsentColumn).toBool());
+  scratch->post();
+}
+
+void TcjlrForm::showStatus() { Label5->setText(grades::gradeStatus(*app::dm().ADODS_tmpxscj)); }

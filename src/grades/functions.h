@@ -1,0 +1,12 @@
+#pragma once
+// The windows of the grades, made for the run in the registry's order, and
+// their functions "成绩录入", "成绩查询", "成绩统计".
+namespace app {
+class WindowRegistry;
+}
+
+namespace grades {
+
+void registerWindows(app::WindowRegistry &registry);
+
+} // namespace grades

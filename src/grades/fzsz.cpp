@@ -1,0 +1,77 @@
+#include "grades/fzsz.h"
+
+#include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "grades/gradegrid.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/widgets/datagrid.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int kPassColumn = 2;
+}
+
+TfzszForm::TfzszForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setWindowTitle(u"及格分优秀分设置"_s);
+  setFixedSize(360, 320);
+  DBGrid1 = new widgets::DataGrid(this);
+  DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->source()->setObjectName(u"DS_fzsz"_s);
+  DBGrid1->setRowSelect(false);
+  DBGrid1->setCellEditing(true);
+  DBGrid1->painting().buttonFaceColumns = {0, 1};
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(DBGrid1);
+  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TfzszForm::DBGrid1ColEnter);
+  connect(DBGrid1->source(), &db::DatasetModel::refused, this,
+          [this](const QModelIndex &i, const QString &text) {
+            grades::refuseNumber(
+                this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal).toString(),
+                i.row() + 1, text);
+          });
+}
+
+void TfzszForm::openMarks() {
+  db::Query *marks = app::dm().ADODS_fzsz;
+  marks->open();
+  DBGrid1->setDataset(marks);
+  DBGrid1->setupColumns({150, 80, 80});
+  if (!marks->isEmpty())
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, kPassColumn));
+}
+
+void TfzszForm::DBGrid1ColEnter(const QModelIndex &current, const QModelIndex &) {
+  if (current.isValid() && current.column() < kPassColumn)
+    DBGrid1->setCurrentIndex(DBGrid1->model()->index(current.row(), kPassColumn));
+}
+
+void TfzszForm::storeAndClose() {
+  app::guarded([this] {
+    DBGrid1->commitEditing();
+    db::Query *marks = app::dm().ADODS_fzsz;
+    if (marks->isOpen())
+      marks->post();
+  });
+  app::dm().ADODS_fzsz->cancel();
+  app::dm().ADODS_fzsz->close();
+}
+
+void TfzszForm::closeEvent(QCloseEvent *event) {
+  storeAndClose();
+  QDialog::closeEvent(event);
+}
+
+void TfzszForm::done(int result) {
+  storeAndClose();
+  QDialog::done(result);
+}

@@ -1,0 +1,178 @@
+#include "grades/xscjcx.h"
+
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "browse/formparts.h"
+#include "grades/gradewindow.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/stringgrid.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A student number that matches no student: the grade grid shows its
+// columns and no rows.
+const QString kNobody = u"XXXYYYZZZ"_s;
+constexpr int kRosterRows = 8;
+const QList<int> kWidths = {160, 150, 150, 120, 120};
+} // namespace
+
+TxscjcxForm::TxscjcxForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(u"学生成绩查询"_s);
+  resize(760, 560);
+  namespace parts = browse::parts;
+  ComboBox1 = parts::combo(this, "ComboBox1");
+  BitBtn1 = parts::button(this, "BitBtn1", u"查询"_s);
+  StringGrid1 = new widgets::StringGrid(this);
+  StringGrid1->setObjectName(u"StringGrid1"_s);
+  StringGrid1->setColumnWidths(150);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+  StringGrid1->verticalHeader()->setMinimumSectionSize(16);
+  StringGrid1->setFixedHeight(16 * kRosterRows + 2 * StringGrid1->frameWidth() +
+                              StringGrid1->horizontalScrollBar()->sizeHint().height());
+  Edit2 = parts::edit(this, "Edit2");
+  Edit3 = parts::edit(this, "Edit3");
+  Edit4 = parts::edit(this, "Edit4");
+  Edit5 = parts::edit(this, "Edit5");
+  for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
+    e->setReadOnly(true);
+  DBGrid1 = new widgets::DataGrid(this);
+  DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->source()->setObjectName(u"DS_xscjxx"_s);
+
+  auto *left = new QWidget(this);
+  left->setObjectName(u"Panel1"_s);
+  auto *l = new QVBoxLayout(left);
+  auto *classLabel = new QLabel(u"班级名称："_s);
+  classLabel->setBuddy(ComboBox1);
+  l->addWidget(classLabel);
+  l->addWidget(ComboBox1);
+  l->addWidget(BitBtn1);
+  l->addStretch();
+  auto *top = new QHBoxLayout;
+  top->addWidget(left);
+  top->addWidget(StringGrid1, 1);
+  auto *details = new QWidget(this);
+  auto *d = new QGridLayout(details);
+  d->setContentsMargins(0, 0, 0, 0);
+  parts::labelled(d, 0, 0, u"学籍号："_s, Edit2);
+  parts::labelled(d, 0, 1, u"姓名："_s, Edit3);
+  parts::labelled(d, 0, 2, u"性别："_s, Edit4);
+  parts::labelled(d, 0, 3, u"在校状态："_s, Edit5);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(details);
+  layout->addWidget(DBGrid1, 1);
+
+  grades::connectGuarded(BitBtn1, this, &TxscjcxForm::BitBtn1Click);
+  connect(StringGrid1, &widgets::StringGrid::mouseDown, this, [this](int column, int row) {
+    app::guarded([&] { StringGrid1MouseDown(column, row); });
+  });
+}
+
+void TxscjcxForm::prepare() {
+  app::dm().fillList(ComboBox1, grades::kClassesSql);
+  ComboBox1->setCurrentIndex(-1);
+  clearDetails();
+  StringGrid1->setSize(1, kRosterRows);
+  StringGrid1->clearCells();
+  showGrades(kNobody);
+}
+
+void TxscjcxForm::run() {
+  prepare();
+  dialogs::showModal(this);
+}
+
+void TxscjcxForm::clearDetails() {
+  for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
+    e->clear();
+}
+
+void TxscjcxForm::showGrades(const QString &number) {
+  db::Query *q = app::dm().ADOQ_xscjxx;
+  q->close();
+  q->setParam(u"xjh"_s, number);
+  q->open();
+  DBGrid1->setDataset(q);
+  grades::setColumnWidths(DBGrid1, kWidths);
+}
+
+void TxscjcxForm::BitBtn1Click() {
+  const QString className = ComboBox1->currentText().trimmed();
+  if (className.isEmpty()) {
+    dialogs::error(this, u"班级名称不能为空！"_s);
+    ComboBox1->setFocus();
+    return;
+  }
+  StringGrid1->clearCells();
+  clearDetails();
+  showGrades(kNobody);
+  db::Query *students = app::dm().ADOQ_xsmd;
+  students->close();
+  students->setParam(u"szbj"_s, className);
+  students->open();
+  const int n = students->recordCount();
+  if (n == 0) {
+    students->close();
+    return;
+  }
+  StringGrid1->setSize(n / kRosterRows + (n % kRosterRows ? 1 : 0), kRosterRows);
+  StringGrid1->clearCells();
+  int i = 0;
+  for (students->first(); !students->eof(); students->next(), ++i) {
+    const QString number = students->fieldText(u"学籍号"_s).trimmed();
+    const QString name = students->fieldText(u"姓名"_s);
+    StringGrid1->setCell(i / kRosterRows, i % kRosterRows,
+                         number.isEmpty() ? name : u'[' + number + u']' + name);
+  }
+  students->close();
+}
+
+void TxscjcxForm::StringGrid1MouseDown(int column, int row) {
+  clearDetails();
+  showGrades(kNobody);
+  const QString text = column >= 0 ? StringGrid1->cell(column, row) : QString();
+  if (text.isEmpty())
+    return;
+  QString number, name = text;
+  if (const qsizetype open = text.indexOf(u'['); open >= 0) {
+    const qsizetype close = text.indexOf(u']');
+    number = text.mid(1, close - 1);
+    name = text.mid(close + 1);
+  }
+  Edit2->setText(number);
+  Edit3->setText(name);
+  if (number.isEmpty())
+    return;
+  db::Query *student = app::dm().ADOQ_xsdaxx;
+  student->close();
+  student->setParam(u"xjh"_s, number);
+  student->open();
+  if (!student->isEmpty()) {
+    Edit4->setText(student->fieldText(u"性别"_s));
+    Edit5->setText(student->fieldText(u"当前状态"_s));
+  }
+  student->close();
+  showGrades(number);
+}
+
+void TxscjcxForm::done(int result) {
+  app::dm().ADOQ_xscjxx->close();
+  QDialog::done(result);
+}

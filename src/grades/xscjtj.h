@@ -1,0 +1,57 @@
+#pragma once
+// The class statistics: for one class, time period and exam type, per
+// subject of [课程] the counts of who sat and who was absent, the highest,
+// lowest and average score, failing and excellent counts with their rates,
+// written to [班级成绩统计表] and shown in the grid; beside it the score-band
+// chart of a chosen subject. "打印预览" prints both, "分值设置" opens the marks.
+#include "grades/scorechart.h"
+
+#include <QDialog>
+
+class QChartView;
+class QLineEdit;
+class QPushButton;
+
+namespace widgets {
+class ComboBox;
+class DataGrid;
+} // namespace widgets
+
+class TxscjtjForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TxscjtjForm(QWidget *parent = nullptr);
+
+  // The opening of "成绩统计": lists filled with nothing chosen, the edits
+  // emptied, the result table emptied and shown.
+  void prepare();
+  void run();
+
+  // The chart as last drawn (empty before a run).
+  const grades::BandChart &chart() const { return m_chart; }
+
+  QLineEdit *Edit1, *Edit2, *Edit3; // what the grid was computed for
+  widgets::DataGrid *DBGrid1;
+  widgets::ComboBox *ComboBox1; // 班级名称
+  widgets::ComboBox *ComboBox2; // 时间段
+  widgets::ComboBox *ComboBox3; // 考试类型
+  widgets::ComboBox *ComboBox4; // the chart's subject
+  QChartView *ChartView1;
+  QPushButton *BitBtn1; // 确定
+  QPushButton *BitBtn2; // 打印预览
+  QPushButton *BitBtn3; // 分值设置
+
+public Q_SLOTS:
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void ComboBox4Change();
+
+protected:
+  void done(int result) override;
+
+private:
+  void setupGrid();
+
+  grades::BandChart m_chart;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// A plain text grid (cells addressed by column and row, no fixed rows or
+// columns): every cell is edged bottom and right in orange, and a mouse
+// button pressed on the grid tells which cell lies under it.
+#include <QTableWidget>
+
+namespace widgets {
+
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+public:
+  explicit StringGrid(QWidget *parent = nullptr);
+
+  // Columns and rows; new cells are empty.
+  void setSize(int columns, int rows);
+  // Every cell emptied, the size kept.
+  void clearCells();
+  QString cell(int column, int row) const;
+  void setCell(int column, int row, const QString &text);
+  void setColumnWidths(int width);
+
+Q_SIGNALS:
+  // The cell under a pressed mouse button (-1, -1 when none).
+  void mouseDown(int column, int row);
+
+protected:
+  void mousePressEvent(QMouseEvent *event) override;
+
+private:
+  int m_columnWidth = 64;
+};
+
+} // namespace widgets

@@ -1,0 +1,268 @@
+// The class statistics: the rules of a subject's figures over small grade
+// sets, the run through the statistics window, the marks window and the
+// score-band chart on screen and in the report.
+#include "grades/statistics.h"
+#include "app/schoolmsDM.h"
+#include "browse/quonpreview.h"
+#include "gradeenv.h"
+#include "grades/bjcjtjreport.h"
+#include "grades/fzsz.h"
+#include "grades/xscjtj.h"
+#include "platform/db/query.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "support/testsupport.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using gradetest::choose;
+using gradetest::GradeEnv;
+
+namespace {
+
+// "58,60,75,90,95" with "a" for an absent row.
+QList<grades::Score> scores(const QString &text) {
+  QList<grades::Score> out;
+  for (const QString &s : text.split(u',', Qt::SkipEmptyParts))
+    out.push_back(s == u"a"_s ? grades::Score{77, true} : grades::Score{s.toDouble(), false});
+  return out;
+}
+
+QString statsText(const grades::SubjectStats &s) {
+  return u"%1|%2|%3|%4|%5|%6|%7|%8|%9"_s.arg(s.sat)
+      .arg(s.absent)
+      .arg(s.highest)
+      .arg(s.lowest)
+      .arg(s.average)
+      .arg(s.failing)
+      .arg(s.failingRate)
+      .arg(s.excellent)
+      .arg(s.excellentRate);
+}
+
+TxscjtjForm *openStatistics(GradeEnv &env) {
+  gradetest::openFunction(env, u"成绩统计"_s);
+  return app::window<TxscjtjForm>();
+}
+
+void runFor(TxscjtjForm *w, const QString &cls, const QString &period = u"2024上"_s,
+            const QString &type = u"期中"_s) {
+  choose(w->ComboBox1, cls);
+  choose(w->ComboBox2, period);
+  choose(w->ComboBox3, type);
+  w->BitBtn1->click();
+}
+
+QStringList resultRows() { return gradetest::rows(*app::dm().ADODS_cjtj); }
+
+// 一班 语文: 58 60 75 90 95 and one absent; 数学: nothing; 二班 语文: 40.
+void gradeSets(GradeEnv &env) {
+  const double chinese[] = {58, 60, 75, 90, 95};
+  for (int i = 0; i < 5; ++i)
+    env.grade(u"S%1"_s.arg(i), u"生%1"_s.arg(i), u"一班"_s, u"语文"_s, u"2024上"_s, u"期中"_s,
+              chinese[i]);
+  env.grade(u"S9"_s, u"缺考生"_s, u"一班"_s, u"语文"_s, u"2024上"_s, u"期中"_s, 12, 0, true);
+  env.grade(u"S0"_s, u"生0"_s, u"一班"_s, u"语文"_s, u"2024上"_s, u"期末"_s, 10);
+  env.grade(u"T1"_s, u"二班生"_s, u"二班"_s, u"语文"_s, u"2024上"_s, u"期中"_s, 40);
+}
+
+} // namespace
+
+class TestStatistics : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void subjectFigures_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<double>("pass");
+    QTest::addColumn<double>("excellent");
+    QTest::addColumn<QString>("figures"); // sat|absent|high|low|avg|fail|rate|exc|rate
+    QTest::newRow("marks 60 and 90")
+        << u"58,60,75,90,95"_s << 60.0 << 90.0 << u"5|0|95|58|75.6|1|20.00%|2|40.00%"_s;
+    QTest::newRow("nobody sat") << QString() << 60.0 << 90.0 << u"0|0|0|0|0|0|0.00%|0|0.00%"_s;
+    QTest::newRow("all absent") << u"a,a,a"_s << 60.0 << 90.0 << u"0|3|0|0|0|0|0.00%|0|0.00%"_s;
+    QTest::newRow("absent apart") << u"a,70,a,50"_s << 60.0 << 90.0
+                                  << u"2|2|70|50|60|1|50.00%|0|0.00%"_s;
+    QTest::newRow("two thirds") << u"1,1,0"_s << 60.0 << 90.0
+                                << u"3|0|1|0|0.67|3|100.00%|0|0.00%"_s;
+    QTest::newRow("half to even") << u"72.125"_s << 60.0 << 90.0
+                                  << u"1|0|72.12|72.12|72.12|0|0.00%|0|0.00%"_s;
+    QTest::newRow("half up to even")
+        << u"72.375"_s << 60.0 << 90.0 << u"1|0|72.38|72.38|72.38|0|0.00%|0|0.00%"_s;
+    QTest::newRow("rate 37.50%") << u"50,50,50,70,70,70,70,70"_s << 60.0 << 90.0
+                                 << u"8|0|70|50|62.5|3|37.50%|0|0.00%"_s;
+    QTest::newRow("own marks") << u"64,65,85,86"_s << 65.0 << 85.0
+                               << u"4|0|86|64|75|1|25.00%|2|50.00%"_s;
+  }
+  void subjectFigures() {
+    QFETCH(QString, rows);
+    QFETCH(double, pass);
+    QFETCH(double, excellent);
+    QFETCH(QString, figures);
+    QCOMPARE(statsText(grades::subjectStats(scores(rows), {pass, excellent})), figures);
+  }
+
+  void bandCountsSplitEveryScoreOnce_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<double>("pass");
+    QTest::addColumn<double>("excellent");
+    QTest::addColumn<QList<int>>("counts");
+    QTest::newRow("edges") << u"59.5,60,69.9,70,79.9,80,89.9,90,100,a"_s << 60.0 << 90.0
+                           << QList<int>{1, 2, 2, 2, 2};
+    QTest::newRow("none") << u"a"_s << 60.0 << 90.0 << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("own marks") << u"70,74,75,85"_s << 75.0 << 85.0 << QList<int>{2, 0, 1, 0, 1};
+  }
+  void bandCountsSplitEveryScoreOnce() {
+    QFETCH(QString, rows);
+    QFETCH(double, pass);
+    QFETCH(double, excellent);
+    QFETCH(QList<int>, counts);
+    QCOMPARE(grades::bandCounts(scores(rows), {pass, excellent}), counts);
+  }
+
+  void runWritesOneRowPerSubject() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    gradeSets(env);
+    env.exec(u"insert into [班级成绩统计表] ([科目]) values('旧结果')"_s);
+    TxscjtjForm *w = openStatistics(env);
+    QCOMPARE(w->windowTitle(), u"学生成绩统计"_s);
+    QCOMPARE(resultRows(), QStringList());
+    QCOMPARE(w->DBGrid1->columnWidth(0), 120);
+    QCOMPARE(w->DBGrid1->columnWidth(9), 80);
+    runFor(w, u"一班"_s);
+    QCOMPARE(env.takeMessages(), QStringList());
+    QCOMPARE(w->Edit1->text() + w->Edit2->text() + w->Edit3->text(), u"一班2024上期中"_s);
+    QCOMPARE(resultRows(), (QStringList{u"语文|5|1|95|58|75.6|1|20.00%|2|40.00%"_s,
+                                        u"数学|0|0|0|0|0|0|0.00%|0|0.00%"_s}));
+    // Judged against 60 and 90 without a marks row being made.
+    QCOMPARE(app::dm().listValues(u"select [科目] from [及格分优秀分设置]"_s), QStringList());
+    // A marks row of the subject counts; the next run shows only its class.
+    env.exec(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values('语文',30,40)"_s);
+    runFor(w, u"二班"_s);
+    QCOMPARE(resultRows(), (QStringList{u"语文|1|0|40|40|40|0|0.00%|1|100.00%"_s,
+                                        u"数学|0|0|0|0|0|0|0.00%|0|0.00%"_s}));
+  }
+
+  void missingChoiceKeepsResults_data() {
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("class") << 0 << u"班级名称不能为空！"_s;
+    QTest::newRow("period") << 1 << u"时间段不能为空！"_s;
+    QTest::newRow("type") << 2 << u"考试类型不能为空！"_s;
+  }
+  void missingChoiceKeepsResults() {
+    QFETCH(int, missing);
+    QFETCH(QString, message);
+    GradeEnv env;
+    QVERIFY(env.start());
+    gradeSets(env);
+    TxscjtjForm *w = openStatistics(env);
+    runFor(w, u"一班"_s);
+    const QStringList before = resultRows();
+    widgets::ComboBox *boxes[] = {w->ComboBox1, w->ComboBox2, w->ComboBox3};
+    choose(boxes[missing], QString());
+    w->BitBtn1->click();
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{message});
+    QCOMPARE(w->focusWidget(), boxes[missing]);
+    QCOMPARE(resultRows(), before);
+  }
+
+  void marksWindowWritesDefaultsForSubjectsWithout() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    env.exec(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values('数学',50,80)"_s);
+    TxscjtjForm *w = openStatistics(env);
+    auto *marks = app::window<TfzszForm>();
+    bool checked = false;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (d != marks)
+        return 0;
+      checked = true;
+      auto *g = marks->DBGrid1;
+      [&] {
+        QVERIFY(g->isColumnHidden(0));
+        QCOMPARE(g->columnWidth(1), 150);
+        QCOMPARE(g->columnWidth(3), 80);
+        // 科目 is not entered: the focus goes on to 及格分.
+        g->setCurrentIndex(g->model()->index(1, 1));
+        QCOMPARE(g->currentIndex().column(), 2);
+        gradetest::typeIntoCell(g, u"六十"_s);
+        QCOMPARE(env.fixture.dialogs.lastText(), u"第2行的及格分“六十”不是数字，请输入数字！"_s);
+        gradetest::typeIntoCell(g, u"55"_s);
+      }();
+      marks->close();
+      return 0;
+    };
+    w->BitBtn3->click();
+    QVERIFY(checked);
+    QVERIFY(!app::dm().ADODS_fzsz->isOpen());
+    // 数学 keeps its row; 语文 gets 60 and 90, then the typed pass mark.
+    QCOMPARE(app::dm().listValues(u"select [科目]||'|'||[及格分]||'|'||[优秀分] from "
+                                  u"[及格分优秀分设置] order by [编号]"_s),
+             (QStringList{u"数学|50.0|80.0"_s, u"语文|55.0|90.0"_s}));
+  }
+
+  void chartCountsBandsOfChosenSubject() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    gradeSets(env);
+    TxscjtjForm *w = openStatistics(env);
+    QVERIFY(w->chart().isEmpty());
+    runFor(w, u"一班"_s);
+    QCOMPARE(w->ComboBox4->currentText(), u"语文"_s);
+    QCOMPARE(w->chart().counts, (QList<int>{1, 1, 1, 0, 2}));
+    QCOMPARE(w->chart().bands,
+             (QStringList{u"不及格(<60)"_s, u"60-70"_s, u"70-80"_s, u"80-90"_s, u"优秀(≥90)"_s}));
+    // What the view draws is those counts.
+    auto *series = qobject_cast<QBarSeries *>(w->ChartView1->chart()->series().value(0));
+    QVERIFY(series);
+    QBarSet *set = series->barSets().value(0);
+    QList<int> drawn;
+    for (int i = 0; i < set->count(); ++i)
+      drawn << int(set->at(i));
+    QCOMPARE(drawn, (QList<int>{1, 1, 1, 0, 2}));
+    choose(w->ComboBox4, u"数学"_s);
+    QCOMPARE(w->chart().counts, (QList<int>{0, 0, 0, 0, 0}));
+    choose(w->ComboBox4, u"语文"_s);
+
+    // The report: the shown class, period and type, a line per subject, and
+    // the chart with its counts after the lines.
+    const report::PageStore *pages = nullptr;
+    report::PageStore kept;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (auto *p = qobject_cast<TQuonPreview *>(d)) {
+        kept = *p->pages();
+        pages = &kept;
+      }
+      return 0;
+    };
+    w->BitBtn2->click();
+    QVERIFY(pages);
+    QCOMPARE(pages->pageCount(), 1);
+    const QStringList texts = pages->texts(0);
+    for (const QString &t :
+         {u"班级成绩统计表"_s, u"班级名称："_s, u"一班"_s, u"时间段："_s, u"2024上"_s,
+          u"考试类型："_s, u"期中"_s, u"不及格人数"_s, u"75.6"_s, u"40.00%"_s, u"优秀(≥90)"_s})
+      QVERIFY2(texts.contains(t), qPrintable(t));
+    int pictures = 0;
+    for (const report::Item &i : pages->pages[0].items)
+      pictures += i.kind == report::Item::Kind::Picture;
+    QCOMPARE(pictures, 1);
+    QVERIFY(!pages->pictures[0].boundingRect().isEmpty());
+    // The counts follow the band names, in order.
+    const qsizetype first = texts.indexOf(u"不及格(<60)"_s);
+    QCOMPARE(texts.mid(first, 10),
+             (QStringList{u"不及格(<60)"_s, u"1"_s, u"60-70"_s, u"1"_s, u"70-80"_s, u"1"_s,
+                          u"80-90"_s, u"0"_s, u"优秀(≥90)"_s, u"2"_s}));
+  }
+};
+
+SCHOOLMS_TEST(TestStatistics)
+#include "statistics.moc"
