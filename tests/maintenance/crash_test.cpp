@@ -14,7 +14,6 @@
 #include "maintenance/restore.h"
 #include "maintenance/sjys.h"
 #include "maintsupport.h"
-#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "support/appfixture.h"
 
@@ -198,22 +197,19 @@ private Q_SLOTS:
       child.kill();
       QVERIFY(child.waitForFinished(10000));
 
-      // Whole, exactly this system's, and every batch all there or not at all.
-      QCOMPARE(maint::checkSystemDatabase(live, pw), QString());
-      auto c = mainttest::openFile(live, pw);
-      db::Query q(c.get(), QStringLiteral("batches"));
-      q.setSQL(QStringLiteral("select [班级名称], count(*) as n from [班级] where [班级名称] "
-                              "like 'batch-%' group by [班级名称]"));
-      q.open();
-      for (q.first(); !q.eof(); q.next())
-        QCOMPARE(q.fieldText(QStringLiteral("n")), QString::number(kBatch));
-      q.close();
-      c.reset();
-      // The next start runs and clears what the killed copy left.
+      // The next start runs (rolling back what the killed copy was writing)
+      // and clears what it left.
       testsupport::ScriptedDialogs dialogs;
       app::Context context(dir.path());
       QVERIFY(app::startup(context));
       QCOMPARE(dialogs.messages.size(), 0);
+      // Whole, exactly this system's, and every batch all there or not at all.
+      QCOMPARE(maint::checkSystemDatabase(live, pw), QString());
+      const QStringList batches = app::dm().listValues(
+          QStringLiteral("select count(*) from [班级] where [班级名称] like 'batch-%' "
+                         "group by [班级名称]"));
+      for (const QString &n : batches)
+        QCOMPARE(n, QString::number(kBatch));
       const QStringList left = mainttest::entries(dir.filePath(QStringLiteral("data")));
       for (const QString &name : left)
         QVERIFY2(!name.contains(QStringLiteral(".tmp")) && !name.startsWith(u"school1"),
