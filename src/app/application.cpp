@@ -2,26 +2,43 @@
 
 #include "platform/db/error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/enternext.h"
+#include "platform/widgets/faces.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
 
 namespace app {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+  // No display name: the window system would append it to every title, and
+  // each window's caption is exactly its own (the main window's already names
+  // the program). The error boxes carry the program's title themselves.
   setApplicationName(QStringLiteral("schoolms"));
-  setApplicationDisplayName(applicationTitle());
+  // Qt's own dialogs (file, print, page set-up) and the edit fields' context
+  // menu speak Chinese.
+  auto *qtTexts = new QTranslator(this);
+  if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(qtTexts);
   // The desktop finds the menu entry (and its icon) of the running program by
   // this name: schoolms.desktop.
   setDesktopFileName(QStringLiteral("schoolms"));
   setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QFont f(QStringLiteral("Noto Sans CJK SC"));
+  // The Windows faces the windows and reports name are drawn in one set of
+  // installed faces.
+  widgets::substituteWindowsFaces(screenFace(), printFace());
+  QFont f(screenFace());
   f.setPointSize(10);
   setFont(f);
   applySkin(*this);
+  widgets::installButtonEnter(this);
 }
 
 namespace {

@@ -8,6 +8,10 @@
 namespace app {
 
 inline QString applicationTitle() { return QStringLiteral("禾鸣学校管理系统"); }
+// The installed faces that stand in for the Windows faces: on screen and in
+// printed reports.
+inline QString screenFace() { return QStringLiteral("Noto Sans CJK SC"); }
+inline QString printFace() { return QStringLiteral("Noto Serif CJK SC"); }
 
 class Application : public QApplication {
   Q_OBJECT

@@ -1,6 +1,7 @@
 #include "app/context.h"
 
 #include "app/schoolmsDM.h"
+#include "platform/widgets/accessible.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -158,6 +159,7 @@ WindowRegistry::~WindowRegistry() { clear(); }
 
 void WindowRegistry::added(QWidget *w) {
   w->hide();
+  widgets::nameControls(w);
   m_order.push_back(w);
   if (w->objectName().isEmpty())
     w->setObjectName(QString::fromLatin1(w->metaObject()->className()));

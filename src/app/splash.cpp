@@ -9,6 +9,8 @@ TsplashForm::TsplashForm(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("TsplashForm"));
   setFixedSize(500, 228);
+  setAccessibleName(QStringLiteral("禾鸣学校管理系统"));
+  setAccessibleDescription(QStringLiteral("正在启动，请稍候……"));
   if (const QScreen *s = QGuiApplication::primaryScreen())
     move(s->geometry().center() - rect().center());
 }

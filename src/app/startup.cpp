@@ -9,10 +9,29 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace app {
+
+bool startupFailed(Context &c, const QString &text) {
+  c.destroySplash();
+  Application::showError(text);
+  return false;
+}
+
+QString connectionFailure(const Context &c, const QString &engineText) {
+  const QString path = QDir::toNativeSeparators(c.databasePath());
+  const QFileInfo file(c.databasePath());
+  QString words;
+  if (!file.isFile())
+    words = QStringLiteral("找不到数据库文件：%1").arg(path);
+  else if (QFile f(c.databasePath()); !f.open(QIODevice::ReadOnly))
+    words = QStringLiteral("无法读取数据库文件：%1").arg(path);
+  return words.isEmpty() ? engineText : words + QStringLiteral("\n\n") + engineText;
+}
 
 bool upgradeDatabase(Context &c, QString *error) {
   db::Connection *conn = c.dm().mainADOC;
@@ -74,24 +93,16 @@ bool startup(Context &c) {
   // Restore and compaction replace the database file, so two copies of the
   // program must never run on the same one.
   const QString refused = c.lockDatabase();
-  if (!refused.isEmpty()) {
-    Application::showError(refused);
-    c.destroySplash();
-    return false;
-  }
+  if (!refused.isEmpty())
+    return startupFailed(c, refused);
   c.removeLeftovers();
   try {
     c.reconnect();
   } catch (const db::Error &e) {
-    Application::showError(e.message());
-    c.destroySplash();
-    return false;
+    return startupFailed(c, connectionFailure(c, e.message()));
   }
-  if (!upgradeDatabase(c, &error)) {
-    Application::showError(error);
-    c.destroySplash();
-    return false;
-  }
+  if (!upgradeDatabase(c, &error))
+    return startupFailed(c, error);
   // The input method is read before the windows are made, so every listed
   // edit receives it as its window arrives.
   c.setInputMethodName(c.config().inputMethod());

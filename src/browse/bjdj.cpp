@@ -4,6 +4,7 @@
 #include "app/guarded.h"
 #include "browse/entrywindow.h"
 #include "browse/export.h"
+#include "browse/listkeys.h"
 #include "browse/querywindow.h"
 #include "browse/reportform.h"
 #include "platform/db/datasetmodel.h"
@@ -36,7 +37,7 @@ TbjdjForm::TbjdjForm(QWidget *parent)
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral(u"班级信息"));
   setFont(QFont(QStringLiteral(u"宋体"), 9));
-  resize(772, 506);
+  setFixedSize(772, 506);
 
   Panel2 = new QFrame(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -82,6 +83,7 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   layout->setSpacing(0);
   layout->addWidget(Panel2);
   layout->addWidget(DBGrid1, 1);
+  browse::installListKeys(this);
 }
 
 void TbjdjForm::addList(browse::ListTable *list) {
@@ -133,7 +135,8 @@ void TbjdjForm::SpeedButton3Click() {
   if (!ds || !ds->isOpen() || ds->isEmpty())
     return;
   if (dialogs::message(this, QStringLiteral(u"您确定删除本记录吗？"), QStringLiteral(u"删除"),
-                       dialogs::Icon::Question, dialogs::Buttons::OkCancel) == dialogs::Answer::Ok)
+                       dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                       dialogs::Answer::Cancel) == dialogs::Answer::Ok)
     ds->deleteRecord();
 }
 
@@ -166,6 +169,7 @@ void TbjdjForm::closeLists() {
   for (browse::ListTable *list : m_lists) {
     db::Query *ds = list->bound();
     ds->setFiltered(false);
+    ds->setSort(-1);
     ds->close();
   }
 }

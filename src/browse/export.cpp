@@ -1,5 +1,6 @@
 #include "browse/export.h"
 
+#include "browse/savefile.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <cmath>
@@ -33,9 +33,42 @@ lxw_error writeText(lxw_worksheet *ws, int row, int col, const QString &text, lx
   return worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), utf8.constData(), f);
 }
 
-lxw_error writeValue(lxw_worksheet *ws, int row, int col, const QVariant &v) {
+// A date (with its time, when one is stored) as a spreadsheet date, so that
+// the sheet sorts and filters it as one.
+lxw_error writeDate(lxw_worksheet *ws, int row, int col, const QDateTime &t, lxw_format *f) {
+  lxw_datetime d{};
+  d.year = t.date().year();
+  d.month = t.date().month();
+  d.day = t.date().day();
+  d.hour = t.time().hour();
+  d.min = t.time().minute();
+  d.sec = t.time().second();
+  return worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &d, f);
+}
+
+struct Formats {
+  lxw_format *date = nullptr;     // "yyyy-mm-dd"
+  lxw_format *dateTime = nullptr; // "yyyy-mm-dd hh:mm:ss"
+};
+
+// Spreadsheet dates run from 1900 to 9999; other years stay text.
+bool spreadsheetYear(int year) { return year >= 1900 && year <= 9999; }
+
+lxw_error writeValue(lxw_worksheet *ws, int row, int col, const QVariant &v, const Formats &f) {
   if (!v.isValid() || v.isNull())
     return LXW_NO_ERROR;
+  switch (v.typeId()) {
+  case QMetaType::QDate:
+    if (spreadsheetYear(v.toDate().year()))
+      return writeDate(ws, row, col, v.toDate().startOfDay(), f.date);
+    break;
+  case QMetaType::QDateTime:
+    if (spreadsheetYear(v.toDateTime().date().year()))
+      return writeDate(ws, row, col, v.toDateTime(), f.dateTime);
+    break;
+  default:
+    break;
+  }
   switch (v.typeId()) {
   case QMetaType::LongLong:
   case QMetaType::Int:
@@ -78,8 +111,21 @@ QList<ExportColumn> gridColumns(const QTableView *grid) {
   return out;
 }
 
+QString sheetName(const QString &caption) {
+  QString name = caption;
+  for (QChar &c : name)
+    if (QStringView(u"[]:*?/\\").contains(c))
+      c = u'_';
+  while (name.startsWith(u'\''))
+    name.remove(0, 1);
+  while (name.endsWith(u'\''))
+    name.chop(1);
+  name = name.left(31).trimmed();
+  return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
 bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColumn> &columns,
-                QString *error) {
+                QString *error, const QString &sheet) {
   if (!ds || !ds->isOpen())
     return fail(error, QStringLiteral("没有可导出的数据。"));
   const int rows = ds->recordCount();
@@ -99,9 +145,15 @@ bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColu
   lxw_workbook *wb = workbook_new(tempName.constData());
   if (!wb)
     return fail(error, QStringLiteral("无法创建工作簿。"));
-  lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+  const QByteArray sheetUtf8 = sheetName(sheet).toUtf8();
+  lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheetUtf8.constData());
   lxw_format *heading = workbook_add_format(wb);
   format_set_bold(heading);
+  Formats formats;
+  formats.date = workbook_add_format(wb);
+  format_set_num_format(formats.date, "yyyy-mm-dd");
+  formats.dateTime = workbook_add_format(wb);
+  format_set_num_format(formats.dateTime, "yyyy-mm-dd hh:mm:ss");
   lxw_error err = LXW_NO_ERROR;
   for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c) {
     err = writeText(ws, 0, c, columns[c].title, heading);
@@ -110,7 +162,7 @@ bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColu
   }
   for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r)
     for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c)
-      err = writeValue(ws, r + 1, c, ds->value(r, columns[c].field));
+      err = writeValue(ws, r + 1, c, ds->value(r, columns[c].field), formats);
   const lxw_error closed = workbook_close(wb); // frees the workbook in every case
   if (err == LXW_NO_ERROR)
     err = closed;
@@ -133,22 +185,20 @@ bool exportGrid(QWidget *parent, QTableView *grid) {
     dialogs::error(parent, QStringLiteral("没有可导出的数据。"));
     return false;
   }
-  QString name = parent ? parent->window()->windowTitle() : QString();
-  if (name.isEmpty())
-    name = QStringLiteral("导出");
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = dialogs::provider().saveFile(parent, QStringLiteral("导出到 Excel 文件"),
-                                              QDir(folder).filePath(name + QStringLiteral(".xlsx")),
-                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  // The list's caption names the file and the sheet.
+  const QString caption = parent ? parent->window()->windowTitle() : QString();
+  const QString name = caption.isEmpty() ? QStringLiteral("导出") : caption;
+  const QString path =
+      browse::askSavePath(parent, browse::workbookFiles(), name + QStringLiteral(".xlsx"));
   if (path.isEmpty())
     return false;
-  if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
-    path += QStringLiteral(".xlsx");
   QString why;
-  if (!exportRows(path, ds, gridColumns(grid), &why)) {
+  if (!exportRows(path, ds, gridColumns(grid), &why, name)) {
     dialogs::error(parent, QStringLiteral("导出失败：%1").arg(why));
     return false;
   }
-  dialogs::notice(parent, QStringLiteral("导出成功，共 %1 条记录。").arg(ds->recordCount()));
+  dialogs::notice(parent,
+                  browse::savedMessage(
+                      QStringLiteral("导出成功，共 %1 条记录。").arg(ds->recordCount()), path));
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Export of a list to an Excel workbook (.xlsx): the rows a grid shows, under
 // its filter and in its order, the visible columns with their titles; dates
-// as "yyyy-mm-dd" text, numbers as numbers, yes/no as logical values. The
+// as spreadsheet dates shown "yyyy-mm-dd", numbers as numbers, yes/no as
+// logical values; the sheet is named after the list's caption. The
 // workbook is written to a temporary file beside the chosen one and renamed
 // into place only when complete.
 #include <QList>
@@ -25,10 +26,14 @@ struct ExportColumn {
 QList<ExportColumn> gridColumns(const QTableView *grid);
 db::Query *gridDataset(const QTableView *grid);
 
-// Writes the visible rows of the dataset; false with a reason on failure,
-// leaving any earlier file at the path untouched.
+// Writes the visible rows of the dataset, in the dataset's order, on a sheet
+// named `sheet` (characters a sheet name cannot hold become "_", at most 31
+// characters kept); false with a reason on failure, leaving any earlier file
+// at the path untouched.
 bool exportRows(const QString &path, const db::Query *dataset, const QList<ExportColumn> &columns,
-                QString *error = nullptr);
+                QString *error = nullptr, const QString &sheet = {});
+// The sheet name made of a caption.
+QString sheetName(const QString &caption);
 
 // "导出": asks for the file (save dialog), writes the grid's rows and tells the
 // operator how it went. False when cancelled or failed.

@@ -68,6 +68,10 @@ void QueryWindow::reset() {
     fuzzy->setChecked(true);
   if (QCheckBox *strict = check(list().strictCheck))
     strict->setChecked(false);
+  // What the operator types goes into the first criterion.
+  if (!list().criteria.isEmpty())
+    if (QWidget *first = control(list().criteria.first().control))
+      first->setFocus();
 }
 
 bool QueryWindow::buildFilter(QString &filter) {

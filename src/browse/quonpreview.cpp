@@ -1,10 +1,11 @@
 #include "browse/quonpreview.h"
 
+#include "browse/savefile.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/output.h"
 #include "platform/report/pageview.h"
+#include "platform/widgets/keymap.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +96,7 @@ QToolButton *toolButton(QWidget *parent, QHBoxLayout *row, const char *name, con
   auto *b = new QToolButton(parent);
   b->setObjectName(QLatin1String(name));
   b->setToolTip(tip);
+  b->setAccessibleName(tip); // the picture says nothing to a screen reader
   b->setIcon(icon);
   b->setIconSize(QSize(20, 20));
   b->setAutoRaise(true);
@@ -172,6 +173,7 @@ TQuonPreview::TQuonPreview(QWidget *parent) : QDialog(parent) {
   TrackBar1 = new QSlider(Qt::Horizontal, bar);
   TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
   TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
+  TrackBar1->setAccessibleName(QStringLiteral("任意比例调节"));
   TrackBar1->setRange(0, 100);
   TrackBar1->setFixedWidth(150);
   row->addWidget(TrackBar1);
@@ -222,6 +224,17 @@ TQuonPreview::TQuonPreview(QWidget *parent) : QDialog(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, &TQuonPreview::BitBtn1Click);
   connect(QRPreview1, &report::PageView::pageChanged, this, &TQuonPreview::showState);
   connect(QRPreview1, &report::PageView::zoomChanged, this, &TQuonPreview::showState);
+
+  // Paging, printing and saving from the keyboard; the page view would
+  // scroll on PageUp and PageDown itself.
+  auto *keys = new widgets::KeyMap(this);
+  keys->watch(QRPreview1);
+  keys->press(Qt::Key_PageUp, ToolButton6);
+  keys->press(Qt::Key_PageDown, ToolButton7);
+  keys->press(Qt::Key_Home, ToolButton5);
+  keys->press(Qt::Key_End, ToolButton8);
+  keys->press(Qt::CTRL | Qt::Key_P, ToolButton11);
+  keys->press(Qt::CTRL | Qt::Key_S, ToolButton12);
 
   // A third of the track bar (100 / 3 = 33) gives the opening zoom of 66 %.
   TrackBar1->setValue(TrackBar1->maximum() / 3);
@@ -321,20 +334,16 @@ void TQuonPreview::ToolButton11Click() {
 void TQuonPreview::ToolButton12Click() {
   if (!pages())
     return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = dialogs::provider().saveFile(
-      this, QStringLiteral("保存为PDF文件"),
-      folder + u'/' + pages()->title + QStringLiteral(".pdf"), QStringLiteral("PDF 文件 (*.pdf)"));
+  const QString path =
+      browse::askSavePath(this, browse::pdfFiles(), pages()->title + QStringLiteral(".pdf"));
   if (path.isEmpty())
     return;
-  if (QFileInfo(path).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) != 0)
-    path += QStringLiteral(".pdf");
   QString why;
   if (!report::writePdf(*pages(), path, &why)) {
     dialogs::error(this, QStringLiteral("PDF文件保存失败：%1").arg(why));
     return;
   }
-  dialogs::notice(this, QStringLiteral("PDF文件已保存。"));
+  dialogs::notice(this, browse::savedMessage(QStringLiteral("PDF文件已保存。"), path));
 }
 
 void TQuonPreview::BitBtn1Click() { reject(); }

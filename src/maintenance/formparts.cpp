@@ -42,6 +42,7 @@ PathForm::PathForm(const QString &title, const QString &fieldLabel, const QStrin
   label->setObjectName(QStringLiteral("Label2"));
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
+  label->setBuddy(Edit1);
   BitBtn2 = button(this, "BitBtn2", chooseText);
   BitBtn1 = button(this, "BitBtn1", actionText);
   BitBtn3 = button(this, "BitBtn3", QStringLiteral("取消"));

@@ -36,6 +36,7 @@ TbqxxForm::TbqxxForm(QWidget *parent) : QDialog(parent) {
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
+  Memo1->setAccessibleName(QStringLiteral(u"使用条款"));
   Memo1->setPlainText(
       QStringLiteral(u"使用条款\n"
                      u"1. 本软件供学校办公室管理本校的学籍、人事、考勤与成绩资料使用。\n"

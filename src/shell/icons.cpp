@@ -30,7 +30,8 @@ public:
     p->setPen(QPen(base.darker(140), unit));
     p->drawRoundedRect(r, 6 * unit, 6 * unit);
     QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(qMax(1, int(rect.height() * 0.56)));
+    const double share = m_glyph.size() > 1 ? 0.36 : 0.56;
+    f.setPixelSize(qMax(1, int(rect.height() * share)));
     f.setBold(true);
     p->setFont(f);
     p->setPen(Qt::white);
@@ -64,6 +65,25 @@ private:
 
 QIcon tileIcon(const QString &glyph, const QColor &colour) {
   return QIcon(new TileEngine(glyph, colour));
+}
+
+QString tileGlyph(const QString &caption, const QStringList &sectionCaptions) {
+  if (caption.isEmpty())
+    return {};
+  qsizetype common = 0; // the longest start shared with another caption
+  bool shared = false;
+  for (const QString &other : sectionCaptions) {
+    if (other == caption || other.isEmpty() || other[0] != caption[0])
+      continue;
+    shared = true;
+    qsizetype n = 0;
+    while (n < caption.size() && n < other.size() && caption[n] == other[n])
+      ++n;
+    common = qMax(common, n);
+  }
+  if (!shared)
+    return caption.left(1);
+  return caption.left(1) + caption.mid(qMin(common, caption.size() - 1), 1);
 }
 
 } // namespace shell

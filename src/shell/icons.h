@@ -9,4 +9,11 @@ namespace shell {
 // The tile is drawn at whatever size the icon is shown, when first shown.
 QIcon tileIcon(const QString &glyph, const QColor &colour);
 
+// The characters on the tile of an item, distinct among the items of its
+// section: the caption's first character, or, where another item of the
+// section starts with the same one, that character and the first one in
+// which the caption parts from the others ("成绩录入" and "成绩查询" give
+// "成录" and "成查").
+QString tileGlyph(const QString &caption, const QStringList &sectionCaptions);
+
 } // namespace shell

@@ -218,21 +218,36 @@ void TmainForm::buildMenuAndSideBar() {
     menus[i]->setObjectName(QStringLiteral("N%1").arg(i + 1));
     fcOutlookBar1->addSection(QString::fromUtf16(kSections[i]));
   }
+  // Each item's caption and section, first, so that the tiles of one
+  // section can differ from each other.
+  QStringList names;
+  QList<int> sections;
   for (const Item &item : kItems) {
-    const QString name =
-        item.function ? app::functionName(*item.function) : QString::fromUtf16(item.menuCaption);
+    names << (item.function ? app::functionName(*item.function)
+                            : QString::fromUtf16(item.menuCaption));
     const QString category = item.function
                                  ? app::function(*item.function).category
                                  : QString::fromUtf16(kSections[std::size(kSections) - 1]);
     int section = 0;
     while (QString::fromUtf16(kSections[section]) != category)
       ++section;
+    sections << section;
+  }
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const Item &item = kItems[i];
+    const QString &name = names[i];
+    const int section = sections[i];
+    QStringList neighbours;
+    for (qsizetype j = 0; j < names.size(); ++j)
+      if (sections[j] == section)
+        neighbours << names[j];
     QAction *a =
         menus[section]->addAction(item.menuCaption ? QString::fromUtf16(item.menuCaption) : name);
     a->setObjectName(QString::fromLatin1(item.menuName));
     connect(a, &QAction::triggered, this, item.menuHandler);
     QToolButton *b = fcOutlookBar1->addItem(
-        section, name, shell::tileIcon(name.left(1), kSectionColours[section]));
+        section, name,
+        shell::tileIcon(shell::tileGlyph(name, neighbours), kSectionColours[section]));
     connect(b, &QToolButton::clicked, this, item.sideHandler);
   }
   QAction *input = bar->addAction(QStringLiteral(u"输入法"));
@@ -270,7 +285,10 @@ void TmainForm::runGated(app::Function function) {
   const app::FunctionInfo &f = app::function(function);
   if (!security::CheckPermission(f.name, f.refusal, this))
     return;
-  app::ctx().windows().runFunction(f.name);
+  // A granted function whose window is not there yet says so.
+  if (!app::ctx().windows().runFunction(f.name))
+    dialogs::message(this, QStringLiteral(u"该功能尚未开放。"), QStringLiteral(u"提示信息"),
+                     dialogs::Icon::Information);
 }
 
 void TmainForm::N9Click() { runGated(F::bjdj); }

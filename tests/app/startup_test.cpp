@@ -2,11 +2,13 @@
 #include "app/config.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/splash.h"
 #include "app/startup.h"
 #include "support/appfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -62,6 +64,36 @@ private Q_SLOTS:
     QCOMPARE(f.dialogs.messages[0].icon, dialogs::Icon::Error);
     QVERIFY(f.context->windows().all().empty()); // no window was made
     QVERIFY(f.context->splash() == nullptr);
+  }
+
+  // A start-up error is seen: the splash, which stays on top of every other
+  // window, is gone before the box shows; a missing file is named in words.
+  void errorShownWithTheSplashGone_data() {
+    QTest::addColumn<bool>("removeFile");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("database missing") << true << QStringLiteral("找不到数据库文件：");
+    QTest::newRow("wrong password") << false << QString();
+  }
+  void errorShownWithTheSplashGone() {
+    QFETCH(bool, removeFile);
+    QFETCH(QString, words);
+    testsupport::AppFixture f;
+    if (removeFile)
+      QVERIFY(QFile::remove(f.context->databasePath()));
+    else
+      QVERIFY(f.context->config().setValue(QStringLiteral("DatabasePassword"), "wrong"));
+    QStringList splashesUp;
+    f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<TsplashForm *>(w))
+          splashesUp << w->objectName();
+    };
+    QVERIFY(!f.start());
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QCOMPARE(splashesUp, QStringList());
+    if (!words.isEmpty())
+      QVERIFY(f.dialogs.lastText().startsWith(
+          words + QDir::toNativeSeparators(f.context->databasePath()) + u'\n'));
   }
 
   void folderWithSpacesAndChinese() {

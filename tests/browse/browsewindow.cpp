@@ -139,6 +139,7 @@ private Q_SLOTS:
     QCOMPARE(m.title, u"删除"_s);
     QCOMPARE(m.icon, dialogs::Icon::Question);
     QCOMPARE(m.buttons, dialogs::Buttons::OkCancel);
+    QCOMPARE(m.defaultAnswer, dialogs::Answer::Cancel); // a reflex Enter keeps the row
     QFETCH(QStringList, left);
     QCOMPARE(ListEnv::tableRows(u"班级"_s), left);
     QCOMPARE(env.browser->DBGrid1->model()->rowCount(), left.size());

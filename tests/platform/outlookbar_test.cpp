@@ -2,6 +2,7 @@
 #include "platform/widgets/outlookbar.h"
 #include "support/testsupport.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -51,6 +52,33 @@ private Q_SLOTS:
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked[0][0].toInt(), 1);
     QCOMPARE(clicked[0][1].toInt(), 1);
+  }
+
+  // An item under the mouse keeps its caption readable: the caption stands
+  // out from the lit tile around it (the style's light hover face under a
+  // white caption would not).
+  void captionReadableUnderTheMouse() {
+    widgets::OutlookBar bar;
+    bar.addSection(QStringLiteral(u"甲"));
+    QToolButton *item = bar.addItem(0, QStringLiteral(u"班级登记"));
+    bar.resize(150, 300);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    for (bool hovered : {false, true}) {
+      item->setAttribute(Qt::WA_UnderMouse, hovered);
+      const QImage img = item->grab().toImage();
+      // The caption's band: below the icon, across the button.
+      const QRect band(2, img.height() / 2, img.width() - 4, img.height() / 2 - 2);
+      double darkest = 1, lightest = 0;
+      for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+          const double l = img.pixelColor(x, y).lightnessF();
+          darkest = qMin(darkest, l);
+          lightest = qMax(lightest, l);
+        }
+      QVERIFY2(lightest > 0.9, qPrintable(QString::number(lightest))); // the white caption
+      QVERIFY2(darkest < 0.55, qPrintable(QString::number(darkest)));  // on a dark ground
+    }
   }
 };
 

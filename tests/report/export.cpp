@@ -1,8 +1,9 @@
 // Export to .xlsx, read back through LibreOffice as CSV: the rows the grid
 // shows (filter, order), its visible columns in their order with their titles,
-// Chinese text whole, dates as text, numbers as numbers; failures reported,
-// earlier files kept.
+// Chinese text whole, dates as dates, numbers as numbers; the sheet named after
+// the caption; the dialog's folder; failures reported, earlier files kept.
 #include "browse/export.h"
+#include "browse/savefile.h"
 #include "reportsupport.h"
 
 #include "app/context.h"
@@ -72,23 +73,28 @@ class ExportTest : public QObject {
   std::unique_ptr<db::DatasetModel> model;
   std::unique_ptr<QTableView> grid;
 
-  // The sheet as LibreOffice reads it; empty when it could not.
-  QList<QList<Cell>> readBack(const QString &xlsx) {
-    const QString out = f->folder() + QStringLiteral("csv");
+  // The workbook converted by LibreOffice (filter as --convert-to takes it),
+  // as text; empty when it could not.
+  QString convert(const QString &xlsx, const QString &filter, const QString &suffix) {
+    const QString out = f->folder() + suffix;
     QDir().mkpath(out);
     QProcess p;
     p.start(QStringLiteral("soffice"),
             {QStringLiteral("--headless"),
              QStringLiteral("-env:UserInstallation=file://%1lo-profile").arg(f->folder()),
-             QStringLiteral("--convert-to"),
-             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false"),
-             QStringLiteral("--outdir"), out, xlsx});
+             QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, xlsx});
     if (!p.waitForFinished(120000))
       return {};
-    QFile csv(out + u'/' + QFileInfo(xlsx).completeBaseName() + QStringLiteral(".csv"));
-    if (!csv.open(QIODevice::ReadOnly))
+    QFile file(out + u'/' + QFileInfo(xlsx).completeBaseName() + u'.' + suffix);
+    if (!file.open(QIODevice::ReadOnly))
       return {};
-    return parseCsv(QString::fromUtf8(csv.readAll()));
+    return QString::fromUtf8(file.readAll());
+  }
+  // The sheet as LibreOffice reads it; empty when it could not.
+  QList<QList<Cell>> readBack(const QString &xlsx) {
+    return parseCsv(
+        convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false"),
+                QStringLiteral("csv")));
   }
 
 private Q_SLOTS:
@@ -141,7 +147,8 @@ private Q_SLOTS:
     const QString path = f->folder() + QStringLiteral("导出名单");
     f->dialogs.files.enqueue(path); // the suffix is added
     QVERIFY(exportGrid(grid.get(), grid.get()));
-    QCOMPARE(f->dialogs.lastText(), QStringLiteral("导出成功，共 5 条记录。"));
+    QCOMPARE(f->dialogs.lastText(),
+             QStringLiteral("导出成功，共 5 条记录。\n文件：") + path + QStringLiteral(".xlsx"));
     QCOMPARE(f->dialogs.messages.last().icon, dialogs::Icon::Warning);
     QVERIFY(QFile::exists(path + QStringLiteral(".xlsx")));
     QVERIFY(QDir(f->folder())
@@ -155,13 +162,64 @@ private Q_SLOTS:
     // Newest first, as the grid shows them; a blank cell for NULL.
     QCOMPARE(rows[1], QList<Cell>({text(u"他说\"你好\",再见 1"_qs), number({}), number(u"-3"_qs),
                                    number(u"0.25"_qs), number(u"TRUE"_qs)}));
-    QCOMPARE(rows[2], QList<Cell>({text(u"名称12"_qs), text(u"2024-01-13"_qs), number(u"12"_qs),
+    // Dates are spreadsheet dates (not quoted as text), shown as yyyy-mm-dd.
+    QCOMPARE(rows[2], QList<Cell>({text(u"名称12"_qs), number(u"2024-01-13"_qs), number(u"12"_qs),
                                    number(u"18"_qs), number(u"FALSE"_qs)}));
     QCOMPARE(rows[3][0], text(u"名称11"_qs));
     QCOMPARE(rows[3][3], number(u"16.5"_qs));
     QCOMPARE(rows[4][0], text(u"名称10"_qs));
-    QCOMPARE(rows[5], QList<Cell>({text(u"名称1"_qs), text(u"2024-01-02"_qs), number(u"1"_qs),
+    QCOMPARE(rows[5], QList<Cell>({text(u"名称1"_qs), number(u"2024-01-02"_qs), number(u"1"_qs),
                                    number(u"1.5"_qs), number(u"TRUE"_qs)}));
+  }
+
+  // The sheet bears the list's caption; a date cell is a date to the
+  // spreadsheet (it sorts and filters as one), shown as yyyy-mm-dd.
+  void sheetNameAndDateCells() {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+      QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    const QString path = f->folder() + QStringLiteral("日期.xlsx");
+    f->dialogs.files.enqueue(path);
+    QVERIFY(exportGrid(grid.get(), grid.get()));
+    const QString flat = convert(path, QStringLiteral("fods"), QStringLiteral("fods"));
+    QVERIFY(!flat.isEmpty());
+    QVERIFY(flat.contains(QStringLiteral("<table:table table:name=\"试表\"")));
+    QVERIFY(flat.contains(QStringLiteral("office:value-type=\"date\" "
+                                         "office:date-value=\"2024-01-13\"")));
+    QVERIFY(flat.contains(QStringLiteral("<text:p>2024-01-13</text:p>")));
+  }
+
+  void sheetNames_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("as it stands") << u"学生考勤管理"_qs << u"学生考勤管理"_qs;
+    QTest::newRow("characters a sheet cannot hold")
+        << u"班级[一]:二/三?*\\"_qs << u"班级_一__二_三___"_qs;
+    QTest::newRow("at most 31") << QString(40, u'表') << QString(31, u'表');
+    QTest::newRow("empty") << QString() << u"Sheet1"_qs;
+  }
+  void sheetNames() {
+    QFETCH(QString, caption);
+    QFETCH(QString, sheet);
+    QCOMPARE(sheetName(caption), sheet);
+  }
+
+  // The save dialog starts in the documents folder, then in the folder the
+  // last workbook went to; PDF files keep a folder of their own.
+  void dialogFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(f->context->config().setValue(QStringLiteral("ExportFolder"), QString()));
+    QVERIFY(!exportGrid(grid.get(), grid.get())); // cancelled
+    QCOMPARE(f->dialogs.lastFileDialog.where, QDir(documents).filePath(u"试表.xlsx"_qs));
+    const QString folder = f->folder() + QStringLiteral("导出");
+    QVERIFY(QDir().mkpath(folder));
+    f->dialogs.files.enqueue(folder + QStringLiteral("/名单"));
+    QVERIFY(exportGrid(grid.get(), grid.get()));
+    QVERIFY(!exportGrid(grid.get(), grid.get()));
+    QCOMPARE(f->dialogs.lastFileDialog.where, folder + QStringLiteral("/试表.xlsx"));
+    QCOMPARE(browse::saveFolder(browse::pdfFiles()), documents);
+    // A folder that is gone: the documents folder again.
+    QVERIFY(QDir(folder).removeRecursively());
+    QCOMPARE(browse::saveFolder(browse::workbookFiles()), documents);
   }
 
   // Cancelling the save dialog writes nothing and says nothing.

@@ -148,22 +148,60 @@ private Q_SLOTS:
     QCOMPARE(p->TrackBar1->value(), 50);
   }
 
-  // First, previous, next, last, and their bounds.
+  // First, previous, next, last, and their bounds. A button that cannot
+  // move is disabled (a click on it does nothing), and its action run
+  // anyway keeps the page.
   void paging() {
     auto p = shown();
     QVERIFY(p);
     auto press = [&](QToolButton *b) {
+      if (!b->isEnabled())
+        return -1;
       b->click();
       return p->pageNumber();
     };
-    QCOMPARE(press(p->ToolButton6), 1); // before page 1 stays on 1
+    QVERIFY(!p->ToolButton5->isEnabled());
+    QVERIFY(!p->ToolButton6->isEnabled());
+    p->ToolButton6Click();
+    QCOMPARE(p->pageNumber(), 1); // before page 1 stays on 1
     QCOMPARE(press(p->ToolButton7), 2);
     QCOMPARE(press(p->ToolButton7), 3);
     QCOMPARE(press(p->ToolButton6), 2);
     QCOMPARE(press(p->ToolButton8), kPages);
-    p->ToolButton7->setEnabled(true); // even when pressed on the last page
-    QCOMPARE(press(p->ToolButton7), kPages);
+    QVERIFY(!p->ToolButton7->isEnabled());
+    QVERIFY(!p->ToolButton8->isEnabled());
+    p->ToolButton7Click(); // even when run on the last page
+    QCOMPARE(p->pageNumber(), kPages);
     QCOMPARE(press(p->ToolButton5), 1);
+  }
+
+  // The keyboard pages, prints and saves: PageUp, PageDown, Home, End,
+  // Ctrl+P, Ctrl+S, from the page view and from the tool bar alike.
+  void keys() {
+    auto p = shown();
+    QVERIFY(p);
+    auto key = [&](QWidget *at, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+      at->setFocus();
+      QTest::keyClick(at, k, m);
+      return p->pageNumber();
+    };
+    QWidget *view = p->QRPreview1;
+    QCOMPARE(key(view, Qt::Key_PageUp), 1);
+    QCOMPARE(key(view, Qt::Key_PageDown), 2);
+    QCOMPARE(key(p->BitBtn1, Qt::Key_PageDown), 3);
+    QCOMPARE(key(view, Qt::Key_PageUp), 2);
+    QCOMPARE(key(view, Qt::Key_End), kPages);
+    QCOMPARE(key(view, Qt::Key_PageDown), kPages);
+    QCOMPARE(key(p->BitBtn1, Qt::Key_Home), 1);
+    QVERIFY(f->dialogs.messages.isEmpty());
+    key(view, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f->dialogs.lastFileDialog.caption, QStringLiteral("保存为PDF文件"));
+    const QString path = out(QStringLiteral("按键打印.pdf"));
+    p->printer()->setOutputFormat(QPrinter::PdfFormat);
+    p->printer()->setOutputFileName(path);
+    key(view, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(f->dialogs.messages.isEmpty(), qPrintable(f->dialogs.lastText()));
+    QVERIFY(QFile::exists(path));
   }
 
   // The page lies on green: beside it, above it and below it, at the opening
@@ -331,7 +369,8 @@ private Q_SLOTS:
     QVERIFY(f->dialogs.messages.isEmpty());
     f->dialogs.files.enqueue(out(QStringLiteral("试表")));
     p->ToolButton12->click();
-    QCOMPARE(f->dialogs.lastText(), QStringLiteral("PDF文件已保存。"));
+    QCOMPARE(f->dialogs.lastText(),
+             QStringLiteral("PDF文件已保存。\n文件：") + out(QStringLiteral("试表.pdf")));
     QVERIFY(QFile::exists(out(QStringLiteral("试表.pdf"))));
     if (!reporttest::havePdfToText())
       QSKIP("pdftotext (poppler-utils) is not installed");

@@ -8,6 +8,7 @@
 #include "shell/bqxx.h"
 #include "shell/exitbackup.h"
 #include "shell/login.h"
+#include "shell/icons.h"
 #include "shell/main.h"
 #include "shell/srf.h"
 #include "shell/xtjs.h"
@@ -217,12 +218,30 @@ private Q_SLOTS:
     QCOMPARE(m_ran, (QStringList{function, function}));
   }
 
+  // The items of one side-bar section have tiles of their own.
+  void distinctTilesPerSection() {
+    auto *bar = app::window<TmainForm>()->fcOutlookBar1;
+    for (int section = 0; section < bar->sectionCount(); ++section) {
+      QList<QImage> tiles;
+      for (int i = 0; i < bar->itemCount(section); ++i) {
+        const QImage tile = bar->item(section, i)->icon().pixmap(32, 32).toImage();
+        QVERIFY2(!tiles.contains(tile), qPrintable(bar->item(section, i)->text()));
+        tiles << tile;
+      }
+    }
+    QCOMPARE(shell::tileGlyph(u"成绩录入"_qs, {u"成绩录入"_qs, u"成绩查询"_qs, u"不及格名单"_qs}),
+             u"成录"_qs);
+    QCOMPARE(shell::tileGlyph(u"不及格名单"_qs, {u"成绩录入"_qs, u"不及格名单"_qs}), u"不"_qs);
+  }
+
+  // A granted function whose window is not there yet opens nothing and says so.
   void grantedWithoutHandlerOpensNothing() {
     auto *main = app::window<TmainForm>();
     app::ctx().setCurrentOperator(security::superUser());
     app::ctx().windows().setFunction(QStringLiteral(u"数据清理"), {});
     menuItem(main, QStringLiteral("N36"))->trigger();
-    QVERIFY(m_app->dialogs.messages.isEmpty());
+    QCOMPARE(m_app->dialogs.texts(), QStringList{QStringLiteral(u"该功能尚未开放。")});
+    QCOMPARE(m_app->dialogs.messages[0].title, QStringLiteral(u"提示信息"));
     QVERIFY(m_app->dialogs.shown.isEmpty());
     app::ctx().windows().setFunction(QStringLiteral(u"数据清理"),
                                      [this] { m_ran << QStringLiteral(u"数据清理"); });

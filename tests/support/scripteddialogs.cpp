@@ -13,8 +13,11 @@ QStringList ScriptedDialogs::texts() const {
 }
 
 dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QString &title,
-                                         dialogs::Icon icon, dialogs::Buttons buttons) {
-  messages.push_back({text, title, icon, buttons});
+                                         dialogs::Icon icon, dialogs::Buttons buttons,
+                                         dialogs::Answer defaultAnswer) {
+  messages.push_back({text, title, icon, buttons, defaultAnswer});
+  if (onMessage)
+    onMessage(messages.last());
   if (!answers.isEmpty())
     return answers.dequeue();
   return (buttons == dialogs::Buttons::YesNo || buttons == dialogs::Buttons::YesNoCancel)

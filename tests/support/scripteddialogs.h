@@ -17,6 +17,7 @@ struct RecordedMessage {
   QString title;
   dialogs::Icon icon;
   dialogs::Buttons buttons;
+  dialogs::Answer defaultAnswer = dialogs::Answer::Ok; // the button Enter presses
 };
 
 class ScriptedDialogs : public dialogs::Provider {
@@ -46,6 +47,9 @@ public:
   // The last page the last printer and page dialog offered.
   int printerPages = 0;
 
+  // Called with each message as it is shown (before it is answered).
+  std::function<void(const RecordedMessage &)> onMessage;
+
   QList<RecordedMessage> messages;
   QList<QDialog *> shown;
 
@@ -58,7 +62,8 @@ public:
   }
 
   dialogs::Answer message(QWidget *parent, const QString &text, const QString &title,
-                          dialogs::Icon icon, dialogs::Buttons buttons) override;
+                          dialogs::Icon icon, dialogs::Buttons buttons,
+                          dialogs::Answer defaultAnswer) override;
   int showModal(QDialog *window) override;
   QString openFile(QWidget *, const QString &, const QString &, const QString &) override;
   QString saveFile(QWidget *, const QString &, const QString &, const QString &) override;

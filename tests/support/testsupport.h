@@ -1,6 +1,8 @@
 #pragma once
 // Shared test support: registration of test classes (every class registered in
 // a test program runs), fresh encrypted databases in temporary folders.
+#include "support/readable.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>

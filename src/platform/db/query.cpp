@@ -2,6 +2,10 @@
 
 #include "platform/db/transaction.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
 namespace db {
 
 Query::Query(Connection *connection, const QString &name, QObject *parent)
@@ -20,6 +24,7 @@ void Query::setSQL(const QString &sql) {
   close();
   m_sql = sql;
   m_params.clear();
+  m_sortColumn = -1;
 }
 
 void Query::setParam(const QString &name, const QVariant &value) {
@@ -425,6 +430,106 @@ void Query::rebuildVisible() {
     if (ok)
       m_visible.push_back(int(r));
   }
+  sortVisible();
+}
+
+// --- order ------------------------------------------------------------------
+
+void Query::setSort(int column, Qt::SortOrder order) {
+  if (column == m_sortColumn && (column < 0 || order == m_sortOrder))
+    return;
+  m_sortColumn = column;
+  m_sortOrder = order;
+  if (!isOpen())
+    return;
+  leaveEditing();
+  // The current row stays current wherever the order puts it.
+  const int current = m_cursor >= 0 && m_cursor < m_visible.size() ? m_visible[m_cursor] : -1;
+  rebuildVisible();
+  m_cursor = current < 0 ? (m_visible.isEmpty() ? -1 : 0) : int(m_visible.indexOf(current));
+  m_atEnd = m_visible.isEmpty();
+  m_atStart = m_cursor <= 0;
+  Q_EMIT rowsReset();
+  Q_EMIT currentChanged(m_cursor);
+}
+
+void Query::sortVisible() {
+  if (m_sortColumn < 0 || m_sortColumn >= m_fields.size() || m_visible.size() < 2)
+    return;
+  // Each row's key is worked out once: its class (empty, number, date,
+  // text) and its value, text as the collator's sort key.
+  enum Class { Empty, Numeric, Moment, Words };
+  struct Key {
+    Class cls = Empty;
+    double number = 0;
+    qint64 moment = 0;
+    int text = -1; // index into texts
+  };
+  QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+  collator.setNumericMode(true);
+  std::vector<Key> keys(size_t(m_visible.size()));
+  std::vector<QCollatorSortKey> texts;
+  texts.reserve(keys.size());
+  for (qsizetype i = 0; i < m_visible.size(); ++i) {
+    const QVariant v = decode(m_rows[size_t(m_visible[i])], m_sortColumn);
+    Key &k = keys[size_t(i)];
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+      break;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+      k.cls = Numeric;
+      k.number = v.toDouble();
+      break;
+    case QMetaType::QDate:
+      k.cls = Moment;
+      k.moment = v.toDate().startOfDay(Qt::UTC).toMSecsSinceEpoch();
+      break;
+    case QMetaType::QDateTime:
+      k.cls = Moment;
+      k.moment = v.toDateTime().toMSecsSinceEpoch();
+      break;
+    default: {
+      const QString t = displayText(v);
+      if (t.isEmpty())
+        break;
+      k.cls = Words;
+      k.text = int(texts.size());
+      texts.push_back(collator.sortKey(t));
+    }
+    }
+  }
+  const auto less = [&](int a, int b) {
+    const Key &x = keys[size_t(a)];
+    const Key &y = keys[size_t(b)];
+    if (x.cls != y.cls)
+      return x.cls < y.cls;
+    switch (x.cls) {
+    case Empty:
+      return false;
+    case Numeric:
+      return x.number < y.number;
+    case Moment:
+      return x.moment < y.moment;
+    case Words:
+      return texts[size_t(x.text)].compare(texts[size_t(y.text)]) < 0;
+    }
+    return false;
+  };
+  std::vector<int> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = int(i);
+  if (m_sortOrder == Qt::AscendingOrder)
+    std::stable_sort(order.begin(), order.end(), less);
+  else
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+  QVector<int> sorted;
+  sorted.reserve(m_visible.size());
+  for (int i : order)
+    sorted.push_back(m_visible[i]);
+  m_visible = std::move(sorted);
 }
 
 } // namespace db

@@ -93,6 +93,17 @@ public:
   void setFiltered(bool on);
   bool filtered() const { return m_filtered; }
 
+  // The order of the visible rows: by one column, ascending or descending,
+  // equal values keeping their order as read; column -1 restores the order
+  // as read. Only the dataset's view of the rows changes, never the table.
+  // The order lasts across close and open (like the filter) until it is set
+  // again or the statement changes. Empty values come first; numbers and
+  // dates compare as such, text in the order of the Chinese dictionary
+  // (pinyin), digits in text by their numeric value.
+  void setSort(int column, Qt::SortOrder order = Qt::AscendingOrder);
+  int sortColumn() const { return m_sortColumn; }
+  Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
   // The text a grid shows for a value: dates as yyyy-MM-dd, NULL as empty.
   static QString displayText(const QVariant &v) { return db::displayText(v); }
 
@@ -107,6 +118,7 @@ private:
   friend class Connection;
   void closeQuietly(); // from the connection's close()
   void rebuildVisible();
+  void sortVisible();
   void requireRow(const char *what) const;
   void requireWritable(const char *what) const;
   void writeRow(int rowIndex); // posts one row to the table
@@ -136,6 +148,8 @@ private:
   QString m_filterText;
   Filter m_filter;
   bool m_filtered = false;
+  int m_sortColumn = -1;
+  Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 // The dataset name used by the designer and the data module.

@@ -30,30 +30,33 @@ QMessageBox::Icon qtIcon(Icon i) {
 } // namespace
 
 Answer QtProvider::message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-                           Buttons buttons) {
+                           Buttons buttons, Answer defaultAnswer) {
   QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
+  QPushButton *byAnswer[4] = {};
+  const auto add = [&](const QString &caption, QMessageBox::ButtonRole role, Answer answer) {
+    byAnswer[int(answer)] = box.addButton(caption, role);
+    return byAnswer[int(answer)];
+  };
   switch (buttons) {
   case Buttons::Ok:
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    add(QStringLiteral("确定"), QMessageBox::AcceptRole, Answer::Ok);
     break;
-  case Buttons::OkCancel: {
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    auto *c = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setEscapeButton(c);
+  case Buttons::OkCancel:
+    add(QStringLiteral("确定"), QMessageBox::AcceptRole, Answer::Ok);
+    box.setEscapeButton(add(QStringLiteral("取消"), QMessageBox::RejectRole, Answer::Cancel));
     break;
-  }
   case Buttons::YesNo:
-    box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+    add(QStringLiteral("是"), QMessageBox::YesRole, Answer::Yes);
+    add(QStringLiteral("否"), QMessageBox::NoRole, Answer::No);
     break;
-  case Buttons::YesNoCancel: {
-    box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-    auto *c = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setEscapeButton(c);
+  case Buttons::YesNoCancel:
+    add(QStringLiteral("是"), QMessageBox::YesRole, Answer::Yes);
+    add(QStringLiteral("否"), QMessageBox::NoRole, Answer::No);
+    box.setEscapeButton(add(QStringLiteral("取消"), QMessageBox::RejectRole, Answer::Cancel));
     break;
   }
-  }
+  if (QPushButton *d = byAnswer[int(defaultAnswer)])
+    box.setDefaultButton(d);
   box.exec();
   const auto role = box.buttonRole(box.clickedButton());
   switch (role) {
@@ -99,8 +102,8 @@ Provider &provider() {
 }
 
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-               Buttons buttons) {
-  return provider().message(parent, text, title, icon, buttons);
+               Buttons buttons, Answer defaultAnswer) {
+  return provider().message(parent, text, title, icon, buttons, defaultAnswer);
 }
 
 void error(QWidget *parent, const QString &text) {

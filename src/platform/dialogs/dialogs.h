@@ -18,8 +18,10 @@ enum class Answer { Ok, Cancel, Yes, No };
 class Provider {
 public:
   virtual ~Provider() = default;
+  // defaultAnswer: the button that Enter presses (its answer); Ok for the
+  // first button.
   virtual Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-                         Buttons buttons) = 0;
+                         Buttons buttons, Answer defaultAnswer) = 0;
   // Shows the window modally and returns its result code.
   virtual int showModal(QDialog *window) = 0;
   // Empty text when the user cancels.
@@ -37,7 +39,7 @@ public:
 class QtProvider : public Provider {
 public:
   Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-                 Buttons buttons) override;
+                 Buttons buttons, Answer defaultAnswer) override;
   int showModal(QDialog *window) override;
   QString openFile(QWidget *parent, const QString &caption, const QString &folder,
                    const QString &filters) override;
@@ -54,7 +56,7 @@ Provider &provider();
 
 // Shorthands for the common cases.
 Answer message(QWidget *parent, const QString &text, const QString &title, Icon icon,
-               Buttons buttons = Buttons::Ok);
+               Buttons buttons = Buttons::Ok, Answer defaultAnswer = Answer::Ok);
 // The usual refusal: title "提示信息", error icon, OK.
 void error(QWidget *parent, const QString &text);
 // A confirmation of success: title "提示信息", warning icon, OK.

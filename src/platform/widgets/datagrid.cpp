@@ -3,7 +3,9 @@
 #include "platform/db/datasetmodel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -16,7 +18,9 @@ bool GridDelegate::isSelectedCell(const QModelIndex &index) const {
   if (!current.isValid())
     return false;
   if (m_view->selectionBehavior() == QAbstractItemView::SelectRows)
-    return index.row() == current.row();
+    return index.row() == current.row() ||
+           (m_view->selectionMode() == QAbstractItemView::ExtendedSelection &&
+            m_view->selectionModel()->isRowSelected(index.row(), index.parent()));
   // Grids that select a range of cells show the range as selected too.
   return index == current || m_view->selectionModel()->isSelected(index);
 }
@@ -154,6 +158,77 @@ void DataGrid::commitEditing() {
 }
 
 void DataGrid::setDataset(db::Query *dataset) { m_model->setDataset(dataset); }
+
+void DataGrid::setListBehaviour(bool on) {
+  setSelectionMode(on ? ExtendedSelection : SingleSelection);
+  QHeaderView *h = horizontalHeader();
+  h->setSectionsClickable(on);
+  h->setSortIndicatorShown(on);
+  disconnect(h, &QHeaderView::sectionClicked, this, nullptr);
+  disconnect(m_model, &QAbstractItemModel::modelReset, this, nullptr);
+  if (!on)
+    return;
+  connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headingClicked);
+  connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::showSortIndicator);
+  showSortIndicator();
+}
+
+void DataGrid::headingClicked(int column) {
+  db::Query *ds = m_model->dataset();
+  if (!ds || !ds->isOpen())
+    return;
+  const bool again = ds->sortColumn() == column && ds->sortOrder() == Qt::AscendingOrder;
+  ds->setSort(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+  showSortIndicator();
+}
+
+void DataGrid::showSortIndicator() {
+  const db::Query *ds = m_model->dataset();
+  if (ds && ds->sortColumn() >= 0)
+    horizontalHeader()->setSortIndicator(ds->sortColumn(), ds->sortOrder());
+  else
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+QString DataGrid::selectedRowsText() const {
+  QList<int> columns;
+  const QHeaderView *h = horizontalHeader();
+  for (int visual = 0; visual < h->count(); ++visual)
+    if (const int logical = h->logicalIndex(visual); !isColumnHidden(logical))
+      columns << logical;
+  QList<int> rows;
+  for (const QModelIndex &i : selectionModel()->selectedRows())
+    rows << i.row();
+  if (rows.isEmpty() && currentIndex().isValid())
+    rows << currentIndex().row();
+  std::sort(rows.begin(), rows.end());
+  // A tab or a line break inside a value would split the cell.
+  const auto cell = [](QString t) {
+    t.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+    return t;
+  };
+  QStringList lines;
+  QStringList line;
+  for (int c : columns)
+    line << cell(m_model->headerData(c, Qt::Horizontal).toString());
+  lines << line.join(u'\t');
+  for (int r : rows) {
+    line.clear();
+    for (int c : columns)
+      line << cell(m_model->index(r, c).data(Qt::DisplayRole).toString());
+    lines << line.join(u'\t');
+  }
+  return lines.join(u'\n') + u'\n';
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event) {
+  if (event->matches(QKeySequence::Copy) && m_model->rowCount() > 0) {
+    QGuiApplication::clipboard()->setText(selectedRowsText());
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
 
 void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);

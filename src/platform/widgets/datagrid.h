@@ -75,7 +75,23 @@ public:
   // (columns beyond the list keep their width).
   void setupColumns(const QList<int> &widths, bool hideFirst = true);
 
+  // The list grids: several rows may be selected (Shift, Ctrl, Ctrl+A) and
+  // clicking a column heading orders the shown rows by that column, a second
+  // click on it reverses the order. The dataset's order is set (so whatever
+  // reads the dataset follows it); the table is not touched.
+  void setListBehaviour(bool on);
+  // The selected rows (the current row when none is selected) as text ready
+  // to paste into a spreadsheet: the headings of the shown columns, then one
+  // line per row, cells separated by tabs. Ctrl+C puts it on the clipboard.
+  QString selectedRowsText() const;
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
+  void headingClicked(int column);
+  void showSortIndicator();
+
   GridDelegate *m_delegate;
   db::DatasetModel *m_model;
 };

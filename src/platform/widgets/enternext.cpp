@@ -1,15 +1,23 @@
 #include "platform/widgets/enternext.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace widgets {
 
 namespace {
+
+bool isEnter(const QKeyEvent *key) {
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+         !(key->modifiers() & ~Qt::KeypadModifier);
+}
 
 class EnterToNext : public QObject {
 public:
@@ -19,9 +27,7 @@ public:
     if (event->type() != QEvent::KeyPress)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-      return false;
-    if (key->modifiers() & ~(Qt::KeypadModifier))
+    if (!isEnter(key))
       return false;
     auto *w = qobject_cast<QWidget *>(watched);
     // An open drop-down list takes Enter as its choice.
@@ -29,6 +35,23 @@ public:
       return false;
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &tab);
+    return true;
+  }
+};
+
+class ButtonEnter : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+      return false;
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button || (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button)))
+      return false;
+    if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+      return false;
+    button->click();
     return true;
   }
 };
@@ -54,6 +77,14 @@ void installEnterToNext(QWidget *window) {
       if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(filter);
     }
+}
+
+} // namespace widgets
+
+namespace widgets {
+
+void installButtonEnter(QCoreApplication *application) {
+  application->installEventFilter(new ButtonEnter(application));
 }
 
 } // namespace widgets

@@ -3,10 +3,16 @@
 // Enter key is swallowed and the focus moves to the next control in tab
 // order, exactly as Tab would. Enter never saves; on a focused button it
 // still presses the button. One call per window, after its controls exist.
+class QCoreApplication;
 class QWidget;
 
 namespace widgets {
 
 void installEnterToNext(QWidget *window);
+
+// Enter (or the keypad's Enter) on a focused, enabled push button or tool
+// button presses it, in every window of the application; no window needs a
+// default button for it. Installed once on the application.
+void installButtonEnter(QCoreApplication *application);
 
 } // namespace widgets

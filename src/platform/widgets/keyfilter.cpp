@@ -33,9 +33,13 @@ public:
     // Backspace is a character of its own (it types '\b').
     if (key->key() == Qt::Key_Backspace)
       return !keyPasses(family, QChar(u'\b'));
+    // Keys that type no character (Delete, arrows, Home, End) edit as usual;
+    // the platform gives Delete the text "\x7f", which is no typed character.
+    if (key->key() == Qt::Key_Delete)
+      return false;
     const QString text = key->text();
     if (text.isEmpty())
-      return false; // Delete, arrows and the like type nothing
+      return false;
     for (QChar c : text)
       if (!keyPasses(family, c))
         return true;

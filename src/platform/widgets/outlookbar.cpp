@@ -10,6 +10,13 @@ namespace widgets {
 namespace {
 // The item lists sit on a darker ground, like the bar's classic look.
 const QColor kListGround(0x5a, 0x7e, 0xa8);
+const char *kItemSheet = R"(
+QToolButton { color: white; background: transparent; border: 1px solid transparent;
+              border-radius: 4px; padding: 2px; }
+QToolButton:hover { background: rgba(0, 0, 0, 60); border-color: rgba(255, 255, 255, 110); }
+QToolButton:pressed { background: rgba(0, 0, 0, 100); }
+QToolButton:focus { border-color: white; }
+)";
 } // namespace
 
 OutlookBar::OutlookBar(QWidget *parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
@@ -35,6 +42,10 @@ int OutlookBar::addSection(const QString &caption) {
   pal.setColor(QPalette::WindowText, Qt::white);
   pal.setColor(QPalette::ButtonText, Qt::white);
   s.list->setPalette(pal);
+  // The captions stay white on the dark ground: under the mouse, pressed or
+  // focused, an item is lit by a translucent tile instead of the style's
+  // light button face.
+  s.list->setStyleSheet(QString::fromLatin1(kItemSheet));
   s.listLayout = new QVBoxLayout(s.list);
   s.listLayout->setContentsMargins(4, 4, 4, 4);
   s.listLayout->setSpacing(0);

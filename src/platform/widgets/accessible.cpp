@@ -1,0 +1,112 @@
+#include "platform/widgets/accessible.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace widgets {
+
+namespace {
+
+bool needsName(const QWidget *w) {
+  if (qobject_cast<const QLineEdit *>(w))
+    // The edit of a combo box or spin box is read out with its owner.
+    return !qobject_cast<const QComboBox *>(w->parentWidget()) &&
+           !qobject_cast<const QAbstractSpinBox *>(w->parentWidget());
+  return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QComboBox *>(w) ||
+         qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+         qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w);
+}
+
+// The caption of a label or of a check or radio button; empty for others.
+QString caption(QWidget *w) {
+  QString text;
+  if (auto *l = qobject_cast<QLabel *>(w))
+    text = l->text();
+  else if (auto *b = qobject_cast<QAbstractButton *>(w))
+    text = b->text();
+  text.remove(u'&');
+  text.remove(u'：');
+  text.remove(u':');
+  return text.simplified();
+}
+
+// The widgets in front of w in its row of a grid or box layout, nearest first.
+QList<QWidget *> before(QWidget *w) {
+  QWidget *parent = w->parentWidget();
+  if (!parent)
+    return {};
+  QList<QLayout *> layouts = parent->findChildren<QLayout *>();
+  if (parent->layout())
+    layouts.prepend(parent->layout());
+  for (QLayout *layout : layouts) {
+    const int at = layout->indexOf(w);
+    if (at < 0)
+      continue;
+    QList<QWidget *> out;
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+      int row, column, rowSpan, columnSpan;
+      grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+      for (int c = column - 1; c >= 0; --c)
+        if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
+          out << item->widget();
+    } else {
+      for (int i = at - 1; i >= 0; --i)
+        if (QWidget *x = layout->itemAt(i)->widget())
+          out << x;
+    }
+    return out;
+  }
+  return {};
+}
+
+QString derivedName(QWidget *w) {
+  if (!w->toolTip().isEmpty())
+    return w->toolTip();
+  const QList<QWidget *> front = before(w);
+  for (int i = 0; i < front.size(); ++i) {
+    const QString text = caption(front[i]);
+    if (text.isEmpty())
+      continue;
+    // A one-character link such as "至" between two dates is read with the
+    // caption in front of it: "出生日期 至".
+    if (text.size() == 1)
+      for (int j = i + 1; j < front.size(); ++j)
+        if (const QString more = caption(front[j]); !more.isEmpty())
+          return more + u' ' + text;
+    return text;
+  }
+  return {};
+}
+
+} // namespace
+
+QString accessibleName(QWidget *w) {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+  return a ? a->text(QAccessible::Name).trimmed() : QString();
+}
+
+void nameControls(QWidget *window) {
+  const QList<QWidget *> all = window->findChildren<QWidget *>();
+  for (QWidget *w : all) {
+    if (!needsName(w) || !accessibleName(w).isEmpty())
+      continue;
+    const QString name = derivedName(w);
+    if (!name.isEmpty())
+      w->setAccessibleName(name);
+  }
+  // The edit of an editable combo box is read out by the box's name.
+  for (QComboBox *c : window->findChildren<QComboBox *>())
+    if (QLineEdit *e = c->lineEdit(); e && accessibleName(e).isEmpty())
+      e->setAccessibleName(accessibleName(c));
+}
+
+} // namespace widgets

@@ -1,0 +1,253 @@
+// What an operator meets in every window: Enter on a focused button presses
+// it, titles as the window system shows them, the stated window sizes, Qt's
+// own texts in Chinese, one face for the Windows faces, and a name for every
+// control a screen reader reads out.
+#include "app/context.h"
+#include "app/splash.h"
+#include "browse/bjdj.h"
+#include "browse/quonpreview.h"
+#include "platform/report/pagestore.h"
+#include "platform/widgets/accessible.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/outlookbar.h"
+#include "shell/login.h"
+#include "shell/main.h"
+#include "support/appfixture.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QWidget *registered(const QString &cls) {
+  for (QWidget *w : app::ctx().windows().all())
+    if (QLatin1String(w->metaObject()->className()) == cls)
+      return w;
+  return nullptr;
+}
+
+bool showAndWait(QWidget *w) {
+  w->show();
+  w->activateWindow();
+  return QTest::qWaitForWindowActive(w);
+}
+
+// The buttons of a window that the keyboard reaches.
+QList<QAbstractButton *> keyboardButtons(QWidget *w) {
+  QList<QAbstractButton *> out;
+  for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+    if ((qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) && b->isVisible() &&
+        b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
+      out << b;
+  return out;
+}
+
+// Every control of the accessible tree that is read out by name and has none.
+void nameless(QAccessibleInterface *a, const QString &path, QStringList &out) {
+  if (!a || a->state().invisible)
+    return;
+  static const QList<QAccessible::Role> named = {
+      QAccessible::PushButton, QAccessible::CheckBox, QAccessible::RadioButton,
+      QAccessible::EditableText, QAccessible::ComboBox, QAccessible::SpinBox,
+      QAccessible::Slider, QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
+  const QString here = path + u'/' + (a->object() ? a->object()->objectName() : QString());
+  if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
+    out << here;
+  for (int i = 0; i < a->childCount(); ++i)
+    nameless(a->child(i), here, out);
+}
+
+} // namespace
+
+class TestOperatorWindows : public QObject {
+  Q_OBJECT
+  std::unique_ptr<testsupport::AppFixture> f;
+
+private Q_SLOTS:
+  void initTestCase() {
+    f = std::make_unique<testsupport::AppFixture>();
+    f->context->config().setValue(u"ExitBackupFolder"_s, f->folder() + u"hmbak"_s);
+    QVERIFY(f->start());
+    app::ctx().setCurrentOperator(u"cpei"_s);
+  }
+  void cleanupTestCase() { f.reset(); }
+  void init() {
+    f->dialogs.clear();
+    f->dialogs.onModal = nullptr;
+  }
+
+  // Enter on the focused button of every window presses that button, in the
+  // list, entry, query, setting, maintenance and shell windows alike.
+  void enterPressesTheFocusedButton() {
+    int pressed = 0;
+    for (QWidget *w : app::ctx().windows().all()) {
+      auto *dialog = qobject_cast<QDialog *>(w);
+      // The login window's buttons end the program; its keys have a test of
+      // their own.
+      if (!dialog || qobject_cast<TLoginForm *>(w))
+        continue;
+      QVERIFY2(showAndWait(dialog), dialog->metaObject()->className());
+      const QList<QAbstractButton *> buttons = keyboardButtons(dialog);
+      for (QAbstractButton *b : buttons) {
+        if (!dialog->isVisible())
+          QVERIFY(showAndWait(dialog));
+        if (!b->isVisible() || !b->isEnabled())
+          continue;
+        b->setFocus();
+        QVERIFY2(b->hasFocus(), qPrintable(b->objectName()));
+        // Pressed, as a click presses it (the action itself may then find the
+        // window not prepared for it).
+        QSignalSpy pressedNow(b, &QAbstractButton::pressed);
+        QTest::keyClick(b, Qt::Key_Return);
+        QVERIFY2(pressedNow.count() == 1,
+                 qPrintable(QString::fromLatin1(dialog->metaObject()->className()) + u' ' +
+                            b->objectName()));
+        ++pressed;
+      }
+      dialog->hide();
+      f->dialogs.clear();
+    }
+    QVERIFY(pressed > 40);
+    // No window has a default button that a stray Enter would press.
+    for (QWidget *w : app::ctx().windows().all())
+      if (!qobject_cast<TLoginForm *>(w))
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+          if (b->isDefault() && b->window() == w && b->objectName() != u"BitBtn1"_s)
+            QFAIL(qPrintable(b->objectName()));
+  }
+
+  // The title the window system shows is the caption itself: no program
+  // name appended (the platform appends a display name to every title).
+  void titlesAsTheWindowSystemShowsThem_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("login") << "TLoginForm" << u"欢迎使用禾鸣学校管理系统"_s;
+    QTest::newRow("classes") << "TbjdjsingleForm" << u"班级信息登记"_s;
+    QTest::newRow("class query") << "TbjcxForm" << u"班级信息查询"_s;
+    QTest::newRow("other settings") << "TqtdjForm" << u"其它信息设置"_s;
+    QTest::newRow("backup") << "TbackupForm" << u"数据备份"_s;
+    QTest::newRow("compaction") << "TsjysForm" << u"数据压缩"_s;
+    QTest::newRow("shift change") << "TreloginForm" << u"换班登录"_s;
+    QTest::newRow("main") << "TmainForm" << u"禾鸣学校管理系统6.1版     学校名称：第一中学"_s;
+  }
+  void titlesAsTheWindowSystemShowsThem() {
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+    QWidget *w = registered(window);
+    QVERIFY(w);
+    if (auto *main = qobject_cast<TmainForm *>(w))
+      main->setSchoolName(u"第一中学"_s);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(w->windowHandle());
+    QCOMPARE(w->windowHandle()->title(), caption);
+    w->hide();
+  }
+
+  // The sizes the windows are given, fixed.
+  void windowSizes_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("browse") << "TbjdjForm" << QSize(772, 506);
+    QTest::newRow("class entry") << "TbjdjsingleForm" << QSize(436, 238);
+    QTest::newRow("class setting") << "TbjszForm" << QSize(257, 311);
+    QTest::newRow("other settings") << "TqtdjForm" << QSize(272, 312);
+    QTest::newRow("progress") << "TysgcForm" << QSize(292, 46);
+  }
+  void windowSizes() {
+    QFETCH(QString, window);
+    QFETCH(QSize, size);
+    QWidget *w = registered(window);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->size(), size);
+    QCOMPARE(w->minimumSize(), size);
+    QCOMPARE(w->maximumSize(), size);
+    w->hide();
+  }
+  void fixedParts() {
+    QCOMPARE(TsplashForm().size(), QSize(500, 228));
+    auto *main = app::window<TmainForm>();
+    QCOMPARE(main->fcOutlookBar1->width(), 150);
+    for (QToolButton *b : {main->ToolButton1, main->ToolButton2, main->ToolButton3,
+                           main->ToolButton4, main->ToolButton5})
+      QCOMPARE(b->size(), QSize(79, 51));
+    QCOMPARE(registered(u"TBackSelectForm"_s)->findChild<QWidget *>(u"Panel1"_s)->size(),
+             QSize(523, 340));
+  }
+
+  // Qt's own dialogs and the edit fields' context menu speak Chinese.
+  void qtSpeaksChinese_data() {
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("chinese");
+    QTest::newRow("edit menu") << "QLineEdit" << "&Undo" << u"撤"_s;
+    QTest::newRow("file dialog") << "QFileDialog" << "File &name:" << u"文件名"_s;
+    QTest::newRow("print dialog") << "QPrintDialog" << "Print" << u"打印"_s;
+  }
+  void qtSpeaksChinese() {
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, chinese);
+    const QString text =
+        QCoreApplication::translate(context.toLatin1().constData(), source.toLatin1().constData());
+    QVERIFY2(text.contains(chinese), qPrintable(text));
+  }
+
+  // Labels, grids and the faces the windows name are drawn in one CJK face;
+  // the printed titles' face stands for the serif display faces.
+  void oneFaceForTheWindowsFaces() {
+    const QString screen = QFontInfo(QFont(u"Noto Sans CJK SC"_s)).family();
+    const QString print = QFontInfo(QFont(u"Noto Serif CJK SC"_s)).family();
+    QVERIFY(screen != print);
+    QCOMPARE(QFontInfo(QFont(u"宋体"_s)).family(), screen);
+    QCOMPARE(QFontInfo(QFont(u"黑体"_s)).family(), screen);
+    QCOMPARE(QFontInfo(QFont(u"华文中宋"_s)).family(), print);
+    auto *browser = app::window<TbjdjForm>();
+    QCOMPARE(QFontInfo(browser->DBGrid1->font()).family(), screen);
+    QCOMPARE(QFontInfo(registered(u"TLoginForm"_s)->findChild<QLabel *>(u"Label1"_s)->font())
+                 .family(),
+             screen);
+    QCOMPARE(QFontInfo(report::reportFont(9)).family(), print);
+  }
+
+  // Every button, edit, combo box and check box of every window has a name
+  // a screen reader can say, the preview's picture buttons and the splash
+  // included.
+  void everyControlHasAName() {
+    QStringList missing;
+    QList<QWidget *> windows(app::ctx().windows().all().begin(),
+                             app::ctx().windows().all().end());
+    TQuonPreview preview;
+    report::PageStore pages;
+    pages.pages.resize(2);
+    preview.setPages(std::make_shared<const report::PageStore>(pages));
+    windows << &preview;
+    for (QWidget *w : windows) {
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      nameless(QAccessible::queryAccessibleInterface(w),
+               QString::fromLatin1(w->metaObject()->className()), missing);
+      w->hide();
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u" "_s)));
+    TsplashForm splash;
+    QVERIFY(!widgets::accessibleName(&splash).isEmpty());
+    QCOMPARE(widgets::accessibleName(preview.ToolButton7), u"后一页"_s);
+  }
+};
+
+SCHOOLMS_TEST(TestOperatorWindows)
+#include "operator_test.moc"
