@@ -21,7 +21,7 @@ QString operatorText(const QString &engineText) {
       {SQLITE_PERM, u"没有访问数据库文件的权限。"},
   };
   for (const Known &k : known) {
-    if (engineText.contains(QString::fromUtf8(sqlite3_errstr(k.code)), Qt::CaseInsensitive))
+    if (engineText.startsWith(QString::fromUtf8(sqlite3_errstr(k.code)), Qt::CaseInsensitive))
       return QString::fromUtf16(k.text) + QStringLiteral("（") + engineText + QStringLiteral("）");
   }
   return engineText;
