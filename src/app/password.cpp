@@ -1,5 +1,9 @@
 #include "app/password.h"
 
+#include "platform/dialogs/dialogs.h"
+
+#include <QLineEdit>
+
 #include <cstring>
 #include <sodium.h>
 #include <stdexcept>
@@ -41,6 +45,16 @@ bool verifyPassword(const QVariant &stored, const QString &typed) {
   std::memcpy(buffer, hash.constData(), size_t(hash.size()));
   const QByteArray bytes = typed.toUtf8();
   return crypto_pwhash_str_verify(buffer, bytes.constData(), quint64(bytes.size())) == 0;
+}
+
+bool refuseDifferentPasswords(QWidget *window, QLineEdit *password, QLineEdit *again) {
+  if (password->text().trimmed() == again->text().trimmed())
+    return false;
+  dialogs::error(window, QStringLiteral(u"两次密码不同,请重新输入！"));
+  password->clear();
+  again->clear();
+  password->setFocus();
+  return true;
 }
 
 } // namespace security

@@ -28,6 +28,7 @@
 #include "basic/lists.h"
 
 // Windows of operators and permissions.
+#include "security/windows.h"
 
 // Windows of the data maintenance.
 #include "maintenance/backup.h"
@@ -42,6 +43,7 @@
 
 // Windows of staff, students, events and grades.
 #include "grades/functions.h"
+#include "staff/lists.h"
 
 namespace app {
 
@@ -113,8 +115,8 @@ void WindowRegistry::createAll() {
   // The basic information: its windows, its list tables and functions.
   basic::registerWindows(*this);
   add(new TQuonPreview);
-  // 20 TygdaForm (staff/ygda.h)
-  // 21 TygdacxForm (staff/ygdacx.h)
+  // The staff file: TygdaForm, TygdacxForm and TygdareportForm.
+  staff::registerWindows(*this);
   // 22 TxsdacxForm (students/xsdacx.h)
   // 23 TygbdForm (events/ygbd.h)
   // 24 TygbdcxForm (events/ygbdcx.h)
@@ -143,8 +145,8 @@ void WindowRegistry::createAll() {
   // 47 TxsjcForm (events/xsjc.h)
   // 48 TxsjccxForm (events/xsjccx.h)
   // 49 TxsjcreportForm (events/xsjcreport.h)
-  // 50 TczszForm (security/czsz.h)
-  // 51 TgzrysingleForm (security/gzrysingle.h)
+  // Operators and permissions: TczszForm and TgzrysingleForm.
+  security::registerWindows(*this);
   add(new TrestoreForm);
   add(new TbackupForm);
   add(new TysgcForm);
@@ -166,7 +168,6 @@ void WindowRegistry::createAll() {
   add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
-  // 76 TygdareportForm (staff/ygdareport.h)
   // 77 TxsdareportForm (students/xsdareport.h)
   // 78 TxsbmForm (events/xsbm.h)
   // 79 TzcfyForm (events/zcfy.h)

@@ -164,9 +164,14 @@ public:
     auto *range = new QWidget(parent);
     auto *h = new QHBoxLayout(range);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(named(new widgets::DateEdit(range), c.control), 1);
+    auto *from = named(new widgets::DateEdit(range), c.control);
+    auto *to = named(new widgets::DateEdit(range), c.control2);
+    // Read out with the criterion's caption: "出生日期", "出生日期 至".
+    from->setAccessibleName(c.caption.trimmed());
+    to->setAccessibleName(c.caption.trimmed() + QStringLiteral(u" 至"));
+    h->addWidget(from, 1);
     h->addWidget(new QLabel(QStringLiteral(u"至"), range));
-    h->addWidget(named(new widgets::DateEdit(range), c.control2), 1);
+    h->addWidget(to, 1);
     return range;
   }
   bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
@@ -195,7 +200,9 @@ public:
     const char16_t *captions[3] = {u"大于", u"等于", u"小于"};
     for (int i = 0; i < 3; ++i)
       h->addWidget(named(new QRadioButton(QString::fromUtf16(captions[i]), group), c.radios[i]));
-    h->addWidget(lineEdit(group, c.control, c.keyFamily), 1);
+    QLineEdit *value = lineEdit(group, c.control, c.keyFamily);
+    value->setAccessibleName(c.caption.trimmed()); // not the caption of the radio before it
+    h->addWidget(value, 1);
     return group;
   }
   void reset(QWidget *window, const Criterion &c) const override {

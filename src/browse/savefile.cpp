@@ -25,7 +25,9 @@ QString saveFolder(const SaveKind &kind) {
     if (!last.isEmpty() && QFileInfo(last).isDir())
       return QDir::cleanPath(last);
   }
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  // A desktop without a documents folder: the home folder.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString askSavePath(QWidget *parent, const SaveKind &kind, const QString &fileName) {

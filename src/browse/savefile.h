@@ -2,7 +2,8 @@
 // The save dialog of a file the operator writes out (a report as PDF, a list
 // exported to a workbook). Each kind of file remembers its own folder in the
 // configuration file; the first time, and when that folder is gone, the
-// dialog starts in the user's documents folder.
+// dialog starts in the user's documents folder (the home folder where there
+// is none).
 #include <QString>
 
 class QWidget;

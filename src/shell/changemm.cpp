@@ -61,13 +61,8 @@ void TchangemmForm::BitBtn1Click() {
     Edit2->setFocus();
     return;
   }
-  if (password != Edit3->text().trimmed()) {
-    dialogs::error(this, QStringLiteral(u"两次密码不同,请重新输入！"));
-    Edit2->clear();
-    Edit3->clear();
-    Edit2->setFocus();
+  if (security::refuseDifferentPasswords(this, Edit2, Edit3))
     return;
-  }
   app::dm().change(QStringLiteral(u"update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
                    {{QStringLiteral("czmm"), security::hashPassword(password)},
                     {QStringLiteral("czry"), targetOperator}});

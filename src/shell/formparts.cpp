@@ -1,43 +1,16 @@
 #include "shell/formparts.h"
 
-#include <QApplication>
+#include "platform/widgets/passwordedit.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace shell {
-
-namespace {
-
-// The application's style with "*" as the password mask instead of the
-// style's own dot: operators know the star.
-class StarMaskStyle : public QProxyStyle {
-public:
-  StarMaskStyle() : QProxyStyle(QApplication::style()->name()) {}
-  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                QStyleHintReturn *returnData) const override {
-    if (hint == SH_LineEdit_PasswordCharacter)
-      return '*';
-    return QProxyStyle::styleHint(hint, option, widget, returnData);
-  }
-};
-
-QStyle *starMaskStyle() {
-  static QPointer<QStyle> style;
-  if (!style) {
-    style = new StarMaskStyle;
-    style->setParent(qApp);
-  }
-  return style;
-}
-
-} // namespace
 
 QLabel *label(QWidget *parent, const char *name, const QString &text) {
   auto *l = new QLabel(text, parent);
@@ -48,10 +21,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text) {
 QLineEdit *edit(QWidget *parent, const char *name, bool password) {
   auto *e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(name));
-  if (password) {
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyle(starMaskStyle());
-  }
+  if (password)
+    widgets::maskWithStars(e);
   return e;
 }
 
@@ -66,8 +37,10 @@ QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
 QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault) {
   auto *b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(name));
-  // Enter presses the button that has the focus; elsewhere the default one.
-  b->setAutoDefault(true);
+  // Enter presses the button that has the focus (in every window of the
+  // program); elsewhere only the default one, where the window has one: a
+  // button that is not the default never becomes it when the window shows.
+  b->setAutoDefault(isDefault);
   b->setDefault(isDefault);
   return b;
 }

@@ -67,23 +67,43 @@ QIcon tileIcon(const QString &glyph, const QColor &colour) {
   return QIcon(new TileEngine(glyph, colour));
 }
 
-QString tileGlyph(const QString &caption, const QStringList &sectionCaptions) {
-  if (caption.isEmpty())
-    return {};
+namespace {
+
+// The character in which a caption parts from the others of its section that
+// start like it; its first character when none does. `shared` tells which.
+QChar departing(const QString &caption, const QStringList &section, bool *shared) {
   qsizetype common = 0; // the longest start shared with another caption
-  bool shared = false;
-  for (const QString &other : sectionCaptions) {
+  *shared = false;
+  for (const QString &other : section) {
     if (other == caption || other.isEmpty() || other[0] != caption[0])
       continue;
-    shared = true;
+    *shared = true;
     qsizetype n = 0;
     while (n < caption.size() && n < other.size() && caption[n] == other[n])
       ++n;
     common = qMax(common, n);
   }
+  return caption[qMin(common, caption.size() - 1)];
+}
+
+} // namespace
+
+QString tileGlyph(const QString &caption, const QStringList &sectionCaptions) {
+  if (caption.isEmpty())
+    return {};
+  bool shared = false;
+  const QChar mine = departing(caption, sectionCaptions, &shared);
   if (!shared)
     return caption.left(1);
-  return caption.left(1) + caption.mid(qMin(common, caption.size() - 1), 1);
+  // The departing character alone, unless another item's tile would show it.
+  for (const QString &other : sectionCaptions) {
+    if (other == caption || other.isEmpty())
+      continue;
+    bool otherShared = false;
+    if (departing(other, sectionCaptions, &otherShared) == mine)
+      return caption.left(1) + mine;
+  }
+  return QString(mine);
 }
 
 } // namespace shell

@@ -57,9 +57,9 @@ void nameless(QAccessibleInterface *a, const QString &path, QStringList &out) {
   if (!a || a->state().invisible)
     return;
   static const QList<QAccessible::Role> named = {
-      QAccessible::PushButton, QAccessible::CheckBox, QAccessible::RadioButton,
-      QAccessible::EditableText, QAccessible::ComboBox, QAccessible::SpinBox,
-      QAccessible::Slider, QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
+      QAccessible::PushButton,   QAccessible::CheckBox,   QAccessible::RadioButton,
+      QAccessible::EditableText, QAccessible::ComboBox,   QAccessible::SpinBox,
+      QAccessible::Slider,       QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
   const QString here = path + u'/' + (a->object() ? a->object()->objectName() : QString());
   if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
     out << here;
@@ -118,12 +118,18 @@ private Q_SLOTS:
       f->dialogs.clear();
     }
     QVERIFY(pressed > 40);
-    // No window has a default button that a stray Enter would press.
+    // Having been shown, no window has a default button that a stray Enter in
+    // a field would press, except the login, the two windows whose "确定" is
+    // the default, the folder chooser and the two one-button windows.
+    QStringList defaults;
     for (QWidget *w : app::ctx().windows().all())
-      if (!qobject_cast<TLoginForm *>(w))
-        for (QPushButton *b : w->findChildren<QPushButton *>())
-          if (b->isDefault() && b->window() == w && b->objectName() != u"BitBtn1"_s)
-            QFAIL(qPrintable(b->objectName()));
+      for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isDefault() && b->window() == w)
+          defaults << QString::fromLatin1(w->metaObject()->className()) + u'.' + b->objectName();
+    defaults.sort();
+    QCOMPARE(defaults, (QStringList{u"TBackSelectForm.BitBtn1"_s, u"TLoginForm.BitBtn1"_s,
+                                    u"TbqxxForm.BitBtn1"_s, u"TselctdirectoryForm.BitBtn1"_s,
+                                    u"TsrfForm.BitBtn1"_s, u"TxtjsForm.BitBtn1"_s}));
   }
 
   // The title the window system shows is the caption itself: no program
@@ -193,9 +199,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("chinese");
-    QTest::newRow("edit menu") << "QLineEdit" << "&Undo" << u"撤"_s;
-    QTest::newRow("file dialog") << "QFileDialog" << "File &name:" << u"文件名"_s;
-    QTest::newRow("print dialog") << "QPrintDialog" << "Print" << u"打印"_s;
+    QTest::newRow("edit menu") << "QLineEdit"
+                               << "&Undo" << u"撤"_s;
+    QTest::newRow("file dialog") << "QFileDialog"
+                                 << "File &name:" << u"文件名"_s;
+    QTest::newRow("print dialog") << "QPrintDialog"
+                                  << "Print" << u"打印"_s;
   }
   void qtSpeaksChinese() {
     QFETCH(QString, context);
@@ -217,9 +226,9 @@ private Q_SLOTS:
     QCOMPARE(QFontInfo(QFont(u"华文中宋"_s)).family(), print);
     auto *browser = app::window<TbjdjForm>();
     QCOMPARE(QFontInfo(browser->DBGrid1->font()).family(), screen);
-    QCOMPARE(QFontInfo(registered(u"TLoginForm"_s)->findChild<QLabel *>(u"Label1"_s)->font())
-                 .family(),
-             screen);
+    QCOMPARE(
+        QFontInfo(registered(u"TLoginForm"_s)->findChild<QLabel *>(u"Label1"_s)->font()).family(),
+        screen);
     QCOMPARE(QFontInfo(report::reportFont(9)).family(), print);
   }
 
@@ -228,8 +237,7 @@ private Q_SLOTS:
   // included.
   void everyControlHasAName() {
     QStringList missing;
-    QList<QWidget *> windows(app::ctx().windows().all().begin(),
-                             app::ctx().windows().all().end());
+    QList<QWidget *> windows(app::ctx().windows().all().begin(), app::ctx().windows().all().end());
     TQuonPreview preview;
     report::PageStore pages;
     pages.pages.resize(2);

@@ -80,14 +80,8 @@ private Q_SLOTS:
     env.open(function);
     browse::EntryWindow *e = list->entry();
     env.fixture.dialogs.onModal = [&](QDialog *) {
-      for (const QString &t : typed) {
-        const QString name = t.section(u'=', 0, 0), value = t.section(u'=', 1);
-        QWidget *c = e->control(name);
-        if (auto *combo = qobject_cast<QComboBox *>(c))
-          combo->setCurrentIndex(combo->findText(value));
-        else
-          static_cast<QLineEdit *>(c)->setText(value);
-      }
+      for (const QString &t : typed)
+        ListEnv::type(e, t);
       e->BitBtn1Click();
       return 0;
     };

@@ -205,16 +205,8 @@ private Q_SLOTS:
     browse::QueryWindow *q = env.query;
     q->show();
     env.fixture.dialogs.onModal = [&](QDialog *) {
-      for (const QString &t : typed) {
-        const QString name = t.section(u'=', 0, 0), value = t.section(u'=', 1);
-        QWidget *c = q->control(name);
-        if (auto *b = qobject_cast<QAbstractButton *>(c))
-          b->setChecked(true);
-        else if (auto *cb = qobject_cast<QComboBox *>(c))
-          cb->setEditText(value);
-        else
-          static_cast<QLineEdit *>(c)->setText(value);
-      }
+      for (const QString &t : typed)
+        ListEnv::type(q, t);
       // The pair is set as an operator clicks it.
       if (pair == u"strict"_s)
         QTest::mouseClick(q->check(u"CheckBox10"_s), Qt::LeftButton);

@@ -269,7 +269,7 @@ private Q_SLOTS:
     QVERIFY(!designInstance); // each run makes a preview of its own
     QVERIFY(texts.contains(valueFor(c.fields[0], 2).toString()));
     QVERIFY(app::window<TQuonPreview>());          // the design-time instance stays
-    QVERIFY(!printedReport(app::dm().ADODS_ygda)); // no report (yet)
+    QVERIFY(!printedReport(app::dm().ADODS_gzry)); // a dataset of no list table: no report
   }
 };
 

@@ -206,7 +206,9 @@ private Q_SLOTS:
   // The save dialog starts in the documents folder, then in the folder the
   // last workbook went to; PDF files keep a folder of their own.
   void dialogFolder() {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+      documents = QDir::homePath(); // a desktop without a documents folder
     QVERIFY(f->context->config().setValue(QStringLiteral("ExportFolder"), QString()));
     QVERIFY(!exportGrid(grid.get(), grid.get())); // cancelled
     QCOMPARE(f->dialogs.lastFileDialog.where, QDir(documents).filePath(u"试表.xlsx"_qs));

@@ -7,8 +7,8 @@
 #include "platform/widgets/outlookbar.h"
 #include "shell/bqxx.h"
 #include "shell/exitbackup.h"
-#include "shell/login.h"
 #include "shell/icons.h"
+#include "shell/login.h"
 #include "shell/main.h"
 #include "shell/srf.h"
 #include "shell/xtjs.h"
@@ -230,7 +230,12 @@ private Q_SLOTS:
       }
     }
     QCOMPARE(shell::tileGlyph(u"成绩录入"_qs, {u"成绩录入"_qs, u"成绩查询"_qs, u"不及格名单"_qs}),
-             u"成录"_qs);
+             u"录"_qs);
+    const QStringList others = {u"学生报名"_qs, u"员工培训"_qs, u"员工奖惩管理"_qs,
+                                u"学生奖惩管理"_qs};
+    QCOMPARE(shell::tileGlyph(u"员工奖惩管理"_qs, others), u"员奖"_qs);
+    QCOMPARE(shell::tileGlyph(u"学生奖惩管理"_qs, others), u"学奖"_qs);
+    QCOMPARE(shell::tileGlyph(u"学生报名"_qs, others), u"报"_qs);
     QCOMPARE(shell::tileGlyph(u"不及格名单"_qs, {u"成绩录入"_qs, u"不及格名单"_qs}), u"不"_qs);
   }
 

@@ -2,6 +2,12 @@
 
 #include "platform/db/query.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
 namespace testsupport {
 
 bool ListEnv::start() {
@@ -43,6 +49,27 @@ browse::ListTable *ListEnv::list(const QString &function) {
     if (l->function == function)
       return l;
   return nullptr;
+}
+
+void ListEnv::type(QWidget *window, const QString &assignment) {
+  const QString name = assignment.section(u'=', 0, 0), value = assignment.section(u'=', 1);
+  QWidget *c = window->findChild<QWidget *>(name);
+  if (!c)
+    qFatal("no control %s", qPrintable(name));
+  if (auto *combo = qobject_cast<QComboBox *>(c)) {
+    if (combo->isEditable())
+      combo->setEditText(value);
+    else
+      combo->setCurrentIndex(combo->findText(value));
+  } else if (auto *memo = qobject_cast<QPlainTextEdit *>(c)) {
+    memo->setPlainText(value);
+  } else if (auto *radio = qobject_cast<QRadioButton *>(c)) {
+    radio->setChecked(true);
+  } else if (auto *box = qobject_cast<QCheckBox *>(c)) {
+    box->setChecked(value == QStringLiteral("on"));
+  } else {
+    static_cast<QLineEdit *>(c)->setText(value);
+  }
 }
 
 QStringList ListEnv::tableRows(const QString &table) {

@@ -27,6 +27,11 @@ struct ListEnv {
   static QStringList tableRows(const QString &table);
   // The registered list table of a function ("班级登记"), or null.
   static browse::ListTable *list(const QString &function);
+  // Sets a control of a window as the operator would, from "Control=value":
+  // a pick-only combo box picks the entry, an editable one takes the text, a
+  // check box is ticked by "on" (cleared otherwise), a radio button is
+  // selected, an edit or memo takes the text.
+  static void type(QWidget *window, const QString &assignment);
 };
 
 } // namespace testsupport

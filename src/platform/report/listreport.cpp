@@ -5,11 +5,8 @@ namespace report {
 Report ListReport::make() const {
   Report r;
   r.title = name.isEmpty() ? title : name;
-  r.setup.orientation = orientation;
-  r.setup.margins = QMarginsF(leftMargin, topMargin, rightMargin, bottomMargin);
-  const QSizeF paper = r.setup.paperSize();
-  // The printable width in design pixels.
-  const double width = (paper.width() - leftMargin - rightMargin) / kMmPerPixel;
+  r.setup = {orientation, QMarginsF(leftMargin, topMargin, rightMargin, bottomMargin)};
+  const double width = r.setup.printableWidth();
   const QFont cell = reportFont(cellPoints);
 
   Band titleBand{Band::Kind::Title, titleHeight, {}};

@@ -83,7 +83,8 @@ void PageStore::paint(QPainter *painter, int page, double s, QPointF origin) con
         current = i.font;
         painter->setFont(deviceFonts[current]);
       }
-      painter->drawText(map(i.rect), int(i.align) | Qt::TextSingleLine, i.text);
+      painter->drawText(map(i.rect),
+                        int(i.align) | (i.wrap ? Qt::TextWordWrap : Qt::TextSingleLine), i.text);
       break;
     case Item::Kind::Line: {
       const QRectF r = map(i.rect);

@@ -34,6 +34,7 @@ struct Item {
   QString text;
   int font = -1; // index into the store's fonts (text); into its pictures (picture)
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+  bool wrap = false; // text: broken into lines at the box's width (and at line breaks)
 
   QLineF line() const { return {rect.topLeft(), rect.bottomRight()}; }
 };

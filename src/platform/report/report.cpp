@@ -10,6 +10,14 @@ QSizeF PageSetup::paperSize() const {
   return orientation == QPageLayout::Landscape ? QSizeF(297.0, 210.0) : QSizeF(210.0, 297.0);
 }
 
+double PageSetup::printableWidth() const {
+  return (paperSize().width() - margins.left() - margins.right()) / kMmPerPixel;
+}
+
+double PageSetup::printableHeight() const {
+  return (paperSize().height() - margins.top() - margins.bottom()) / kMmPerPixel;
+}
+
 void Report::setLabel(const QString &name, const QString &text) { m_labels[name] = text; }
 
 QString Report::label(const QString &name) const { return m_labels.value(name); }
@@ -187,7 +195,8 @@ private:
         continue;
       if (e.kind == Element::Kind::PageNumber && e.text.contains(QLatin1String("%2")))
         m_deferred.push_back({m_store.pageCount() - 1, int(items.size())});
-      items.push_back({Item::Kind::Text, p.text.translated(m_left, top), text, p.font, e.align});
+      items.push_back(
+          {Item::Kind::Text, p.text.translated(m_left, top), text, p.font, e.align, e.wrap});
     }
   }
 

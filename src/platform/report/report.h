@@ -23,6 +23,9 @@ struct PageSetup {
   // Millimetres: left, top, right, bottom.
   QMarginsF margins{10, 10, 10, 10};
   QSizeF paperSize() const; // A4 as oriented, in mm
+  // The room inside the margins, in design pixels.
+  double printableWidth() const;
+  double printableHeight() const;
 };
 
 struct Element {
@@ -43,6 +46,7 @@ struct Element {
   QFont font;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   bool frame = false; // draw the rectangle around a text element
+  bool wrap = false;  // text of several lines, broken at the width
   QPicture picture;   // Picture only
 };
 

@@ -14,6 +14,7 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
   setPlaceholderText(QString());
   QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
   drop->setObjectName(QStringLiteral("dropDown"));
+  drop->setText(QStringLiteral(u"选择日期")); // what a screen reader says for the button
   connect(drop, &QAction::triggered, this, &DateEdit::dropDown);
   connect(this, &QLineEdit::textChanged, this, &DateEdit::dateChanged);
 }

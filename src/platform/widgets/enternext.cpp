@@ -49,7 +49,8 @@ public:
     auto *button = qobject_cast<QAbstractButton *>(watched);
     if (!button || (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button)))
       return false;
-    if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+    // Keys go to the widget that has the focus: the button is that one.
+    if (!button->isEnabled() || !button->isVisible())
       return false;
     button->click();
     return true;

@@ -1,0 +1,79 @@
+#include "listshots.h"
+
+#include "app/context.h"
+#include "browse/bjdj.h"
+#include "browse/entrywindow.h"
+#include "browse/querywindow.h"
+#include "browse/reportform.h"
+#include "platform/db/query.h"
+#include "platform/report/output.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <cstdio>
+
+namespace shots {
+
+namespace {
+
+// The browse window as a list function leaves it, without the modal loop.
+void showList(browse::ListTable &list) {
+  auto *w = app::window<TbjdjForm>();
+  db::Query *ds = list.bound();
+  ds->close();
+  ds->setFiltered(false);
+  ds->open();
+  w->bind(ds);
+  w->SetupBrowseGrid(list.widths);
+  w->setWindowTitle(list.function);
+}
+
+} // namespace
+
+void listShots(Session &session, browse::ListTable &list, const QString &stem) {
+  showList(list);
+  auto *w = app::window<TbjdjForm>();
+  grab(session, w, QStringLiteral("browse_") + stem);
+  // Modify on the first row.
+  browse::EntryWindow *e = list.entry();
+  e->fillPickLists();
+  e->copyRow(*list.bound());
+  grab(session, e, stem + QStringLiteral("_entry"));
+  browse::QueryWindow *q = list.query();
+  q->reset();
+  if (auto *first = q->findChild<QLineEdit *>(QStringLiteral("Edit2")))
+    first->setText(db::Query::displayText(list.bound()->field(2)));
+  grab(session, q, stem + QStringLiteral("_query"));
+  list.bound()->close();
+}
+
+void writeReport(Session &s, TreportForm *form, const QString &name) {
+  db::Query *ds = form->boundDataset();
+  ds->close();
+  ds->setFiltered(false);
+  ds->open();
+  const report::PageStore pages = form->prepare(ds);
+  QString why;
+  if (!report::writePdf(pages, s.outFolder + name + QStringLiteral(".pdf"), &why))
+    std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(why));
+  else
+    std::printf("%s.pdf (%d pages)\n", qPrintable(name), pages.pageCount());
+  // Pages as PNG at 120 dots per inch.
+  const double perMm = 120 / 25.4;
+  for (int p = 0; p < pages.pageCount() && p < 3; ++p) {
+    QImage img((pages.paperSize * perMm).toSize(), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(120 / 0.0254));
+    img.setDotsPerMeterY(int(120 / 0.0254));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    pages.paint(&painter, p, perMm);
+    painter.end();
+    const QString file = QStringLiteral("%1-page%2.png").arg(name).arg(p + 1);
+    img.save(s.outFolder + file);
+    std::printf("%s\n", qPrintable(file));
+  }
+}
+
+} // namespace shots
