@@ -1,7 +1,9 @@
 // The engine against the plain SQLCipher C API on the same encrypted demo
-// file: reading a whole dataset, a client-side filter against a where clause,
-// 10,000 inserts through ADOQ_change against prepared inserts, and the memory
-// an open 100,000-student dataset takes.
+// file: reading a whole dataset; client-side filters in three orders of their
+// conditions against the same where clause; a full-kind query (close, filter,
+// reopen) against the select with that where clause; 10,000 inserts through
+// ADOQ_change against prepared inserts; and the memory of the largest tables
+// open.
 #include "app/schoolmsDM.h"
 #include "benchdata.h"
 #include "benchreport.h"
@@ -106,17 +108,47 @@ void BM_DatasetRead_Plain(benchmark::State &state) {
   sqlite3_finalize(st);
 }
 
-// --- a name-and-date filter on the attendance rows ---------------------------
+// --- filters on the 200,000 attendance rows -----------------------------------
 
-void BM_Filter_Dataset(benchmark::State &state) {
+// One filter in the order of its conditions, as the dataset's filter text and
+// as the where clause of the same select with its literals bound.
+struct FilterCase {
+  const char *name;
+  QString filter;
+  const char *where;
+  std::vector<const char *> binds;
+};
+const std::vector<FilterCase> &filterCases() {
+  static const std::vector<FilterCase> cases = {
+      {"name_first",
+       QStringLiteral(u"[姓名] like '*张*' and [日期]>='2025-10-01' and [日期]<='2025-11-30'"),
+       "[姓名] like ?1 and [日期]>=?2 and [日期]<=?3",
+       {"%张%", "2025-10-01", "2025-11-30"}},
+      {"date_first",
+       QStringLiteral(u"[日期]>='2025-10-01' and [日期]<='2025-11-30' and [姓名] like '*张*'"),
+       "[日期]>=?1 and [日期]<=?2 and [姓名] like ?3",
+       {"2025-10-01", "2025-11-30", "%张%"}},
+      {"date_only",
+       QStringLiteral(u"[日期]>='2025-10-01' and [日期]<='2025-11-30'"),
+       "[日期]>=?1 and [日期]<=?2",
+       {"2025-10-01", "2025-11-30"}},
+  };
+  return cases;
+}
+const QString kAttendanceSql = QStringLiteral(u"select * from [学生考勤]");
+
+// Dataset side: the rows are in memory; setting the filter text and switching
+// it on finds the rows that pass. Where side: the same select with the where
+// clause, run to its end, counting rows. Both count the same rows.
+void filterDataset(benchmark::State &state, const FilterCase &c) {
   db::Connection conn;
   openConnection(conn);
   db::Query q(&conn, QStringLiteral("ADODS_xskq"));
-  q.setSQL(QStringLiteral(u"select * from [学生考勤]"));
+  q.setSQL(kAttendanceSql);
   q.open();
   int rows = 0;
   for (auto _ : state) {
-    q.setFilter(kFilterText);
+    q.setFilter(c.filter);
     q.setFiltered(true);
     rows = q.recordCount();
     state.PauseTiming();
@@ -127,14 +159,36 @@ void BM_Filter_Dataset(benchmark::State &state) {
   state.counters["of"] = q.recordCount();
 }
 
-void BM_Filter_Where(benchmark::State &state) {
+// Reads every column of the current row of a statement, as a caller that
+// keeps the row would.
+qint64 readColumns(sqlite3_stmt *st) {
+  qint64 touched = 0;
+  const int n = sqlite3_column_count(st);
+  for (int i = 0; i < n; ++i) {
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+    const QString s = QString::fromUtf8(t, sqlite3_column_bytes(st, i));
+    touched += !s.isNull();
+    benchmark::DoNotOptimize(s.constData());
+  }
+  return touched;
+}
+
+sqlite3_stmt *prepareWhere(Plain &p, const FilterCase &c) {
+  const QByteArray sql = kAttendanceSql.toUtf8() + " where " + c.where;
+  return p.prepare(sql.constData());
+}
+
+void bindWhere(sqlite3_stmt *st, const FilterCase &c) {
+  for (size_t i = 0; i < c.binds.size(); ++i)
+    sqlite3_bind_text(st, int(i + 1), c.binds[i], -1, SQLITE_STATIC);
+}
+
+void filterWhere(benchmark::State &state, const FilterCase &c) {
   Plain p;
-  sqlite3_stmt *st = p.prepare(kWhereSql);
+  sqlite3_stmt *st = prepareWhere(p, c);
   int rows = 0;
   for (auto _ : state) {
-    sqlite3_bind_text(st, 1, "%张%", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, "2025-10-01", -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, "2025-11-30", -1, SQLITE_STATIC);
+    bindWhere(st, c);
     rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
       ++rows;
@@ -142,6 +196,70 @@ void BM_Filter_Where(benchmark::State &state) {
   }
   sqlite3_finalize(st);
   state.counters["rows"] = rows;
+}
+
+// --- a full-kind query: close, filter, reopen ---------------------------------
+
+// Dataset side: what a query window of the full kind does to the bound
+// dataset (close it, set the filter, reopen it: every row is read again and
+// filtered), then every column of the rows that pass is read. Where side: the
+// select with that where clause, every column of each row it returns read.
+void fullQueryDataset(benchmark::State &state, const FilterCase &c) {
+  db::Connection conn;
+  openConnection(conn);
+  db::Query q(&conn, QStringLiteral("ADODS_xskq"));
+  q.setSQL(kAttendanceSql);
+  q.open();
+  int rows = 0;
+  for (auto _ : state) {
+    q.close();
+    q.setFiltered(false);
+    q.setFilter(c.filter);
+    q.setFiltered(true);
+    q.open();
+    qint64 touched = 0;
+    rows = q.recordCount();
+    for (int r = 0; r < rows; ++r)
+      for (int i = 0; i < q.fieldCount(); ++i)
+        touched += q.value(r, i).isValid();
+    benchmark::DoNotOptimize(touched);
+  }
+  state.counters["rows"] = rows;
+}
+
+void fullQueryWhere(benchmark::State &state, const FilterCase &c) {
+  Plain p;
+  sqlite3_stmt *st = prepareWhere(p, c);
+  int rows = 0;
+  for (auto _ : state) {
+    bindWhere(st, c);
+    rows = 0;
+    qint64 touched = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      touched += readColumns(st);
+    }
+    sqlite3_reset(st);
+    benchmark::DoNotOptimize(touched);
+  }
+  sqlite3_finalize(st);
+  state.counters["rows"] = rows;
+}
+
+void registerFilters(std::vector<benchsupport::Ratio> &ratios) {
+  for (const FilterCase &c : filterCases()) {
+    const std::string n = c.name;
+    benchmark::RegisterBenchmark(("BM_Filter_Dataset_" + n).c_str(), filterDataset, c)
+        ->Apply(benchsupport::timed);
+    benchmark::RegisterBenchmark(("BM_Filter_Where_" + n).c_str(), filterWhere, c)
+        ->Apply(benchsupport::timed);
+    ratios.push_back({"filter_" + n, "BM_Filter_Dataset_" + n, "BM_Filter_Where_" + n});
+  }
+  const FilterCase &c = filterCases().front();
+  benchmark::RegisterBenchmark("BM_FullQuery_Dataset", fullQueryDataset, c)
+      ->Apply(benchsupport::timed);
+  benchmark::RegisterBenchmark("BM_FullQuery_Where", fullQueryWhere, c)->Apply(benchsupport::timed);
+  ratios.push_back({"full_query_with_reload", "BM_FullQuery_Dataset", "BM_FullQuery_Where"});
 }
 
 // --- 10,000 attendance inserts in one transaction ---------------------------
@@ -247,36 +365,77 @@ void BM_Insert_Prepared(benchmark::State &state) {
 
 BENCHMARK(BM_DatasetRead_Query)->Apply(benchsupport::timed);
 BENCHMARK(BM_DatasetRead_Plain)->Apply(benchsupport::timed);
-BENCHMARK(BM_Filter_Dataset)->Apply(benchsupport::timed);
-BENCHMARK(BM_Filter_Where)->Apply(benchsupport::timed);
 BENCHMARK(BM_Insert_ChangeQuery)->Apply(benchsupport::timed);
 BENCHMARK(BM_Insert_Prepared)->Apply(benchsupport::timed);
 
-// Resident memory before and after opening the whole student archive.
-double datasetMemoryMB() {
+// The largest tables a user opens: the student archive, the attendance rows
+// and the whole grade table of the demo school.
+struct MemoryCase {
+  const char *name;
+  const char *table;
+};
+const MemoryCase kMemoryCases[] = {
+    {"students", "学生档案"}, {"attendance", "学生考勤"}, {"grades", "学生成绩"}};
+
+// Resident memory before and after opening one table whole, in bytes, and
+// its rows: "<bytes> <rows>".
+void probeMemory(const QString &table) {
   db::Connection conn;
   openConnection(conn);
   const double before = benchsupport::residentMB();
-  db::Query q(&conn, QStringLiteral("ADODS_xsda"));
-  q.setSQL(kStudentsSql);
+  db::Query q(&conn, QStringLiteral("probe"));
+  q.setSQL(QStringLiteral("select * from [%1]").arg(table));
   q.open();
   const double after = benchsupport::residentMB();
-  if (q.recordCount() != benchsupport::kStudents)
-    std::fprintf(stderr, "warning: %d students instead of %d\n", q.recordCount(),
-                 benchsupport::kStudents);
-  return after - before;
+  std::printf("%.0f %d\n", (after - before) * 1024 * 1024, q.recordCount());
 }
 
-// The memory figure comes from a fresh process (this program started again
-// with --memory-probe), so that heap the demo writer or a benchmark freed
-// cannot hide the dataset's own.
-double memoryFigure() {
-  QProcess probe;
-  probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), g_path});
-  if (!probe.waitForFinished(-1) || probe.exitCode() != 0)
-    return -1;
-  return QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble();
+// The bytes of a table's values themselves, per row: texts and blobs by
+// their length, numbers 8 bytes, NULL nothing.
+double valueBytesPerRow(Plain &p, const char *table) {
+  const QByteArray info = QByteArray("PRAGMA table_info([") + table + "])";
+  sqlite3_stmt *st = p.prepare(info.constData());
+  QStringList terms;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const QString c = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+    terms << QStringLiteral("(case typeof([%1]) when 'text' then length(cast([%1] as blob)) "
+                            "when 'blob' then length([%1]) when 'null' then 0 else 8 end)")
+                 .arg(c);
+  }
+  sqlite3_finalize(st);
+  const QByteArray sql = QStringLiteral("select avg(%1) from [%2]")
+                             .arg(terms.join(u'+'), QString::fromUtf8(table))
+                             .toUtf8();
+  sqlite3_stmt *avg = p.prepare(sql.constData());
+  const double v = sqlite3_step(avg) == SQLITE_ROW ? sqlite3_column_double(avg, 0) : -1;
+  sqlite3_finalize(avg);
+  return v;
+}
+
+// Each figure comes from a fresh process (this program started again with
+// --memory-probe), so that heap the demo writer or a benchmark freed cannot
+// hide the dataset's own. Prints one line a table: resident megabytes, rows,
+// bytes a row in memory and the bytes of its values.
+void printMemory() {
+  Plain p;
+  for (const MemoryCase &m : kMemoryCases) {
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory-probe"), g_path, QString::fromUtf8(m.table)});
+    if (!probe.waitForFinished(-1) || probe.exitCode() != 0) {
+      std::printf("# memory %s not measured\n", m.name);
+      continue;
+    }
+    const QStringList out =
+        QString::fromLatin1(probe.readAllStandardOutput()).simplified().split(u' ');
+    const double bytes = out.value(0).toDouble();
+    const int rows = out.value(1).toInt();
+    std::printf("memory %s rows %d resident_MB %.1f bytes_per_row %.0f value_bytes_per_row %.0f\n",
+                m.name, rows, bytes / (1024 * 1024), rows ? bytes / rows : 0,
+                valueBytesPerRow(p, m.table));
+  }
+  std::fflush(stdout);
 }
 
 } // namespace
@@ -284,20 +443,20 @@ double memoryFigure() {
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   try {
-    if (argc == 3 && QByteArray(argv[1]) == "--memory-probe") {
+    if (argc == 4 && QByteArray(argv[1]) == "--memory-probe") {
       g_path = QString::fromLocal8Bit(argv[2]);
-      std::printf("%.1f\n", datasetMemoryMB());
+      probeMemory(QString::fromLocal8Bit(argv[3]));
       return 0;
     }
     g_path = benchsupport::demoDatabase();
-    const double memory = memoryFigure();
+    std::vector<benchsupport::Ratio> ratios = {
+        {"dataset_read", "BM_DatasetRead_Query", "BM_DatasetRead_Plain"},
+        {"insert", "BM_Insert_ChangeQuery", "BM_Insert_Prepared"}};
+    registerFilters(ratios);
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
-    std::printf("memory dataset_100k_students_MB %.1f\n", memory);
-    benchsupport::printRatios(collector,
-                              {{"dataset_read", "BM_DatasetRead_Query", "BM_DatasetRead_Plain"},
-                               {"filter", "BM_Filter_Dataset", "BM_Filter_Where"},
-                               {"insert", "BM_Insert_ChangeQuery", "BM_Insert_Prepared"}});
+    printMemory();
+    benchsupport::printRatios(collector, ratios);
   } catch (const db::Error &e) {
     std::fprintf(stderr, "engine benchmark: %s\n", qPrintable(e.message()));
     return 1;

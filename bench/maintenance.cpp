@@ -1,98 +1,211 @@
-// Data maintenance on a demo school of 5000 students: the backup copy (through
-// a temporary file, flushed to disk and renamed into place) against a plain
-// file copy, the check a restore makes of the chosen file, and the
-// compaction.
-#include "app/config.h"
+// Data maintenance on a demo school of 10,000 students, each function run as
+// its window runs it (the real windows, their buttons pressed, the messages
+// answered by a silent stand-in):
+//  - backup ("备份": close the connection, copy through a temporary file that
+//    is flushed and renamed into place, reopen) against `dd conv=fsync` of
+//    the same file to the same folder;
+//  - restore ("恢复": copy the backup beside the live file, check it, keep the
+//    live file as a safety copy, rename the checked copy into place, reopen)
+//    against the same `dd`;
+//  - compaction ("开始压缩": close, rewrite the file compactly and encrypted,
+//    check the new file, rename it into place, reopen) against SQLite's own
+//    VACUUM of an unencrypted copy of the same database (target <= 1.5);
+// and each once more with the files evicted from the page cache before every
+// step (posix_fadvise DONTNEED), as after a cold start of the machine.
+#include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "app/startup.h"
 #include "benchdata.h"
 #include "benchreport.h"
-#include "maintenance/databasefile.h"
+#include "maintenance/backup.h"
+#include "maintenance/restore.h"
+#include "maintenance/sjys.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialogs.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <memory>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-struct Setup {
-  QTemporaryDir dir;
-  QString live, password = app::Config::defaultDatabasePassword();
-};
-Setup *g_setup = nullptr;
+constexpr int kStudents = 10000;
 
-bool prepare(Setup &s) {
-  s.live = s.dir.filePath(QStringLiteral("data/school.vqd"));
-  benchsupport::copyOfDemo(s.live, 5000);
-  return true;
+// Answers every message with OK and remembers the last text.
+class SilentDialogs : public dialogs::Provider {
+public:
+  QString last;
+  dialogs::Answer message(QWidget *, const QString &text, const QString &, dialogs::Icon,
+                          dialogs::Buttons, dialogs::Answer) override {
+    last = text;
+    return dialogs::Answer::Ok;
+  }
+  int showModal(QDialog *) override { return 0; }
+  QString openFile(QWidget *, const QString &, const QString &, const QString &) override {
+    return {};
+  }
+  QString saveFile(QWidget *, const QString &, const QString &, const QString &) override {
+    return {};
+  }
+  QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+  bool printerSetup(QWidget *, QPrinter *, int) override { return false; }
+};
+
+// Drops a file's pages from the page cache (its data are on disk).
+void evict(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0)
+    return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
 }
 
-// The time of f alone, each step.
-template <class F> void timed(benchmark::State &state, F f) {
+struct Program {
+  QTemporaryDir dir;
+  SilentDialogs silent;
+  std::unique_ptr<app::Context> context;
+  QString live, backupFolder, backup, plain, ddTarget;
+
+  Program() {
+    live = dir.filePath(QStringLiteral("data/school.vqd"));
+    benchsupport::copyOfDemo(live, kStudents);
+    backupFolder = dir.filePath(QStringLiteral("backup"));
+    QDir().mkpath(backupFolder);
+    backup = backupFolder + QStringLiteral("/school.vqb");
+    ddTarget = backupFolder + QStringLiteral("/dd.vqb");
+    plain = dir.filePath(QStringLiteral("plain.db"));
+    writePlainCopy();
+    dialogs::install(&silent);
+    context = std::make_unique<app::Context>(dir.path());
+    app::startup(*context);
+    context->destroySplash();
+    pressBackup(); // the file the restore benchmark restores
+  }
+  ~Program() {
+    context.reset();
+    dialogs::install(nullptr);
+  }
+
+  // The same database without encryption, for the engine's own VACUUM.
+  void writePlainCopy() {
+    sqlite3 *h = db::Connection::openHandle(live, benchsupport::password(), false);
+    const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(plain) +
+                           "' AS plain KEY ''; SELECT sqlcipher_export('plain'); DETACH "
+                           "DATABASE plain;";
+    const int rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK)
+      throw db::Error(QStringLiteral("cannot write the unencrypted copy"));
+  }
+
+  void expect(const char *text) {
+    if (silent.last != QString::fromUtf8(text))
+      throw db::Error(QStringLiteral("unexpected message: ") + silent.last);
+    silent.last.clear();
+  }
+  void pressBackup() {
+    auto *w = app::window<TbackupForm>();
+    w->Edit1->setText(backupFolder);
+    w->BitBtn1->click();
+    expect("恭喜，您已经备份数据成功！");
+  }
+  void pressRestore() {
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    expect("恭喜，您已经恢复数据成功！");
+  }
+  void pressCompact() {
+    app::window<TsjysForm>()->BitBtn1->click();
+    expect("恭喜，您已经压缩数据成功！");
+  }
+  void dd() {
+    QProcess p;
+    p.start(QStringLiteral("dd"),
+            {QStringLiteral("if=") + live, QStringLiteral("of=") + ddTarget,
+             QStringLiteral("bs=1M"), QStringLiteral("conv=fsync"), QStringLiteral("status=none")});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+      throw db::Error(QStringLiteral("dd failed"));
+  }
+  void vacuum() {
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(QFile::encodeName(plain).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_exec(h, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    if (rc != SQLITE_OK)
+      throw db::Error(QStringLiteral("VACUUM failed"));
+  }
+};
+Program *g = nullptr;
+
+// One step timed alone; with `cold`, the files it reads are evicted first.
+void step(benchmark::State &state, void (Program::*work)(), bool cold,
+          const std::vector<QString Program::*> &reads) {
   for (auto _ : state) {
+    if (cold)
+      for (QString Program::*f : reads)
+        evict(g->*f);
     QElapsedTimer t;
     t.start();
-    f();
+    try {
+      (g->*work)();
+    } catch (const db::Error &e) {
+      state.SkipWithError(qPrintable(e.message()));
+      return;
+    }
     state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
   }
-}
-
-void BM_BackupSafe(benchmark::State &state) {
-  Setup &s = *g_setup;
-  const QString to = s.dir.filePath(QStringLiteral("school.vqb"));
-  timed(state, [&] {
-    if (!files::copyFileSafely(s.live, to))
-      state.SkipWithError("copy failed");
-  });
-}
-
-void BM_BackupPlain(benchmark::State &state) {
-  Setup &s = *g_setup;
-  const QString to = s.dir.filePath(QStringLiteral("plain.vqb"));
-  timed(state, [&] {
-    QFile::remove(to);
-    if (!QFile::copy(s.live, to))
-      state.SkipWithError("copy failed");
-  });
-}
-
-void BM_RestoreCheck(benchmark::State &state) {
-  Setup &s = *g_setup;
-  timed(state, [&] {
-    if (!maint::checkSystemDatabase(s.live, s.password).isEmpty())
-      state.SkipWithError("check failed");
-  });
-}
-
-void BM_Compact(benchmark::State &state) {
-  Setup &s = *g_setup;
-  const QString to = s.dir.filePath(QStringLiteral("data/school1.vqd"));
-  timed(state, [&] {
-    QFile::remove(to);
-    db::compactDatabase(db::ConnectionText::build(s.live, s.password),
-                        db::ConnectionText::build(to, s.password));
-  });
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication core(argc, argv);
-  Setup setup;
-  if (!prepare(setup))
+  benchsupport::headless();
+  app::Application application(argc, argv);
+  try {
+    Program program;
+    g = &program;
+    std::printf("database %lld bytes\n", static_cast<long long>(QFile(program.live).size()));
+    struct Case {
+      const char *name;
+      void (Program::*work)();
+      std::vector<QString Program::*> reads;
+    };
+    const Case cases[] = {{"backup_window", &Program::pressBackup, {&Program::live}},
+                          {"backup_dd", &Program::dd, {&Program::live}},
+                          {"restore_window", &Program::pressRestore, {&Program::backup}},
+                          {"compaction_window", &Program::pressCompact, {&Program::live}},
+                          {"vacuum_unencrypted", &Program::vacuum, {&Program::plain}}};
+    for (const Case &c : cases)
+      for (const bool cold : {false, true}) {
+        const std::string name = std::string("maintenance/") + c.name + (cold ? "_cold" : "");
+        benchsupport::medianOfSteps(
+            benchmark::RegisterBenchmark(name.c_str(), step, c.work, cold, c.reads), 9);
+      }
+    benchsupport::TimeCollector collector;
+    benchsupport::runBenchmarks(argc, argv, collector);
+    std::vector<benchsupport::Ratio> ratios;
+    for (const std::string cold : {"", "_cold"}) {
+      const std::string m = "maintenance/";
+      ratios.push_back({"backup_vs_dd" + cold, m + "backup_window" + cold, m + "backup_dd" + cold});
+      ratios.push_back(
+          {"restore_vs_dd" + cold, m + "restore_window" + cold, m + "backup_dd" + cold});
+      ratios.push_back({"compaction_vs_vacuum" + cold, m + "compaction_window" + cold,
+                        m + "vacuum_unencrypted" + cold});
+    }
+    const bool all = benchsupport::printRatios(collector, ratios);
+    return all ? 0 : 1;
+  } catch (const db::Error &e) {
+    std::fprintf(stderr, "maintenance benchmark: %s\n", qPrintable(e.message()));
     return 1;
-  g_setup = &setup;
-  std::printf("database %lld bytes\n", static_cast<long long>(QFile(setup.live).size()));
-  for (auto [name, fn] : {std::pair{"maintenance/backup_safe", &BM_BackupSafe},
-                          std::pair{"maintenance/backup_plain", &BM_BackupPlain},
-                          std::pair{"maintenance/restore_check", &BM_RestoreCheck},
-                          std::pair{"maintenance/compact", &BM_Compact}})
-    benchsupport::medianOfSteps(benchmark::RegisterBenchmark(name, fn), 15);
-  benchsupport::TimeCollector collector;
-  benchsupport::runBenchmarks(argc, argv, collector);
-  const bool all = benchsupport::printRatios(
-      collector,
-      {{"backup_safe_vs_plain_copy", "maintenance/backup_safe", "maintenance/backup_plain"},
-       {"compaction_vs_plain_copy", "maintenance/compact", "maintenance/backup_plain"}});
-  return all ? 0 : 1;
+  }
 }

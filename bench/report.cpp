@@ -1,10 +1,13 @@
 // Report benchmarks, ratios in one run:
-//  - building the pages of a 10,000-row list report (the class report's
-//    layout) against a plain loop drawing the same texts and cells onto as
-//    many QPicture pages (target <= 1.5);
-//  - opening the print preview of that report until its first page is
-//    painted (pages built, window shown) against Qt's QPrintPreviewWidget
-//    showing the same, already built, pages (target <= 0.2).
+//  - a 10,000-row list report (the class report's layout): building its pages
+//    and painting every one of them onto a QPicture, against a plain loop
+//    drawing the same texts and cells onto as many QPicture pages (target
+//    <= 1.5). Building alone only stores the items to draw, so both sides
+//    draw every page;
+//  - the print preview of that report: ours builds the pages and shows the
+//    window until its first page is painted, against Qt's
+//    QPrintPreviewWidget, which draws every page of the same, already built,
+//    report before it shows the first (target <= 0.2).
 #include "basic/bjdjreport.h"
 #include "benchreport.h"
 #include "browse/quonpreview.h"
@@ -105,17 +108,22 @@ std::vector<QPicture> drawPlain(const db::Query *q) {
   return pages;
 }
 
-void BM_BuildPages(benchmark::State &state) {
+void BM_BuildAndPaintPages(benchmark::State &state) {
   Data &d = data();
   int pages = 0;
   for (auto _ : state) {
-    report::PageStore s = d.form->prepare(d.q.get());
+    const report::PageStore s = d.form->prepare(d.q.get());
+    std::vector<QPicture> pictures(size_t(s.pageCount()));
+    for (int i = 0; i < s.pageCount(); ++i) {
+      QPainter p(&pictures[size_t(i)]);
+      s.paint(&p, i, 96 / 25.4); // picture units are design pixels
+    }
     pages = s.pageCount();
-    benchmark::DoNotOptimize(s.pages.data());
+    benchmark::DoNotOptimize(pictures.data());
   }
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_BuildPages)->Apply(benchsupport::timed);
+BENCHMARK(BM_BuildAndPaintPages)->Apply(benchsupport::timed);
 
 void BM_PlainPictures(benchmark::State &state) {
   Data &d = data();
@@ -131,7 +139,7 @@ BENCHMARK(BM_PlainPictures)->Apply(benchsupport::timed);
 
 // Opening our preview: build the pages, make the window, show it, until the
 // first page has been painted.
-void BM_PreviewFirstPage(benchmark::State &state) {
+void BM_PreviewFirstPageShown(benchmark::State &state) {
   Data &d = data();
   for (auto _ : state) {
     TQuonPreview preview;
@@ -149,7 +157,7 @@ void BM_PreviewFirstPage(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_PreviewFirstPage)->Apply(benchsupport::timed);
+BENCHMARK(BM_PreviewFirstPageShown)->Apply(benchsupport::timed);
 
 class PaintSeen : public QObject {
 public:
@@ -163,7 +171,7 @@ public:
 
 // Qt's preview over the same pages, built beforehand: it asks for every page
 // to be drawn before it shows the first.
-void BM_QtPrintPreview(benchmark::State &state) {
+void BM_QtPreviewDrawsEveryPageFirst(benchmark::State &state) {
   Data &d = data();
   const report::PageStore pages = d.form->prepare(d.q.get());
   for (auto _ : state) {
@@ -185,7 +193,7 @@ void BM_QtPrintPreview(benchmark::State &state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_QtPrintPreview)->Apply(benchsupport::timed);
+BENCHMARK(BM_QtPreviewDrawsEveryPageFirst)->Apply(benchsupport::timed);
 
 } // namespace
 
@@ -194,8 +202,10 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchsupport::TimeCollector collector;
   benchsupport::runBenchmarks(argc, argv, collector);
-  benchsupport::printRatios(collector,
-                            {{"report_build_vs_pictures", "BM_BuildPages", "BM_PlainPictures"},
-                             {"report_preview_vs_qt", "BM_PreviewFirstPage", "BM_QtPrintPreview"}});
+  benchsupport::printRatios(
+      collector,
+      {{"report_build_and_paint_vs_pictures", "BM_BuildAndPaintPages", "BM_PlainPictures"},
+       {"preview_first_page_vs_qt_every_page", "BM_PreviewFirstPageShown",
+        "BM_QtPreviewDrawsEveryPageFirst"}});
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "browse/formparts.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/datagrid.h"
 
@@ -103,15 +104,23 @@ void SettingWindow::exitClick() {
 }
 
 void SettingWindow::storeAndClose() {
-  for (int i = 0; i < m_pages.size(); ++i) {
-    grids[i]->commitEditing();
-    db::Query *ds = dataset(i);
-    if (!ds->isOpen())
-      continue;
+  for (widgets::DataGrid *grid : std::as_const(grids))
+    grid->commitEditing();
+  QList<db::Query *> open;
+  for (int i = 0; i < m_pages.size(); ++i)
+    if (dataset(i)->isOpen())
+      open << dataset(i);
+  if (open.isEmpty())
+    return;
+  // The pending rows of every page are stored together or not at all.
+  db::Transaction t(*open.first()->connection());
+  for (db::Query *ds : std::as_const(open)) {
     dropUntypedRow(ds);
     ds->post();
-    ds->close();
   }
+  t.commit();
+  for (db::Query *ds : std::as_const(open))
+    ds->close();
 }
 
 void SettingWindow::closeEvent(QCloseEvent *event) {

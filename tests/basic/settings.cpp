@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/commits.h"
 #include "support/gridinput.h"
 #include "support/listenv.h"
 
@@ -97,6 +98,32 @@ private Q_SLOTS:
     QCOMPARE(ListEnv::tableRows(u"考勤类型"_s), QStringList{});
     for (db::Query *q : {app::dm().ADODS_kqlx, app::dm().ADODS_kslx, app::dm().ADODS_sjd})
       QVERIFY(!q->isOpen());
+  }
+
+  // New rows typed on two tabs and not left yet are stored on exit in one
+  // transaction.
+  void pendingRowsOfEveryTabCommitOnce() {
+    ListEnv env;
+    QVERIFY(env.start());
+    auto *qt = app::window<TqtdjForm>();
+    int commits = -1;
+    env.fixture.dialogs.onModal = [&](QDialog *) -> int {
+      qt->show();
+      auto *add = qt->findChild<QPushButton *>(u"BitBtn1"_s);
+      for (int tab : {0, 1}) {
+        qt->PageControl1->setCurrentIndex(tab);
+        add->click();
+        typeIntoCell(qt->grids[tab], tab == 0 ? u"病假"_s : u"期中"_s);
+      }
+      testsupport::CommitCounter counter(*app::dm().mainADOC);
+      qt->findChild<QPushButton *>(u"BitBtn2"_s)->click(); // 退出
+      commits = counter.commits();
+      return 0;
+    };
+    QVERIFY(app::ctx().windows().runFunction(u"其它"_s));
+    QCOMPARE(ListEnv::tableRows(u"考勤类型"_s), QStringList{u"病假"_s});
+    QCOMPARE(ListEnv::tableRows(u"考试类型"_s), QStringList{u"期中"_s});
+    QCOMPARE(commits, 1);
   }
 
   void otherSettingsOpenOnTheFirstTab() {

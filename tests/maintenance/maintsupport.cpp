@@ -8,8 +8,70 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <sqlcipher/sqlite3.h>
 
 namespace mainttest {
+
+namespace {
+void run(sqlite3 *h, const QByteArray &sql) {
+  char *err = nullptr;
+  if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(h));
+    sqlite3_free(err);
+    throw db::Error(msg);
+  }
+}
+qint64 scalar(sqlite3 *h, const char *sql) {
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+  const qint64 v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  sqlite3_finalize(st);
+  return v;
+}
+} // namespace
+
+int pageSizeOf(const QString &path, const QString &password) {
+  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  const int size = db::Connection::pageSize(h);
+  sqlite3_close(h);
+  return size;
+}
+
+void rewriteWithPageSize(const QString &path, const QString &password, int bytes) {
+  const QString copy = path + QStringLiteral(".pages");
+  QFile::remove(copy);
+  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  sqlite3_stmt *st = nullptr;
+  sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &st, nullptr);
+  const QByteArray file = QFile::encodeName(copy), key = password.toUtf8();
+  sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+  run(h, "PRAGMA copy.cipher_page_size=" + QByteArray::number(bytes) +
+             "; SELECT sqlcipher_export('copy'); PRAGMA copy.user_version=" +
+             QByteArray::number(scalar(h, "PRAGMA main.user_version")) + "; DETACH DATABASE copy;");
+  sqlite3_close(h);
+  QFile::remove(path);
+  if (!QFile::rename(copy, path))
+    throw db::Error(QStringLiteral("cannot replace ") + path);
+}
+
+void damageTablePage(const QString &path, const QString &password, const QString &table) {
+  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  const int pageSize = db::Connection::pageSize(h);
+  const QByteArray sql =
+      "select rootpage from sqlite_master where type='table' and name='" + table.toUtf8() + "'";
+  const qint64 page = scalar(h, sql.constData());
+  const qint64 free = scalar(h, "PRAGMA freelist_count");
+  sqlite3_close(h);
+  if (page < 2 || free != 0)
+    throw db::Error(QStringLiteral("no single page of rows to damage"));
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize + pageSize / 2) ||
+      f.write(QByteArray(32, '\x5a')) != 32)
+    throw db::Error(QStringLiteral("cannot damage ") + path);
+}
 
 std::unique_ptr<db::Connection> openFile(const QString &path, const QString &password) {
   auto c = std::make_unique<db::Connection>();

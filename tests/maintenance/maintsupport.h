@@ -24,6 +24,14 @@ qint64 rowCount(db::Connection &c, const QString &table);
 QByteArray contentsHash(db::Connection &c);
 QByteArray fileHash(const QString &path);
 
+// The page size of a closed database file, and the file rewritten in place
+// with pages of `bytes` (as the earlier releases wrote it, with 1 KB).
+int pageSizeOf(const QString &path, const QString &password);
+void rewriteWithPageSize(const QString &path, const QString &password, int bytes);
+// Overwrites bytes in the middle of the one page that holds the rows of a
+// small table, leaving every other page as it was.
+void damageTablePage(const QString &path, const QString &password, const QString &table);
+
 // The entries of a folder other than "." and "..", sorted.
 QStringList entries(const QString &folder);
 

@@ -8,6 +8,7 @@
 #include "maintsupport.h"
 #include "platform/db/connection.h"
 #include "support/appfixture.h"
+#include "support/commits.h"
 
 #include <QHash>
 #include <QLabel>
@@ -36,8 +37,10 @@ private Q_SLOTS:
     for (const QString &t : TsjqlForm::clearedTables())
       QVERIFY2(before.value(t) > 0, qPrintable(t)); // the demo fills every one
 
+    testsupport::CommitCounter counter(*app::dm().mainADOC);
     app::window<TsjqlForm>()->BitBtn1->click();
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("数据清理完毕！")});
+    QCOMPARE(counter.commits(), 1); // fourteen deletions, one transaction
     QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Warning);
     QVERIFY(!app::window<TysgcForm>()->isVisible());
     QCOMPARE(app::window<TysgcForm>()->Panel1->text(), QStringLiteral("正在清理，请稍候......"));

@@ -3,10 +3,13 @@
 // write), and statements whose parameters share places but not names.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/rowstore.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -56,6 +59,59 @@ private Q_SLOTS:
     q.next();
     for (int i = 0; i < q.fieldCount(); ++i)
       QVERIFY2(!q.field(i).isValid(), qPrintable(q.fieldName(i)));
+  }
+
+  // The row store keeps each value in its shortest form and reads every form
+  // back as written, at the edges of each form and in a row too long for
+  // narrow offsets.
+  void rowStoreKeepsEveryValue_data() {
+    QTest::addColumn<QVariantList>("values");
+    const qint64 i32max = std::numeric_limits<qint32>::max(),
+                 i32min = std::numeric_limits<qint32>::min();
+    QTest::newRow("integers") << QVariantList{
+        qint64(0),    qint64(127),
+        qint64(-128), qint64(128),
+        qint64(-129), i32max,
+        i32min,       i32max + 1,
+        i32min - 1,   qint64(std::numeric_limits<qint64>::max())};
+    QTest::newRow("reals") << QVariantList{
+        85.0, -0.0, 0.5, 1e300, double(i32max), double(i32max) + 1, -3.0};
+    QTest::newRow("texts") << QVariantList{QString(), QString(255, u'a'), QString(256, u'b'),
+                                           QStringLiteral("张三"), QVariant()};
+    QTest::newRow("blobs") << QVariantList{QByteArray(255, '\x01'), QByteArray(256, '\x02'),
+                                           QVariant()};
+    QTest::newRow("wide row") << QVariantList{qint64(7), QString(70000, u'长'), 2.5,
+                                              QStringLiteral("尾")};
+  }
+  void rowStoreKeepsEveryValue() {
+    QFETCH(QVariantList, values);
+    const db::RowData row = db::encodeValues(QVector<QVariant>(values.begin(), values.end()));
+    const db::RowData copy = row; // a copy is a block of its own
+    for (int i = 0; i < values.size(); ++i) {
+      const QVariant &v = values[i];
+      const db::Cell c = db::cellAt(copy, i);
+      switch (v.typeId()) {
+      case QMetaType::LongLong:
+        QCOMPARE(c.tag, db::TagInt);
+        QCOMPARE(c.integer, v.toLongLong());
+        break;
+      case QMetaType::Double:
+        QCOMPARE(c.tag, db::TagReal);
+        QCOMPARE(c.real, v.toDouble());
+        QCOMPARE(std::signbit(c.real), std::signbit(v.toDouble()));
+        break;
+      case QMetaType::QString:
+      case QMetaType::QByteArray: {
+        const bool text = v.typeId() == QMetaType::QString;
+        const QByteArray bytes = text ? v.toString().toUtf8() : v.toByteArray();
+        QCOMPARE(c.tag, text ? db::TagText : db::TagBlob);
+        QCOMPARE(QByteArray(c.bytes, c.length), bytes);
+        break;
+      }
+      default:
+        QCOMPARE(c.tag, db::TagNull);
+      }
+    }
   }
 
   void dateForms_data() {

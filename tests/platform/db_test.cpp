@@ -5,12 +5,15 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "support/commits.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -348,6 +351,54 @@ private Q_SLOTS:
     QCOMPARE(count(QStringLiteral("[姓名]='丙'")), 1);
   }
 
+  // Writes grouped by a transaction guard (nested ones included) or by a
+  // batch update commit once; single statements commit one each.
+  void groupedWritesCommitOnce() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    auto insert = [&](const QString &name) {
+      db::Query q(&o.conn, QStringLiteral("ins"));
+      q.setSQL(QStringLiteral("insert into [名单] ([姓名]) values (:xm)"));
+      q.setParam(QStringLiteral("xm"), name);
+      q.execSQL();
+    };
+    {
+      testsupport::CommitCounter counter(o.conn);
+      insert(QStringLiteral("甲"));
+      insert(QStringLiteral("乙"));
+      QCOMPARE(counter.commits(), 2);
+    }
+    {
+      testsupport::CommitCounter counter(o.conn);
+      db::Transaction t(o.conn);
+      for (int i = 0; i < 5; ++i)
+        insert(QStringLiteral("丙%1").arg(i));
+      {
+        db::Transaction inner(o.conn);
+        insert(QStringLiteral("丁"));
+        inner.commit();
+      }
+      t.commit();
+      QCOMPARE(counter.commits(), 1);
+    }
+    {
+      db::Query q(&o.conn, QStringLiteral("q"));
+      q.setBatchMode(true);
+      q.setSQL(QStringLiteral("select * from [名单]"));
+      q.open();
+      testsupport::CommitCounter counter(o.conn);
+      for (q.first(); !q.eof(); q.next()) {
+        q.setField(QStringLiteral("分数"), 60);
+        q.post();
+      }
+      q.first();
+      q.deleteRecord();
+      q.updateBatch();
+      QCOMPARE(counter.commits(), 1);
+    }
+    QCOMPARE(o.listRows(QStringLiteral("[分数]=60")), 7);
+  }
+
   void transactionRollsBackOnError() {
     QTemporaryDir dir;
     Open o(makeDb(dir));
@@ -449,6 +500,106 @@ private Q_SLOTS:
       q.setFilter(filter);
       q.setFiltered(true);
     });
+  }
+
+  // Filtering rows converts no literal: dates, numbers and patterns are
+  // converted when the filter is set, once each.
+  void literalsAreConvertedOnce() {
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    {
+      db::Transaction t(o.conn);
+      for (int i = 0; i < 300; ++i)
+        o.insert(QStringLiteral("人%1").arg(i), i, 0.0, QDate(2024, 1, 1).addDays(i), true);
+      t.commit();
+    }
+    db::Query q(&o.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [人员]"));
+    q.open();
+    const qint64 before = db::Filter::literalConversions();
+    q.setFilter(QStringLiteral(
+        "[姓名] like '*人1*' and [日期]>='2024-02-01' and [日期]<='2024-12-31' and [年龄]<200"));
+    QCOMPARE(db::Filter::literalConversions() - before, 4);
+    q.setFiltered(true);
+    QCOMPARE(q.recordCount(), 100); // 人100..人199
+    q.setFiltered(false);
+    q.close();
+    q.setFiltered(true);
+    q.open(); // a reload filters again, still without converting
+    QCOMPARE(q.recordCount(), 100);
+    QCOMPARE(db::Filter::literalConversions() - before, 4);
+  }
+
+  // A stored value is tested on its bytes where they decide, and the answer is
+  // the one the full value gives; other forms say so (-1) and are read.
+  void storedBytesAgreeWithValues_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("fromBytes");
+    const int text = int(db::FieldKind::Text), date = int(db::FieldKind::Date),
+              number = int(db::FieldKind::Integer), yesNo = int(db::FieldKind::Bool);
+    QTest::newRow("chinese inside")
+        << "[c] like '*三*'" << text << QVariant(u"李三丰"_s) << true << true;
+    QTest::newRow("chinese start")
+        << "[c] like '三*'" << text << QVariant(u"李三丰"_s) << false << true;
+    QTest::newRow("chinese end") << "[c] like '*丰'" << text << QVariant(u"李三丰"_s) << true
+                                 << true;
+    QTest::newRow("ascii case") << "[c] like '*smith*'" << text << QVariant(u"John SMITH"_s) << true
+                                << true;
+    QTest::newRow("latin in chinese")
+        << "[c] like '*smith*'" << text << QVariant(u"张SMITH"_s) << true << false;
+    QTest::newRow("accented case") << "[c]='élan'" << text << QVariant(u"ÉLAN"_s) << true << false;
+    QTest::newRow("equal ignores case")
+        << "[c]='abc'" << text << QVariant(u"ABC"_s) << true << true;
+    QTest::newRow("not equal") << "[c]<>'张三'" << text << QVariant(u"张三"_s) << false << true;
+    QTest::newRow("longer pattern")
+        << "[c] like '*张三丰*'" << text << QVariant(u"张三"_s) << false << true;
+    QTest::newRow("date range") << "[c]>='2024-2-1'" << date << QVariant(u"2024-02-01"_s) << true
+                                << true;
+    QTest::newRow("date before") << "[c]<'2024-02-01'" << date << QVariant(u"2024-02-01"_s) << false
+                                 << true;
+    QTest::newRow("date contains")
+        << "[c] like '*-03-*'" << date << QVariant(u"2024-03-09"_s) << true << true;
+    QTest::newRow("date with time")
+        << "[c]>='2024-02-01'" << date << QVariant(u"2024-02-01 08:30:00"_s) << true << false;
+    QTest::newRow("number") << "[c]>9" << number << QVariant(qint64(10)) << true << true;
+    QTest::newRow("number as text")
+        << "[c]<='9.5'" << number << QVariant(qint64(10)) << false << true;
+    QTest::newRow("yes/no") << "[c]=1" << yesNo << QVariant(qint64(5)) << true << true;
+    QTest::newRow("null") << "[c]='x'" << text << QVariant() << false << true;
+  }
+  void storedBytesAgreeWithValues() {
+    QFETCH(QString, filter);
+    QFETCH(int, kind);
+    QFETCH(QVariant, stored);
+    QFETCH(bool, expected);
+    QFETCH(bool, fromBytes);
+    const db::Condition c = db::Filter::parse(filter).conditions().value(0);
+    const QByteArray utf8 = stored.toString().toUtf8();
+    db::Cell v;
+    QVariant full = stored; // what the dataset reads the stored value as
+    if (stored.typeId() == QMetaType::LongLong) {
+      v.tag = db::TagInt;
+      v.integer = stored.toLongLong();
+      if (db::FieldKind(kind) == db::FieldKind::Bool)
+        full = stored.toLongLong() != 0;
+    } else if (stored.isValid()) {
+      v.tag = db::TagText;
+      v.bytes = utf8.constData();
+      v.length = utf8.size();
+      if (db::FieldKind(kind) == db::FieldKind::Date) {
+        const QDateTime when = QDateTime::fromString(stored.toString(), u"yyyy-MM-dd hh:mm:ss"_s);
+        full = when.isValid() ? QVariant(when)
+                              : QVariant(QDate::fromString(stored.toString(), Qt::ISODate));
+      }
+    }
+    QCOMPARE(db::Filter::matches(c, full), expected);
+    const int r = db::Filter::matchesStored(c, db::FieldKind(kind), v);
+    QCOMPARE(r >= 0, fromBytes);
+    if (r >= 0)
+      QCOMPARE(r == 1, expected);
   }
 
   void quoteLiteralDoublesQuotes() {

@@ -75,6 +75,8 @@ public:
   // Opens a raw engine handle on a file with a key (the compaction service and
   // the tools use it). Throws db::Error with the engine's message.
   static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
+  // The page size of the open database of a handle, in bytes.
+  static int pageSize(sqlite3 *h);
 
 private:
   void dropPending();

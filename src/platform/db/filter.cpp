@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cstring>
+#include <string_view>
 
 namespace db {
 
@@ -162,65 +164,218 @@ template <typename T> bool compare(Condition::Op op, const T &a, const T &b) {
   return false;
 }
 
+qint64 g_conversions = 0;
+
+// Converts the literal of a parsed condition into every form a row test
+// needs.
+void convertLiteral(Condition &c) {
+  ++g_conversions;
+  c.date = parseDate(c.literal);
+  if (c.date.isValid())
+    c.dateKey = c.date.year() * 10000 + c.date.month() * 100 + c.date.day();
+  c.number = c.literal.trimmed().toDouble(&c.isNumber);
+  QStringView core(c.literal);
+  c.anchor = Condition::Anchor::Whole;
+  if (c.op == Condition::Op::Like) {
+    // A leading and a trailing "*" are the wildcards; everything between them
+    // is the operator's text and matches itself, "*" included.
+    const bool anyBefore = core.startsWith(u'*');
+    if (anyBefore)
+      core = core.mid(1);
+    const bool anyAfter = core.endsWith(u'*');
+    if (anyAfter)
+      core = core.chopped(1);
+    c.anchor = anyBefore && anyAfter ? Condition::Anchor::Anywhere
+               : anyBefore           ? Condition::Anchor::End
+               : anyAfter            ? Condition::Anchor::Start
+                                     : Condition::Anchor::Whole;
+  }
+  c.text = core.toString();
+  c.utf8 = c.text.toUtf8();
+  c.uncased =
+      c.text.toCaseFolded() == c.text && c.text.toUpper() == c.text && c.text.toLower() == c.text;
+  c.ascii = true;
+  for (const char ch : std::as_const(c.utf8))
+    c.ascii = c.ascii && uchar(ch) < 0x80;
+}
+
+bool textMatches(const Condition &c, QStringView value) {
+  const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+  switch (c.anchor) {
+  case Condition::Anchor::Anywhere:
+    return value.contains(c.text, cs);
+  case Condition::Anchor::End:
+    return value.endsWith(c.text, cs);
+  case Condition::Anchor::Start:
+    return value.startsWith(c.text, cs);
+  case Condition::Anchor::Whole:
+    break;
+  }
+  return value.compare(c.text, cs) == 0;
+}
+
+bool plainAscii(const char *p, int n) {
+  for (int i = 0; i < n; ++i)
+    if (uchar(p[i]) >= 0x80)
+      return false;
+  return true;
+}
+
+char lowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? char(ch + ('a' - 'A')) : ch; }
+
+bool equalAscii(const char *a, const char *b, int n) {
+  for (int i = 0; i < n; ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i]))
+      return false;
+  return true;
+}
+
+// The condition's text against stored UTF-8 text, ignoring the case as
+// textMatches() does: 1 or 0, -1 when only the full value can tell (a pattern
+// with letters of a case against text beyond ASCII).
+int bytesMatch(const Condition &c, const char *p, int n) {
+  const int m = int(c.utf8.size());
+  const char *t = c.utf8.constData();
+  bool (*same)(const char *, const char *, int);
+  if (c.uncased)
+    same = [](const char *a, const char *b, int k) { return std::memcmp(a, b, size_t(k)) == 0; };
+  else if (c.ascii && plainAscii(p, n))
+    same = equalAscii;
+  else
+    return -1;
+  if (m > n)
+    return 0;
+  switch (c.anchor) {
+  case Condition::Anchor::Whole:
+    return m == n && same(p, t, m);
+  case Condition::Anchor::Start:
+    return same(p, t, m);
+  case Condition::Anchor::End:
+    return same(p + n - m, t, m);
+  case Condition::Anchor::Anywhere:
+    if (c.uncased)
+      return std::string_view(p, size_t(n)).find(std::string_view(t, size_t(m))) !=
+             std::string_view::npos;
+    for (int i = 0; i + m <= n; ++i)
+      if (same(p + i, t, m))
+        return 1;
+    return 0;
+  }
+  return -1;
+}
+
+[[noreturn]] void notADate(const Condition &c) {
+  throw Error(QStringLiteral("\"%1\" is not a valid date").arg(c.literal));
+}
+[[noreturn]] void notANumber(const Condition &c) {
+  throw Error(QStringLiteral("\"%1\" is not a valid number").arg(c.literal));
+}
+
+// Ten bytes "yyyy-mm-dd" of a valid date as yyyymmdd, or -1.
+int storedDateKey(const char *p, int n) {
+  if (n != 10 || p[4] != '-' || p[7] != '-')
+    return -1;
+  int digits[8];
+  int k = 0;
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (p[i] < '0' || p[i] > '9')
+      return -1;
+    digits[k++] = p[i] - '0';
+  }
+  const int y = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+  const int m = digits[4] * 10 + digits[5], d = digits[6] * 10 + digits[7];
+  if (!QDate::isValid(y, m, d))
+    return -1;
+  return y * 10000 + m * 100 + d;
+}
+
 } // namespace
 
 Filter Filter::parse(const QString &text) {
   Filter f;
   f.m_conditions = Parser(text).parse();
+  for (Condition &c : f.m_conditions)
+    convertLiteral(c);
   return f;
 }
 
+qint64 Filter::literalConversions() { return g_conversions; }
+
 bool Filter::likeMatch(const QString &pattern, const QString &text) {
-  // A leading and a trailing "*" are the wildcards; everything between them is
-  // the operator's text and matches itself, "*" included.
-  QStringView core(pattern);
-  const bool anyBefore = core.startsWith(u'*');
-  if (anyBefore)
-    core = core.mid(1);
-  const bool anyAfter = core.endsWith(u'*');
-  if (anyAfter)
-    core = core.chopped(1);
-  const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-  if (anyBefore && anyAfter)
-    return QStringView(text).contains(core, cs);
-  if (anyBefore)
-    return QStringView(text).endsWith(core, cs);
-  if (anyAfter)
-    return QStringView(text).startsWith(core, cs);
-  return QStringView(text).compare(core, cs) == 0;
+  Condition c;
+  c.op = Condition::Op::Like;
+  c.literal = pattern;
+  convertLiteral(c);
+  return textMatches(c, text);
 }
 
 bool Filter::matches(const Condition &c, const QVariant &value) {
   if (!value.isValid() || value.isNull())
     return false; // NULL satisfies no condition, as in the engine
   if (c.op == Condition::Op::Like)
-    return likeMatch(c.literal, value.typeId() == QMetaType::QDate
-                                    ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                    : value.toString());
+    return textMatches(c, value.typeId() == QMetaType::QDate
+                              ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                              : value.toString());
   switch (value.typeId()) {
   case QMetaType::QDate:
   case QMetaType::QDateTime: {
-    const QDate d = parseDate(c.literal);
-    if (!d.isValid())
-      throw Error(QStringLiteral("\"%1\" is not a valid date").arg(c.literal));
+    if (!c.date.isValid())
+      notADate(c);
     const QDate v = value.typeId() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
-    return compare(c.op, v, d);
+    return compare(c.op, v, c.date);
   }
   case QMetaType::LongLong:
   case QMetaType::Int:
   case QMetaType::Double:
-  case QMetaType::Bool: {
-    bool ok = false;
-    const double lit = c.literal.trimmed().toDouble(&ok);
-    if (!ok)
-      throw Error(QStringLiteral("\"%1\" is not a valid number").arg(c.literal));
-    return compare(c.op, value.toDouble(), lit);
-  }
+  case QMetaType::Bool:
+    if (!c.isNumber)
+      notANumber(c);
+    return compare(c.op, value.toDouble(), c.number);
   default: {
     const int r = value.toString().compare(c.literal, Qt::CaseInsensitive);
     return compare(c.op, r, 0);
   }
   }
+}
+
+int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
+  switch (v.tag) {
+  case TagNull:
+    return 0;
+  case TagInt:
+  case TagReal: {
+    if (c.op == Condition::Op::Like)
+      return -1;
+    if (!c.isNumber)
+      notANumber(c);
+    double x = v.tag == TagInt ? double(v.integer) : v.real;
+    if (kind == FieldKind::Bool)
+      x = x != 0 ? 1 : 0;
+    return compare(c.op, x, c.number);
+  }
+  case TagText:
+    if (kind == FieldKind::Date) {
+      // The stored form of a date; other forms are read as the full value.
+      const int key = storedDateKey(v.bytes, int(v.length));
+      if (key < 0)
+        return -1;
+      if (c.op == Condition::Op::Like)
+        return bytesMatch(c, v.bytes, int(v.length));
+      if (!c.date.isValid())
+        notADate(c);
+      return compare(c.op, key, c.dateKey);
+    }
+    if (c.op == Condition::Op::Like || c.op == Condition::Op::Equal)
+      return bytesMatch(c, v.bytes, int(v.length));
+    if (c.op == Condition::Op::NotEqual) {
+      const int r = bytesMatch(c, v.bytes, int(v.length));
+      return r < 0 ? r : 1 - r;
+    }
+    return -1;
+  case TagBlob:
+    break;
+  }
+  return -1;
 }
 
 QString quoteLiteral(const QString &value) {

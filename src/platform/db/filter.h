@@ -6,8 +6,16 @@
 // never SQL: "%", "_" and quotes match themselves, "*" in a like pattern matches
 // any run of characters. Comparisons follow the column's kind: dates as dates,
 // numbers as numbers, text as text; "like" ignores the case of Latin letters.
+//
+// Every literal is converted once, when the text is parsed (as a date, as a
+// number, as a like pattern and as UTF-8 bytes): testing a row converts
+// nothing, and a row whose value is stored in its usual form is tested on the
+// stored bytes without building a value at all.
 #include "platform/db/error.h"
+#include "platform/db/values.h"
 
+#include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -16,9 +24,22 @@ namespace db {
 
 struct Condition {
   enum class Op { Equal, NotEqual, Like, Less, LessEqual, Greater, GreaterEqual };
+  // Where the like pattern's text must stand in the value.
+  enum class Anchor { Whole, Start, End, Anywhere };
   QString column;
   Op op = Op::Equal;
   QString literal;
+
+  // The literal converted, filled in by Filter::parse.
+  QDate date;      // invalid when the literal is no date
+  int dateKey = 0; // the date as yyyymmdd
+  bool isNumber = false;
+  double number = 0;
+  QString text; // the text compared: the literal, or the like pattern's core
+  Anchor anchor = Anchor::Whole;
+  QByteArray utf8;      // `text` in UTF-8
+  bool uncased = false; // `text` holds no letter with a case: bytes decide
+  bool ascii = false;   // `text` is plain ASCII
 };
 
 class Filter {
@@ -30,9 +51,17 @@ public:
 
   // Does a value of the given column kind satisfy the condition?
   static bool matches(const Condition &c, const QVariant &value);
+  // The same test on a cell of the row store of a column of `kind`: 1 or 0,
+  // or -1 when the stored form needs the full value (then ask matches()).
+  // Throws where matches() would.
+  static int matchesStored(const Condition &c, FieldKind kind, const Cell &v);
   // "*" matches any run; every other character matches itself, Latin letters
   // without regard to case.
   static bool likeMatch(const QString &pattern, const QString &text);
+
+  // How many literals have been converted since the program started (the
+  // engine's tests check that filtering rows converts none).
+  static qint64 literalConversions();
 
 private:
   QList<Condition> m_conditions;

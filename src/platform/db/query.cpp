@@ -330,7 +330,7 @@ void Query::deleteRecord() {
     m_conn->engine().deleteRow(m_table, row);
   } else if (row.status != Row::Status::Inserted) {
     Row gone = row;
-    gone.data = QByteArray();
+    gone.data = RowData();
     m_pendingDeletes.push_back(std::move(gone));
   }
   m_rows[size_t(index)].drop();
@@ -418,14 +418,20 @@ void Query::rebuildVisible() {
       columns.push_back(i);
     }
   }
+  QVector<FieldKind> kinds;
+  for (int i : std::as_const(columns))
+    kinds.push_back(m_fields[i].kind);
+  const auto &conds = m_filter.conditions();
   for (size_t r = 0; r < m_rows.size(); ++r) {
     if (m_rows[r].deleted)
       continue;
     bool ok = true;
-    if (apply) {
-      const auto &conds = m_filter.conditions();
-      for (int k = 0; ok && k < conds.size(); ++k)
-        ok = Filter::matches(conds[k], decode(m_rows[r], columns[k]));
+    for (int k = 0; apply && ok && k < conds.size(); ++k) {
+      // The stored bytes decide where they can; only other forms are read
+      // into a full value.
+      const int stored =
+          Filter::matchesStored(conds[k], kinds[k], cellAt(m_rows[r].data, columns[k]));
+      ok = stored < 0 ? Filter::matches(conds[k], decode(m_rows[r], columns[k])) : stored == 1;
     }
     if (ok)
       m_visible.push_back(int(r));

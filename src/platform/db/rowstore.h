@@ -1,14 +1,41 @@
 #pragma once
-// The in-memory row store of a dataset: each row is packed into a single
-// buffer, a table of column offsets followed per column by a tag byte and its
-// payload (8 bytes for integers and reals, a 4-byte length and the bytes for
-// text and blobs). RowEncoder is the one writer of that format, cellAt() its
-// one reader.
+// The in-memory row store of a dataset: each row is packed into one block of
+// its own, a flag byte and a table of column offsets (two bytes each, four in
+// a row of 64 KB or more) followed per column by a tag byte and its payload,
+// as short as the value allows: integers in 1, 4 or 8 bytes, reals in 8 (4
+// when a whole number), texts and blobs with a 1-byte length up to 255 bytes.
+// RowEncoder is the one writer of that format, cellAt() its one reader, and
+// cells read back in the canonical tags below whatever form they were stored
+// in. A row of the demo's grade table takes about 110 bytes besides its
+// 24-byte Row, against about 240 bytes all told in the former fixed-width
+// format held in a QByteArray.
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
 
 namespace db {
+
+// The bytes of one packed row: one heap block holding its size and the bytes,
+// held by one pointer.
+class RowData {
+public:
+  RowData() = default;
+  RowData(const char *bytes, qsizetype size);
+  RowData(const QByteArray &bytes) // NOLINT: rows are often given as byte arrays
+      : RowData(bytes.constData(), bytes.size()) {}
+  RowData(const RowData &other) : RowData(other.constData(), other.size()) {}
+  RowData(RowData &&other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+  RowData &operator=(const RowData &other);
+  RowData &operator=(RowData &&other) noexcept;
+  ~RowData();
+
+  const char *constData() const { return m_block ? m_block + sizeof(quint32) : nullptr; }
+  qsizetype size() const;
+  bool isEmpty() const { return size() == 0; }
+
+private:
+  char *m_block = nullptr; // the size (quint32), then the bytes
+};
 
 struct Row {
   enum class Status : quint8 { Clean, Modified, Inserted };
@@ -18,10 +45,10 @@ struct Row {
   quint32 version = 0;
   Status status = Status::Clean;
   bool deleted = false; // deleted or cancelled; kept so that row indexes stay
-  QByteArray data;
+  RowData data;
   void drop() {
     deleted = true;
-    data = QByteArray();
+    data = RowData();
   }
 };
 
@@ -29,26 +56,29 @@ enum Tag : char { TagNull = 0, TagInt = 1, TagReal = 2, TagText = 3, TagBlob = 4
 
 class RowEncoder {
 public:
-  // The bytes a row of that many columns needs besides its cells, and the
-  // bytes of each kind of cell: callers that know their values beforehand add
-  // them up so that the row is allocated once at its final size.
-  static constexpr qsizetype headerSize(int columns) { return qsizetype(columns) * 4; }
+  // Upper bounds of the bytes a row of that many columns needs besides its
+  // cells, and of the bytes of each kind of cell: callers that know their
+  // values beforehand add them up so that the encoder's room is made once.
+  static constexpr qsizetype headerSize(int columns) { return 1 + qsizetype(columns) * 4; }
   static constexpr qsizetype nullSize = 1;
   static constexpr qsizetype numberSize = 9;
   static constexpr qsizetype bytesSize(qsizetype length) { return 5 + length; }
 
-  // size: the row's final size when known, or a first guess; the buffer grows
-  // when the guess was short.
+  // size: the bytes the row may need, or a first guess; the room grows when
+  // the guess was short. The cells are written into room the encoders of a
+  // thread share, and take() copies them into the row's own block at its
+  // final size.
   RowEncoder(int columns, qsizetype size);
   void null();
   void integer(qint64 v);
   void real(double v);
   void bytes(Tag tag, const char *p, qsizetype n);
-  QByteArray take();
+  RowData take();
 
 private:
   char *cell(qsizetype size);
-  QByteArray m_data;
+  int m_columns;
+  QByteArray &m_room; // offsets (4 bytes each, from the first cell), then the cells
   qsizetype m_pos;
   int m_next = 0;
 };
@@ -61,11 +91,14 @@ struct Cell {
   const char *bytes = nullptr; // text (UTF-8) and blobs
   qsizetype length = 0;
 };
-Cell cellAt(const QByteArray &data, int column);
+Cell cellAt(const RowData &data, int column);
+// A byte array would be turned into a temporary block that the cell's bytes
+// point into: refused.
+Cell cellAt(const QByteArray &data, int column) = delete;
 
 // Packs values as they are stored (see toStorage()).
-QByteArray encodeValues(const QVector<QVariant> &values);
+RowData encodeValues(const QVector<QVariant> &values);
 // A row of n NULL cells.
-QByteArray encodeNulls(int n);
+RowData encodeNulls(int n);
 
 } // namespace db

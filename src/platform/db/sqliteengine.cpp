@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace db {
 
@@ -102,6 +103,44 @@ struct StatementUse {
   }
 };
 
+// New files are written in pages of 4 KB, the file system's block: one system
+// call, one encryption and one check code per 4 KB instead of four of each
+// with the engine's default 1 KB pages. Files written with 1 KB pages (every
+// file and backup of the earlier releases) keep them until compaction
+// rewrites them.
+constexpr int kPageSize = 4096;
+constexpr int kOldPageSize = 1024;
+
+// The page cache of a connection: 16 MB (4096 pages of 4 KB), which holds the
+// whole database of a school of a few thousand students and the indexes and
+// upper tree pages of a far larger one. It is filled only as pages are read,
+// and costs at most about 17 MB (each cached page carries a few hundred bytes
+// of the engine's own besides its 4 KB).
+constexpr const char *kCacheSize = "PRAGMA cache_size=-16384;";
+
+// Finds the page size a keyed file was written with and reads its schema
+// with it (which also proves the key). A file whose size is no multiple of
+// 4 KB has 1 KB pages; an empty or new file gets 4 KB pages. The key is
+// derived only once, so a second size costs one page read.
+int usePageSize(sqlite3 *h, qint64 fileSize) {
+  std::vector<int> sizes;
+  if (fileSize % kPageSize != 0)
+    sizes = {kOldPageSize};
+  else if (fileSize == 0)
+    sizes = {kPageSize};
+  else
+    sizes = {kPageSize, kOldPageSize};
+  int rc = SQLITE_NOTADB;
+  for (const int size : sizes) {
+    const QByteArray sql = "PRAGMA cipher_page_size=" + QByteArray::number(size) +
+                           "; SELECT count(*) FROM sqlite_master;";
+    rc = sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_NOTADB)
+      break;
+  }
+  return rc;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
@@ -127,8 +166,11 @@ sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, 
   const QByteArray key = password.toUtf8();
   rc = sqlite3_key(h, key.constData(), int(key.size()));
   if (rc == SQLITE_OK)
-    rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE; SELECT count(*) FROM sqlite_master;", nullptr,
-                      nullptr, nullptr);
+    rc = usePageSize(h, QFileInfo(path).size());
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(h, kCacheSize, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(h, "PRAGMA foreign_keys=OFF;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
@@ -499,6 +541,16 @@ sqlite3 *Connection::openHandle(const QString &path, const QString &password, bo
   return SqliteEngine::openHandle(path, password, create);
 }
 
+int Connection::pageSize(sqlite3 *h) {
+  sqlite3_stmt *st = nullptr;
+  int size = 0;
+  if (sqlite3_prepare_v2(h, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    size = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return size;
+}
+
 void compactDatabase(const QString &sourceText, const QString &targetText) {
   const ConnectionText src = ConnectionText::parse(sourceText);
   const ConnectionText dst = ConnectionText::parse(targetText);
@@ -529,6 +581,12 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_step(st);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE)
+    fail(engineMessage(h, rc));
+  // The compacted file is written in today's page size, whatever the source's.
+  const QByteArray targetPages =
+      "PRAGMA compact_target.cipher_page_size=" + QByteArray::number(kPageSize) + ";";
+  rc = sqlite3_exec(h, targetPages.constData(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
   rc = sqlite3_exec(h, "SELECT sqlcipher_export('compact_target');", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)

@@ -1,0 +1,104 @@
+// Export of the 10,000 students of a demo school to an Excel workbook: the
+// list's export (exportRows: a temporary file beside the target, headings
+// in bold, every row and column of the open dataset converted as the grid
+// shows it, renamed into place) against a plain loop over libxlsxwriter that
+// writes the same headings and cells from the same open dataset straight to
+// its file (target <= 1.3).
+#include "browse/export.h"
+#include "benchdata.h"
+#include "benchreport.h"
+#include "platform/db/query.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int kStudents = 10000;
+
+struct Data {
+  QTemporaryDir dir;
+  db::Connection conn;
+  std::unique_ptr<db::Query> q;
+  QList<ExportColumn> columns;
+  Data() {
+    conn.setConnectionString(benchsupport::connectionText(benchsupport::demoDatabase(kStudents)));
+    conn.open();
+    q = std::make_unique<db::Query>(&conn, QStringLiteral("ADODS_xsda"));
+    q->setSQL(QStringLiteral(u"select * from [学生档案]"));
+    q->open();
+    for (int i = 1; i < q->fieldCount(); ++i) // the grid hides the key column
+      columns.push_back({i, q->fieldName(i), 80});
+  }
+};
+Data *g = nullptr;
+
+void BM_ExportRows(benchmark::State &state) {
+  const QString path = g->dir.filePath(QStringLiteral("students.xlsx"));
+  for (auto _ : state) {
+    QString error;
+    if (!exportRows(path, g->q.get(), g->columns, &error))
+      state.SkipWithError(qPrintable(error));
+  }
+  state.counters["rows"] = g->q->recordCount();
+}
+BENCHMARK(BM_ExportRows)->Apply(benchsupport::timed);
+
+void BM_PlainXlsxLoop(benchmark::State &state) {
+  const QByteArray path = QFile::encodeName(g->dir.filePath(QStringLiteral("plain.xlsx")));
+  const db::Query *q = g->q.get();
+  for (auto _ : state) {
+    lxw_workbook *wb = workbook_new(path.constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format *bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    for (int c = 0; c < g->columns.size(); ++c) {
+      worksheet_write_string(ws, 0, lxw_col_t(c), g->columns[c].title.toUtf8().constData(), bold);
+      worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 80 / 7.0, nullptr);
+    }
+    for (int r = 0; r < q->recordCount(); ++r) {
+      for (int c = 0; c < g->columns.size(); ++c) {
+        const QVariant v = q->value(r, g->columns[c].field);
+        if (!v.isValid())
+          continue;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+          worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+          break;
+        case QMetaType::Bool:
+          worksheet_write_boolean(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toBool(), nullptr);
+          break;
+        default: {
+          const QByteArray text = db::Query::displayText(v).toUtf8();
+          if (!text.isEmpty())
+            worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), text.constData(), nullptr);
+        }
+        }
+      }
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+      state.SkipWithError("workbook not written");
+  }
+}
+BENCHMARK(BM_PlainXlsxLoop)->Apply(benchsupport::timed);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  try {
+    Data data;
+    g = &data;
+    benchsupport::TimeCollector collector;
+    benchsupport::runBenchmarks(argc, argv, collector);
+    benchsupport::printRatios(collector,
+                              {{"export_vs_plain_xlsx", "BM_ExportRows", "BM_PlainXlsxLoop"}});
+  } catch (const db::Error &e) {
+    std::fprintf(stderr, "export benchmark: %s\n", qPrintable(e.message()));
+    return 1;
+  }
+  return 0;
+}
