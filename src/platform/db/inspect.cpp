@@ -1,7 +1,10 @@
 #include "platform/db/inspect.h"
 
+#include "platform/db/sqliteengine.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
 namespace db {
@@ -74,7 +77,7 @@ ReadOnlyFile::ReadOnlyFile(const QString &path, const QString &password) {
   if (rc == SQLITE_OK) {
     // Nothing the file holds is run: its triggers stay off.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
+    rc = SqliteEngine::usePageSize(m_db, QFileInfo(path).size());
     if ((rc & 0xff) == SQLITE_CORRUPT) {
       m_damage = QString::fromUtf8(sqlite3_errmsg(m_db));
       return;

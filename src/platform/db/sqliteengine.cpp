@@ -118,11 +118,15 @@ constexpr int kOldPageSize = 1024;
 // of the engine's own besides its 4 KB).
 constexpr const char *kCacheSize = "PRAGMA cache_size=-16384;";
 
+} // namespace
+
+SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
+
 // Finds the page size a keyed file was written with and reads its schema
 // with it (which also proves the key). A file whose size is no multiple of
 // 4 KB has 1 KB pages; an empty or new file gets 4 KB pages. The key is
 // derived only once, so a second size costs one page read.
-int usePageSize(sqlite3 *h, qint64 fileSize) {
+int SqliteEngine::usePageSize(sqlite3 *h, qint64 fileSize) {
   std::vector<int> sizes;
   if (fileSize % kPageSize != 0)
     sizes = {kOldPageSize};
@@ -140,10 +144,6 @@ int usePageSize(sqlite3 *h, qint64 fileSize) {
   }
   return rc;
 }
-
-} // namespace
-
-SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
 
 SqliteEngine::~SqliteEngine() { close(); }
 
