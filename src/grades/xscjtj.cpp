@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/formparts.h"
 #include "grades/bjcjtjreport.h"
 #include "grades/fzsz.h"
 #include "grades/gradewindow.h"
@@ -14,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 
 #include <QChart>
 #include <QChartView>
@@ -76,33 +76,32 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
   setWindowTitle(u"学生成绩统计"_s);
   resize(1100, 560);
-  namespace parts = browse::parts;
-  Edit1 = parts::edit(this, "Edit1");
-  Edit2 = parts::edit(this, "Edit2");
-  Edit3 = parts::edit(this, "Edit3");
+  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
   for (QLineEdit *e : {Edit1, Edit2, Edit3})
     e->setReadOnly(true);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_cjtj"_s);
-  ComboBox1 = parts::combo(this, "ComboBox1");
-  ComboBox2 = parts::combo(this, "ComboBox2");
-  ComboBox3 = parts::combo(this, "ComboBox3");
-  ComboBox4 = parts::combo(this, "ComboBox4");
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
+  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
+  ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
   ChartView1 = new QChartView(this);
   ChartView1->setObjectName(u"ChartView1"_s);
   ChartView1->setRenderHint(QPainter::Antialiasing);
   ChartView1->setMinimumSize(380, 300);
-  BitBtn1 = parts::button(this, "BitBtn1", u"确定"_s);
-  BitBtn2 = parts::button(this, "BitBtn2", u"打印预览"_s);
-  BitBtn3 = parts::button(this, "BitBtn3", u"分值设置"_s);
+  BitBtn1 = widgets::button(this, "BitBtn1", u"确定"_s);
+  BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
+  BitBtn3 = widgets::button(this, "BitBtn3", u"分值设置"_s);
 
   auto *shown = new QWidget(this);
   auto *top = new QGridLayout(shown);
   top->setContentsMargins(0, 0, 0, 0);
-  parts::labelled(top, 0, 0, u"班级名称："_s, Edit1);
-  parts::labelled(top, 0, 1, u"时间段："_s, Edit2);
-  parts::labelled(top, 0, 2, u"考试类型："_s, Edit3);
+  widgets::labelled(top, 0, 0, u"班级名称："_s, Edit1);
+  widgets::labelled(top, 0, 1, u"时间段："_s, Edit2);
+  widgets::labelled(top, 0, 2, u"考试类型："_s, Edit3);
   auto *chartPanel = new QWidget(this);
   auto *chartLayout = new QVBoxLayout(chartPanel);
   chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -119,14 +118,14 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
   auto *choices = new QWidget(this);
   auto *bottom = new QGridLayout(choices);
   bottom->setContentsMargins(0, 0, 0, 0);
-  parts::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
-  parts::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
-  parts::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
+  widgets::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
+  widgets::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
+  widgets::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(shown);
   layout->addLayout(middle, 1);
   layout->addWidget(choices);
-  layout->addWidget(parts::buttonRow(this, {BitBtn1, BitBtn2, BitBtn3}));
+  layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2, BitBtn3}));
 
   grades::connectGuarded(BitBtn1, this, &TxscjtjForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TxscjtjForm::BitBtn2Click);
