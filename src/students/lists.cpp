@@ -59,12 +59,17 @@ ListTable &studentList() {
     d.entryCaption = u"学生档案基本信息"_s;
     d.entrySize = {640, 500};
     const auto today = [] { return QDate::currentDate().toString(u"yyyy-MM-dd"_s); };
-    d.field(u"学籍号"_s, u"Edit1"_s, u"学 籍 号："_s, u"xjh"_s).at(0, 0).require(u"学籍号不能为空！"_s);
+    d.field(u"学籍号"_s, u"Edit1"_s, u"学 籍 号："_s, u"xjh"_s)
+        .at(0, 0)
+        .require(u"学籍号不能为空！"_s);
     d.field(u"入学时间"_s, u"DateEdit1"_s, u"入学时间："_s, u"rxsj"_s).at(0, 1).defaultTo(today);
-    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s).at(1, 0).require(u"学生姓名不能为空！"_s);
-    d.field(u"性别"_s, u"ComboBox1"_s, u"性    别："_s, u"xb"_s).at(1, 1).fixed(kSexes).defaultTo([] {
-      return first(kSexes);
-    });
+    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s)
+        .at(1, 0)
+        .require(u"学生姓名不能为空！"_s);
+    d.field(u"性别"_s, u"ComboBox1"_s, u"性    别："_s, u"xb"_s)
+        .at(1, 1)
+        .fixed(kSexes)
+        .defaultTo([] { return first(kSexes); });
     d.field(u"出生日期"_s, u"DateEdit2"_s, u"出生日期："_s, u"csrq"_s).at(2, 0);
     d.field(u"年龄"_s, u"Edit3"_s, u"年    龄："_s, u"nl"_s).at(2, 1);
     d.field(u"民族"_s, u"Edit10"_s, u"民    族："_s, u"mz"_s).at(3, 0).defaultTo([] {
@@ -98,8 +103,9 @@ ListTable &studentList() {
     d.successMessage = u"学生档案录入成功！"_s;
     // The enrolment date, age, nationality, lists and cohort year stay for the
     // next student of the same class.
-    d.emptiedAfterAdd = {u"Edit1"_s, u"Edit2"_s, u"Edit4"_s,  u"Edit5"_s,     u"Edit6"_s, u"Edit7"_s,
-                         u"Edit8"_s, u"Edit9"_s, u"Edit11"_s, u"DateEdit2"_s, u"Edit12"_s};
+    d.emptiedAfterAdd = {u"Edit1"_s,  u"Edit2"_s,     u"Edit4"_s, u"Edit5"_s,
+                         u"Edit6"_s,  u"Edit7"_s,     u"Edit8"_s, u"Edit9"_s,
+                         u"Edit11"_s, u"DateEdit2"_s, u"Edit12"_s};
 
     // The query window: eighteen criteria in two columns, the pair below.
     d.queryCaption = u"学生档案查询"_s;
@@ -121,8 +127,7 @@ ListTable &studentList() {
     c(u"民族"_s, u"民族"_s, Match::Exact, u"Edit2"_s);
     c(u"年龄"_s, u"年龄"_s, Match::Compare, u"Edit7"_s).keys(KeyFamily::WholeNumber);
     c(u"籍贯"_s, u"籍贯"_s, Match::Fuzzy, u"Edit8"_s);
-    c(u"身体状况"_s, u"身体状况"_s, Match::Exact, u"ComboBox4"_s)
-        .fixed({u"健康"_s, u"一般"_s});
+    c(u"身体状况"_s, u"身体状况"_s, Match::Exact, u"ComboBox4"_s).fixed({u"健康"_s, u"一般"_s});
     c(u"政治面貌"_s, u"政治面貌"_s, Match::Exact, u"ComboBox5"_s).fixed(kPolitics);
     c(u"家庭地址"_s, u"家庭地址"_s, Match::Fuzzy, u"Edit9"_s);
     c(u"家长姓名"_s, u"家长姓名"_s, Match::Fuzzy, u"Edit10"_s);

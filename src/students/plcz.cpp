@@ -251,8 +251,8 @@ void TplczForm::BitBtn2Click() {
       deleted += dm.change(u"delete from [学生档案] where [年段]=:nd"_s,
                            {{u"nd"_s, RxSpinEdit1->value()}});
     if (CheckBox7->isChecked())
-      deleted += dm.change(u"delete from [学生档案] where [当前状态]=:dqzt"_s,
-                           {{u"dqzt"_s, u"离校"_s}});
+      deleted +=
+          dm.change(u"delete from [学生档案] where [当前状态]=:dqzt"_s, {{u"dqzt"_s, u"离校"_s}});
     if (CheckBox8->isChecked())
       deleted += dm.change(u"delete from [学生档案]"_s);
     t.commit();

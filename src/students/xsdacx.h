@@ -7,6 +7,5 @@
 class TxsdacxForm : public browse::QueryWindow {
   Q_OBJECT
 public:
-  explicit TxsdacxForm(QWidget *parent = nullptr)
-      : QueryWindow(students::studentList(), parent) {}
+  explicit TxsdacxForm(QWidget *parent = nullptr) : QueryWindow(students::studentList(), parent) {}
 };

@@ -4,13 +4,13 @@
 #include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "browse/export.h"
-#include "platform/widgets/enternext.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "students/lists.h"
 #include "students/plcz.h"
 #include "students/xsdacx.h"
@@ -139,9 +139,8 @@ QString TxsdaxxForm::quickFilter(const QString &klass, const QString &name) {
 
 void TxsdaxxForm::BitBtn1Click() {
   db::Query *ds = archive();
-  const QString filter =
-      quickFilter(ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString(),
-                  Edit1->text());
+  const QString filter = quickFilter(
+      ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString(), Edit1->text());
   ds->setFiltered(false);
   if (!filter.isEmpty()) {
     ds->setFilter(filter);

@@ -100,7 +100,8 @@ void TxsjbxxForm::setPhoto(const QString &path) {
     Image1->setPixmap({});
     Image1->setText(u"（学生照片）"_s);
   } else {
-    Image1->setPixmap(picture.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    Image1->setPixmap(
+        picture.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
 }
 

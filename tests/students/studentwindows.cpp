@@ -112,8 +112,8 @@ private Q_SLOTS:
     env.fixture.dialogs.clear();
     w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"重复的学籍号！"_s});
-    QCOMPARE(StudentEnv::column(u"select [姓名] from [学生档案] where [学籍号]='S5'"_s),
-             QStringList{u"别人"_s});
+    // The failed statement takes its trigger's row with it: nothing is written.
+    QVERIFY(StudentEnv::column(u"select [姓名] from [学生档案] where [学籍号]='S5'"_s).isEmpty());
   }
 
   void missingPhotoKeepsItsPath() {
@@ -141,8 +141,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("klass");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("every student") << u"所有班级"_s << u""_s
-                                   << QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S4"_s};
+    QTest::newRow("every student")
+        << u"所有班级"_s << u""_s << QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S4"_s};
     QTest::newRow("a class") << u"一班"_s << u"  "_s << QStringList{u"S1"_s, u"S2"_s};
     QTest::newRow("a quote") << u"所有班级"_s << u"O'N"_s << QStringList{u"S4"_s};
     QTest::newRow("a lone character") << u"二班"_s << u"王"_s << QStringList{u"S3"_s};
@@ -231,11 +231,13 @@ private Q_SLOTS:
     StudentEnv env;
     QVERIFY(env.begin());
     for (int i = 0; i < 200; ++i)
-      env.exec(u"insert into [学生档案] ([学籍号],[姓名],[所在班级],[年龄]) values('T%1','生%1','三班',%1)"_s
-                   .arg(i, 3, 10, QChar(u'0')));
+      env.exec(
+          u"insert into [学生档案] ([学籍号],[姓名],[所在班级],[年龄]) values('T%1','生%1','三班',%1)"_s
+              .arg(i, 3, 10, QChar(u'0')));
     env.exec(u"CREATE TRIGGER [stop] BEFORE UPDATE ON [学生档案] WHEN OLD.[学籍号]='T100' "
              u"BEGIN SELECT RAISE(ABORT,'disk full'); END"_s);
-    const QStringList before = StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s);
+    const QStringList before =
+        StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s);
     auto *b = app::window<TplczForm>();
     env.archive->SpeedButton4->click();
     b->CheckBox1->setChecked(true);
