@@ -184,6 +184,26 @@ bool TplczForm::missing(QComboBox *list, const QString &message) {
   return true;
 }
 
+// The ticked operations in one transaction: all of them or, after the
+// engine's message, none; the archive shows again either way.
+void TplczForm::runAll(const QString &message, const std::function<int(TschoolmsDMForm &)> &ops) {
+  TschoolmsDMForm &dm = app::dm();
+  dm.ADODS_xsda->close();
+  int count = 0;
+  try {
+    db::Transaction t(*dm.mainADOC);
+    count = ops(dm);
+    t.commit();
+  } catch (const db::Error &e) {
+    reopenArchive();
+    app::Application::showError(e.message());
+    return;
+  }
+  reopenArchive();
+  dialogs::notice(this, message.arg(count));
+  close();
+}
+
 void TplczForm::reopenArchive() {
   db::Query *ds = app::dm().ADODS_xsda;
   ds->open();
@@ -207,13 +227,10 @@ void TplczForm::BitBtn1Click() {
       edit->setFocus();
       return;
     }
-  TschoolmsDMForm &dm = app::dm();
-  dm.ADODS_xsda->close();
-  int changed = 0;
-  try {
-    // In this order, so that a later change sees an earlier one; a NULL
-    // age stays NULL.
-    db::Transaction t(*dm.mainADOC);
+  // In this order, so that a later change sees an earlier one; a NULL age
+  // stays NULL.
+  runAll(u"批量更改操作成功！共更改 %1 人次。"_s, [&](TschoolmsDMForm &dm) {
+    int changed = 0;
     if (CheckBox1->isChecked())
       changed += dm.change(u"update [学生档案] set [所在班级]=:szbj2 where [所在班级]=:szbj1"_s,
                            {{u"szbj2"_s, chosen(ComboBox2)}, {u"szbj1"_s, chosen(ComboBox1)}});
@@ -225,25 +242,15 @@ void TplczForm::BitBtn1Click() {
                            {{u"nl"_s, byClass}, {u"szbj"_s, chosen(ComboBox5)}});
     if (CheckBox4->isChecked())
       changed += dm.change(u"update [学生档案] set [年龄]=[年龄]+:nl"_s, {{u"nl"_s, byAll}});
-    t.commit();
-  } catch (const db::Error &e) {
-    reopenArchive();
-    app::Application::showError(e.message());
-    return;
-  }
-  reopenArchive();
-  dialogs::notice(this, u"批量更改操作成功！共更改 %1 人次。"_s.arg(changed));
-  close();
+    return changed;
+  });
 }
 
 void TplczForm::BitBtn2Click() {
   if (CheckBox5->isChecked() && missing(ComboBox6, u"删除班级名称不能为空！"_s))
     return;
-  TschoolmsDMForm &dm = app::dm();
-  dm.ADODS_xsda->close();
-  int deleted = 0;
-  try {
-    db::Transaction t(*dm.mainADOC);
+  runAll(u"批量删除操作成功！共删除 %1 名学生。"_s, [&](TschoolmsDMForm &dm) {
+    int deleted = 0;
     if (CheckBox5->isChecked())
       deleted += dm.change(u"delete from [学生档案] where [所在班级]=:szbj"_s,
                            {{u"szbj"_s, chosen(ComboBox6)}});
@@ -255,13 +262,6 @@ void TplczForm::BitBtn2Click() {
           dm.change(u"delete from [学生档案] where [当前状态]=:dqzt"_s, {{u"dqzt"_s, u"离校"_s}});
     if (CheckBox8->isChecked())
       deleted += dm.change(u"delete from [学生档案]"_s);
-    t.commit();
-  } catch (const db::Error &e) {
-    reopenArchive();
-    app::Application::showError(e.message());
-    return;
-  }
-  reopenArchive();
-  dialogs::notice(this, u"批量删除操作成功！共删除 %1 名学生。"_s.arg(deleted));
-  close();
+    return deleted;
+  });
 }

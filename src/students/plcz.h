@@ -4,6 +4,9 @@
 // The ticked operations of one button run in one transaction: all or none;
 // the message says how many students they reached.
 #include <QDialog>
+#include <functional>
+
+class TschoolmsDMForm;
 
 class QCheckBox;
 class QComboBox;
@@ -34,4 +37,5 @@ public:
 private:
   bool missing(QComboBox *list, const QString &message);
   void reopenArchive();
+  void runAll(const QString &message, const std::function<int(TschoolmsDMForm &)> &ops);
 };
