@@ -44,6 +44,7 @@
 // Windows of staff, students, events and grades.
 #include "grades/functions.h"
 #include "staff/lists.h"
+#include "students/lists.h"
 
 namespace app {
 
@@ -77,12 +78,6 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
       {"TygbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TygbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}},
-      {"TygdacxForm",
-       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11",
-        "Edit14", "Edit15", "Edit18", "Edit19", "Edit20", "Edit21"}},
-      {"TygdaForm",
-       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
-        "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Memo1"}},
       {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
       {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TygkqcxForm", {"Edit1", "Edit2", "Edit3"}},
@@ -117,7 +112,9 @@ void WindowRegistry::createAll() {
   add(new TQuonPreview);
   // The staff file: TygdaForm, TygdacxForm and TygdareportForm.
   staff::registerWindows(*this);
-  // 22 TxsdacxForm (students/xsdacx.h)
+  // The student file: the archive window, the basic information, the
+  // query, the report, the batch operations and the photo.
+  students::registerWindows(*this);
   // 23 TygbdForm (events/ygbd.h)
   // 24 TygbdcxForm (events/ygbdcx.h)
   // 25 TygbdreportForm (events/ygbdreport.h)
@@ -168,17 +165,12 @@ void WindowRegistry::createAll() {
   add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
-  // 77 TxsdareportForm (students/xsdareport.h)
   // 78 TxsbmForm (events/xsbm.h)
   // 79 TzcfyForm (events/zcfy.h)
   // 80 TxsbmreportForm (events/xsbmreport.h)
   // 81 TzcfyreportForm (events/zcfyreport.h)
   // 82 TxsbmcxForm (events/xsbmcx.h)
   // 83 TzcfycxForm (events/zcfycx.h)
-  // 84 TxsdaxxForm (students/xsdaxx.h)
-  // 85 TxsjbxxForm (students/xsjbxx.h)
-  // 86 TplczForm (students/plcz.h)
-  // 87 TphotoForm (students/photo.h)
   add(new TsrfForm);
 
   // What each granted function of the main window does.

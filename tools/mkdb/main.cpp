@@ -2,7 +2,8 @@
 // optionally a demonstration school; the same into an empty server database;
 // or copies a whole database between a file and a server.
 //
-//   mkdb [--password P] [--demo] [--students N] [--attendance N] [--seed N] [--keep] <path>
+//   mkdb [--password P] [--demo] [--students N] [--attendance N] [--grade-years N] [--seed N]
+//        [--keep] <path>
 //   mkdb --postgresql "<libpq connection string>" [--demo ...]
 //   mkdb [--password P] --copy <from> <to>     (each a file path or a connection string)
 //
@@ -59,6 +60,11 @@ int main(int argc, char **argv) {
       QStringLiteral("attendance"),
       QStringLiteral("Student attendance rows of the demo (default: twice the students)."),
       QStringLiteral("N"));
+  const QCommandLineOption gradeYears(
+      QStringLiteral("grade-years"),
+      QStringLiteral("School years of grades in the demo, four exams a term (default: the last "
+                     "three exams)."),
+      QStringLiteral("N"));
   const QCommandLineOption seed(
       QStringLiteral("seed"), QStringLiteral("Seed of the demo (default 1)."), QStringLiteral("N"));
   const QCommandLineOption keep(QStringLiteral("keep"),
@@ -72,7 +78,7 @@ int main(int argc, char **argv) {
       QStringLiteral("copy"),
       QStringLiteral("Copy the database <from> into <to>; each is a file path or a connection "
                      "string. A file target must not exist, a server target must be empty."));
-  p.addOptions({password, demo, students, attendance, seed, keep, server, copy});
+  p.addOptions({password, demo, students, attendance, gradeYears, seed, keep, server, copy});
   p.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The database file to write."));
   p.process(app);
 
@@ -104,17 +110,21 @@ int main(int argc, char **argv) {
                                   : QFileInfo(p.positionalArguments().first()).absoluteFilePath();
 
   mkdb::DemoOptions options;
-  qint64 n = options.students, a = -1, s = options.seed;
+  qint64 n = options.students, a = -1, s = options.seed, g = 0;
   if (!readCount(p, students, 10'000'000, n))
     return fail(QStringLiteral("--students needs a whole number from 0 to 10000000"));
   if (!readCount(p, attendance, 100'000'000, a))
     return fail(QStringLiteral("--attendance needs a whole number from 0 to 100000000"));
+  if (!readCount(p, gradeYears, 50, g))
+    return fail(QStringLiteral("--grade-years needs a whole number from 0 to 50"));
   if (!readCount(p, seed, 0xFFFFFFFFll, s))
     return fail(QStringLiteral("--seed needs a whole number from 0 to 4294967295"));
   options.students = int(n);
   options.attendance = p.isSet(attendance) ? int(a) : -1;
   options.seed = quint32(s);
-  const bool withDemo = p.isSet(demo) || p.isSet(students) || p.isSet(attendance);
+  options.gradeYears = int(g);
+  const bool withDemo =
+      p.isSet(demo) || p.isSet(students) || p.isSet(attendance) || p.isSet(gradeYears);
 
   if (QFileInfo::exists(target)) {
     if (p.isSet(keep))
