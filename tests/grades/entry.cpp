@@ -1,5 +1,6 @@
 // Grade entry through its window: opening, loading a grade set, typing into
 // the grid, saving, leaving, and the grid's spreadsheet keys.
+#include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "gradeenv.h"
 #include "grades/cjlr.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
     // Another seat on the same database sees no scratch copy of this set.
     db::Connection other;
     other.setConnectionString(app::ctx().connectionString());
+    other.setScratchTables(schema::scratchStatements()); // as every seat's data module
     other.open();
     db::Query q(&other, u"other"_s);
     q.setSQL(u"select * from [临时学生成绩]"_s);

@@ -54,6 +54,9 @@ class FailuresTest : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  // Failures of the disk under the file's own copies.
+  void init() { SCHOOLMS_FILE_ONLY(); }
+
   void diskFailsAtOneStep_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<files::Step>("step");

@@ -100,6 +100,7 @@ private Q_SLOTS:
   // The unique index is the last guard: a number that another computer wrote
   // with other case reaches the insert, whose refusal reads as the check's.
   void uniqueIndexReadsAsDuplicate() {
+    SCHOOLMS_FILE_ONLY(); // the late failure is planted with a file-engine trigger
     StudentEnv env;
     QVERIFY(env.begin());
     auto *w = app::window<TxsjbxxForm>();
@@ -228,6 +229,7 @@ private Q_SLOTS:
 
   // A failure in the middle of a run leaves every student as they were.
   void batchIsAllOrNothing() {
+    SCHOOLMS_FILE_ONLY(); // the failure is planted with a file-engine trigger
     StudentEnv env;
     QVERIFY(env.begin());
     for (int i = 0; i < 200; ++i)
