@@ -128,6 +128,7 @@ private Q_SLOTS:
     QTest::newRow("a folder with files") << "full-folder";
   }
   void leftoverLockFileNeverBlocks() {
+    SCHOOLMS_FILE_ONLY(); // the lock guards the file engine only
     QFETCH(QString, kind);
     testsupport::AppFixture f;
     const QString lock = f.context->lockPath();
