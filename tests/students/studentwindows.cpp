@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,30 @@ private Q_SLOTS:
     w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     QCOMPARE(StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S1'"_s),
              QStringList{gone});
+  }
+
+  // A stored photo shows over the whole frame, from the first opening on.
+  void photoFillsItsFrame() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString path = env.fixture.folder() + u"S1.png"_s;
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(path));
+    env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
+    db::Query *ds = app::dm().ADODS_xsda;
+    ds->close();
+    ds->open();
+    ds->first();
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton2->click();
+    QCOMPARE(w->PhotoPath, path);
+    const QSize shown = w->Image1->pixmap().size();
+    // Laid out as the operator sees it, the picture covers the label.
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->show();
+    QCOMPARE(shown, w->Image1->size());
+    w->hide();
   }
 
   void quickFind_data() {
