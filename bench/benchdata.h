@@ -51,15 +51,19 @@ inline bool isCurrent(const QString &path) {
 }
 
 // The path of the demo database of `students` students and `attendance`
-// attendance rows (-1: twice the students, as the demo writer has it),
+// attendance rows (-1: twice the students, as the demo writer has it), with
+// `gradeYears` school years of grades (0: the demo's usual three grade sets),
 // written first when needed. Needs a QCoreApplication. Benchmarks that only
 // read may use the file itself; one that writes works on a copyOfDemo().
-inline QString demoDatabase(int students = kStudents, int attendance = kAttendance) {
+inline QString demoDatabase(int students = kStudents, int attendance = kAttendance,
+                            int gradeYears = 0) {
   if (attendance < 0)
     attendance = 2 * students;
   const QString folder = QStringLiteral(SCHOOLMS_BENCH_DATA);
   QDir().mkpath(folder);
-  const QString path = folder + QStringLiteral("/demo_%1_%2.vqd").arg(students).arg(attendance);
+  const QString years = gradeYears > 0 ? QStringLiteral("_g%1").arg(gradeYears) : QString();
+  const QString path =
+      folder + QStringLiteral("/demo_%1_%2%3.vqd").arg(students).arg(attendance).arg(years);
   if (isCurrent(path))
     return path;
   std::fprintf(stderr, "Writing the demo database %s ...\n", qPrintable(path));
@@ -73,6 +77,7 @@ inline QString demoDatabase(int students = kStudents, int attendance = kAttendan
     mkdb::DemoOptions o;
     o.students = students;
     o.attendance = attendance;
+    o.gradeYears = gradeYears;
     mkdb::writeDemo(c, o);
   }
   QFile::remove(path);
@@ -83,8 +88,8 @@ inline QString demoDatabase(int students = kStudents, int attendance = kAttendan
 
 // A copy of that demo database at `to` (its folder made when missing), for a
 // benchmark or a program it starts that may write to the database.
-inline void copyOfDemo(const QString &to, int students, int attendance = -1) {
-  const QString from = demoDatabase(students, attendance);
+inline void copyOfDemo(const QString &to, int students, int attendance = -1, int gradeYears = 0) {
+  const QString from = demoDatabase(students, attendance, gradeYears);
   QDir().mkpath(QFileInfo(to).absolutePath());
   QFile::remove(to);
   if (!QFile::copy(from, to))

@@ -129,6 +129,15 @@ inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
   benchmark::Shutdown();
 }
 
+// Registers a timed benchmark that runs one step of a set-up object again
+// and again.
+template <class P> void addStep(const char *name, P &p, void (P::*step)()) {
+  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
+    for (auto _ : s)
+      (p.*step)();
+  })->Apply(timed);
+}
+
 // Prints the line "ratio <name> <a / b>", or a comment line when a figure is
 // missing (< 0, or b not above 0); true when the ratio was measured.
 inline bool printRatio(const std::string &name, double a, double b) {

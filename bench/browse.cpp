@@ -167,13 +167,6 @@ struct Program {
   }
 };
 
-void add(const char *name, Program &p, void (Program::*step)()) {
-  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
-    for (auto _ : s)
-      (p.*step)();
-  })->Apply(benchsupport::timed);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -190,13 +183,13 @@ int main(int argc, char **argv) {
     Program p(c.rows);
     const std::string s = c.stem;
     benchmark::ClearRegisteredBenchmarks();
-    add(("open_window_" + s).c_str(), p, &Program::openThroughWindow);
-    add(("open_dataset_" + s).c_str(), p, &Program::openDatasetOnly);
-    add(("open_unpainted_window_" + s).c_str(), p, &Program::bindAndSetUp);
-    add(("query_window_" + s).c_str(), p, &Program::queryThroughWindow);
-    add(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
-    add(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
-    add(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
+    benchsupport::addStep(("open_window_" + s).c_str(), p, &Program::openThroughWindow);
+    benchsupport::addStep(("open_dataset_" + s).c_str(), p, &Program::openDatasetOnly);
+    benchsupport::addStep(("open_unpainted_window_" + s).c_str(), p, &Program::bindAndSetUp);
+    benchsupport::addStep(("query_window_" + s).c_str(), p, &Program::queryThroughWindow);
+    benchsupport::addStep(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
+    benchsupport::addStep(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
+    benchsupport::addStep(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
     benchsupport::runRegistered(collector);
     for (const std::string what : {"open", "open_unpainted", "query"})
       ratios.push_back({"browse_" + what + "_" + s, what + "_window_" + s,

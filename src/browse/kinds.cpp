@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/named.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ template <class T> T *named(T *w, const QString &name) {
 
 QLineEdit *lineEdit(QWidget *parent, const QString &name,
                     std::optional<widgets::KeyFamily> family) {
-  auto *e = named(new QLineEdit(parent), name);
+  QLineEdit *e = widgets::edit(parent, name);
   if (family)
     widgets::installKeyFilter(e, *family);
   return e;
@@ -100,7 +101,7 @@ public:
 class DateKind : public FieldKind {
 public:
   QWidget *create(QWidget *parent, const Field &f) const override {
-    return named(new widgets::DateEdit(parent), f.control);
+    return widgets::dateEdit(parent, f.control);
   }
   void show(QWidget *c, const QVariant &v) const override {
     static_cast<widgets::DateEdit *>(c)->setDate(v.toDate());
@@ -116,8 +117,7 @@ public:
 class PickKind : public FieldKind {
 public:
   QWidget *create(QWidget *parent, const Field &f) const override {
-    auto *c = named(new widgets::ComboBox(parent), f.control);
-    c->setEditable(false);
+    widgets::ComboBox *c = widgets::combo(parent, f.control);
     c->addItems(f.items);
     c->setCurrentIndex(-1);
     return c;
@@ -127,7 +127,7 @@ public:
 class BoolKind : public FieldKind {
 public:
   QWidget *create(QWidget *parent, const Field &f) const override {
-    return named(new QCheckBox(parent), f.control);
+    return widgets::checkBox(parent, f.control, QString());
   }
   void show(QWidget *c, const QVariant &v) const override {
     static_cast<QCheckBox *>(c)->setChecked(v.toBool());
@@ -164,8 +164,8 @@ public:
     auto *range = new QWidget(parent);
     auto *h = new QHBoxLayout(range);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *from = named(new widgets::DateEdit(range), c.control);
-    auto *to = named(new widgets::DateEdit(range), c.control2);
+    widgets::DateEdit *from = widgets::dateEdit(range, c.control);
+    widgets::DateEdit *to = widgets::dateEdit(range, c.control2);
     // Read out with the criterion's caption: "出生日期", "出生日期 至".
     from->setAccessibleName(c.caption.trimmed());
     to->setAccessibleName(c.caption.trimmed() + QStringLiteral(u" 至"));
@@ -267,8 +267,7 @@ QWidget *CriterionKind::create(QWidget *parent, const Criterion &c) const {
   if (!c.control.startsWith(QLatin1String("ComboBox")))
     return lineEdit(parent, c.control, c.keyFamily);
   // Typing allowed; a list from the database refills itself when dropped down.
-  auto *combo = named(new widgets::ComboBox(parent), c.control);
-  combo->setEditable(true);
+  widgets::ComboBox *combo = widgets::combo(parent, c.control, true);
   combo->addItems(c.items);
   combo->setCurrentIndex(-1);
   if (!c.listSql.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/enternext.h"
+#include "platform/widgets/named.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -60,9 +61,7 @@ void ListWindow::place(int row, int pair, int span, QWidget *left, QWidget *cont
 
 QPushButton *ListWindow::addButton(const char *name, const QString &caption,
                                    std::function<void()> click) {
-  auto *b = new QPushButton(caption, m_buttons->parentWidget());
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
+  QPushButton *b = widgets::button(m_buttons->parentWidget(), name, caption);
   b->setMinimumWidth(70);
   m_buttons->insertWidget(m_buttons->count() - 1, b);
   app::connectGuarded(b, &QPushButton::clicked, this, std::move(click));

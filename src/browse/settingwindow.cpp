@@ -1,12 +1,13 @@
 #include "browse/settingwindow.h"
 
 #include "app/context.h"
-#include "browse/formparts.h"
+#include "app/guarded.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -33,18 +34,18 @@ SettingWindow::SettingWindow(const QString &caption, QSize size, QList<SettingPa
     PageControl1->addTab(grid, p.tab);
     grids << grid;
   }
-  QPushButton *add = parts::button(this, names.add, QStringLiteral(u"增加"));
-  QPushButton *remove = parts::button(this, names.remove, QStringLiteral(u"删除"));
-  QPushButton *exit = parts::button(this, names.exit, QStringLiteral(u"退出"));
-  connect(add, &QPushButton::clicked, this, &SettingWindow::addClick);
-  connect(remove, &QPushButton::clicked, this, &SettingWindow::deleteClick);
-  connect(exit, &QPushButton::clicked, this, &SettingWindow::exitClick);
+  QPushButton *add = widgets::button(this, names.add, QStringLiteral(u"增加"));
+  QPushButton *remove = widgets::button(this, names.remove, QStringLiteral(u"删除"));
+  QPushButton *exit = widgets::button(this, names.exit, QStringLiteral(u"退出"));
+  app::connectGuarded(add, &QPushButton::clicked, this, [this] { addClick(); });
+  app::connectGuarded(remove, &QPushButton::clicked, this, [this] { deleteClick(); });
+  app::connectGuarded(exit, &QPushButton::clicked, this, [this] { exitClick(); });
   for (QPushButton *b : {add, remove, exit})
     b->setFixedWidth(72);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addWidget(PageControl1, 1);
-  layout->addWidget(parts::buttonRow(this, {add, remove, exit}));
+  layout->addLayout(widgets::buttonRow({add, remove, exit}, 10));
 }
 
 db::Query *SettingWindow::dataset(int page) const { return app::dm().*(m_pages[page].dataset); }

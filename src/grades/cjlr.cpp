@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/formparts.h"
 #include "grades/gradegrid.h"
 #include "grades/gradewindow.h"
 #include "grades/scratch.h"
@@ -13,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -33,14 +33,13 @@ TcjlrForm::TcjlrForm(QWidget *parent)
                           Qt::WindowMaximizeButtonHint) {
   setWindowTitle(u"学生成绩录入"_s);
   resize(720, 520);
-  namespace parts = browse::parts;
-  ComboBox1 = parts::combo(this, "ComboBox1");
-  ComboBox2 = parts::combo(this, "ComboBox2");
-  ComboBox3 = parts::combo(this, "ComboBox3");
-  ComboBox4 = parts::combo(this, "ComboBox4");
-  BitBtn1 = parts::button(this, "BitBtn1", u"确定录入"_s);
-  BitBtn2 = parts::button(this, "BitBtn2", u"保存成绩"_s);
-  BitBtn3 = parts::button(this, "BitBtn3", u"退出"_s);
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
+  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
+  ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
+  BitBtn1 = widgets::button(this, "BitBtn1", u"确定录入"_s);
+  BitBtn2 = widgets::button(this, "BitBtn2", u"保存成绩"_s);
+  BitBtn3 = widgets::button(this, "BitBtn3", u"退出"_s);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_tmpxscj"_s);
@@ -58,10 +57,10 @@ TcjlrForm::TcjlrForm(QWidget *parent)
 
   auto *choices = new QWidget(this);
   auto *g = new QGridLayout(choices);
-  parts::labelled(g, 0, 0, u"班级名称："_s, ComboBox1);
-  parts::labelled(g, 0, 1, u"考试科目："_s, ComboBox2);
-  parts::labelled(g, 1, 0, u"时 间 段："_s, ComboBox3);
-  parts::labelled(g, 1, 1, u"考试类型："_s, ComboBox4);
+  widgets::labelled(g, 0, 0, u"班级名称："_s, ComboBox1);
+  widgets::labelled(g, 0, 1, u"考试科目："_s, ComboBox2);
+  widgets::labelled(g, 1, 0, u"时 间 段："_s, ComboBox3);
+  widgets::labelled(g, 1, 1, u"考试类型："_s, ComboBox4);
   g->addWidget(BitBtn1, 0, 4, 2, 1);
   g->setColumnStretch(1, 1);
   g->setColumnStretch(3, 1);
@@ -69,7 +68,7 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   layout->addWidget(choices);
   layout->addWidget(DBGrid1, 1);
   layout->addWidget(Label5);
-  layout->addWidget(parts::buttonRow(this, {BitBtn2, BitBtn3}));
+  layout->addWidget(widgets::buttonPanel(this, {BitBtn2, BitBtn3}));
 
   grades::connectGuarded(BitBtn1, this, &TcjlrForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TcjlrForm::BitBtn2Click);

@@ -14,6 +14,7 @@ namespace grades {
 struct BandChart {
   QString title; // "语文 成绩分段"
   QStringList bands;
+  QString axisTitle; // "及格分60，优秀分90"
   QList<int> counts;
   bool isEmpty() const { return counts.isEmpty(); }
 };

@@ -1,5 +1,6 @@
 #include "grades/statistics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grades {
@@ -12,31 +13,37 @@ QString rateText(int count, int sat) {
 }
 
 SubjectStats subjectStats(const QList<Score> &rows, Marks marks) {
-  SubjectStats s;
-  double sum = 0;
+  Totals t;
   for (const Score &r : rows) {
     if (r.absent) {
-      ++s.absent;
+      ++t.absent;
       continue;
     }
-    if (r.score > s.highest)
-      s.highest = r.score;
-    if (s.sat == 0 || r.score < s.lowest)
-      s.lowest = r.score;
-    sum += r.score;
+    if (r.score > t.highest)
+      t.highest = r.score;
+    if (t.sat == 0 || r.score < t.lowest)
+      t.lowest = r.score;
+    t.sum += r.score;
     if (r.score < marks.pass)
-      ++s.failing;
+      ++t.failing;
     if (r.score >= marks.excellent)
-      ++s.excellent;
-    ++s.sat;
+      ++t.excellent;
+    ++t.sat;
   }
-  if (s.sat > 0)
-    s.average = sum / s.sat;
-  s.highest = roundScore(s.highest);
-  s.lowest = roundScore(s.lowest);
-  s.average = roundScore(s.average);
-  s.failingRate = rateText(s.failing, s.sat);
-  s.excellentRate = rateText(s.excellent, s.sat);
+  return subjectStats(t);
+}
+
+SubjectStats subjectStats(const Totals &t) {
+  SubjectStats s;
+  s.sat = t.sat;
+  s.absent = t.absent;
+  s.failing = t.failing;
+  s.excellent = t.excellent;
+  s.highest = roundScore(t.sat > 0 ? std::max(0.0, t.highest) : 0.0);
+  s.lowest = roundScore(t.sat > 0 ? t.lowest : 0.0);
+  s.average = roundScore(t.sat > 0 ? t.sum / t.sat : 0.0);
+  s.failingRate = rateText(t.failing, t.sat);
+  s.excellentRate = rateText(t.excellent, t.sat);
   return s;
 }
 
@@ -63,9 +70,9 @@ QList<int> bandCounts(const QList<Score> &rows, Marks marks) {
 
 QStringList bandNames(Marks marks) {
   const QString pass = QString::number(marks.pass), top = QString::number(marks.excellent);
-  return {QStringLiteral(u"不及格(<%1)").arg(pass), QStringLiteral(u"%1-70").arg(pass),
+  return {QStringLiteral(u"%1以下").arg(pass), QStringLiteral(u"%1-70").arg(pass),
           QStringLiteral(u"70-80"), QStringLiteral(u"80-%1").arg(top),
-          QStringLiteral(u"优秀(≥%1)").arg(top)};
+          QStringLiteral(u"%1以上").arg(top)};
 }
 
 } // namespace grades

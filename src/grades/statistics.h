@@ -31,13 +31,24 @@ double roundScore(double v);
 // count of sat in per cent with two decimals and "%"; "0.00%" when none sat.
 QString rateText(int count, int sat);
 
+// What the figures are made of: the counts, the highest and lowest score not
+// absent (none: 0) and their sum.
+struct Totals {
+  int sat = 0, absent = 0, failing = 0, excellent = 0;
+  double highest = 0, lowest = 0, sum = 0;
+};
+
 SubjectStats subjectStats(const QList<Score> &rows, Marks marks);
+// The figures from the totals: the highest never below 0 (it starts there),
+// average and rates 0 when nobody sat, two decimals.
+SubjectStats subjectStats(const Totals &totals);
 
 // The five bands of the chart: below the pass mark, pass to 70, 70 to 80,
 // 80 to the excellence mark, excellent. Every score not absent falls in
 // exactly one band.
 constexpr int kBands = 5;
 QList<int> bandCounts(const QList<Score> &rows, Marks marks);
+// "60以下", "60-70", "70-80", "80-90", "90以上" for the marks 60 and 90.
 QStringList bandNames(Marks marks);
 
 } // namespace grades

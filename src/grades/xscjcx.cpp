@@ -2,13 +2,13 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/formparts.h"
 #include "grades/gradewindow.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/stringgrid.h"
 
 #include <QGridLayout>
@@ -35,9 +35,8 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(u"学生成绩查询"_s);
   resize(760, 560);
-  namespace parts = browse::parts;
-  ComboBox1 = parts::combo(this, "ComboBox1");
-  BitBtn1 = parts::button(this, "BitBtn1", u"查询"_s);
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  BitBtn1 = widgets::button(this, "BitBtn1", u"查询"_s);
   StringGrid1 = new widgets::StringGrid(this);
   StringGrid1->setObjectName(u"StringGrid1"_s);
   StringGrid1->setColumnWidths(150);
@@ -45,10 +44,10 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   StringGrid1->verticalHeader()->setMinimumSectionSize(16);
   StringGrid1->setFixedHeight(16 * kRosterRows + 2 * StringGrid1->frameWidth() +
                               StringGrid1->horizontalScrollBar()->sizeHint().height());
-  Edit2 = parts::edit(this, "Edit2");
-  Edit3 = parts::edit(this, "Edit3");
-  Edit4 = parts::edit(this, "Edit4");
-  Edit5 = parts::edit(this, "Edit5");
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
+  Edit4 = widgets::edit(this, QStringLiteral("Edit4"));
+  Edit5 = widgets::edit(this, QStringLiteral("Edit5"));
   for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
     e->setReadOnly(true);
   DBGrid1 = new widgets::DataGrid(this);
@@ -70,10 +69,10 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   auto *details = new QWidget(this);
   auto *d = new QGridLayout(details);
   d->setContentsMargins(0, 0, 0, 0);
-  parts::labelled(d, 0, 0, u"学籍号："_s, Edit2);
-  parts::labelled(d, 0, 1, u"姓名："_s, Edit3);
-  parts::labelled(d, 0, 2, u"性别："_s, Edit4);
-  parts::labelled(d, 0, 3, u"在校状态："_s, Edit5);
+  widgets::labelled(d, 0, 0, u"学籍号："_s, Edit2);
+  widgets::labelled(d, 0, 1, u"姓名："_s, Edit3);
+  widgets::labelled(d, 0, 2, u"性别："_s, Edit4);
+  widgets::labelled(d, 0, 3, u"在校状态："_s, Edit5);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(details);

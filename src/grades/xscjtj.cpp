@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/formparts.h"
 #include "grades/bjcjtjreport.h"
 #include "grades/fzsz.h"
 #include "grades/gradewindow.h"
@@ -14,6 +13,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 
 #include <QChart>
 #include <QChartView>
@@ -53,6 +53,22 @@ grades::Marks marksOf(const QString &subject) {
 }
 
 QStringList subjects() { return app::dm().listValues(grades::kCoursesSql); }
+
+// The figures of every subject of one class, period and exam type in one
+// read, judged against each subject's first marks row (else 60 and 90).
+const QString kFiguresSql =
+    u"select g.[科目],"
+    u"sum(case when g.[缺考标志] then 0 else 1 end),"
+    u"sum(case when g.[缺考标志] then 1 else 0 end),"
+    u"max(case when g.[缺考标志] then null else g.[成绩] end),"
+    u"min(case when g.[缺考标志] then null else g.[成绩] end),"
+    u"sum(case when g.[缺考标志] then 0 else g.[成绩] end),"
+    u"sum(case when not g.[缺考标志] and g.[成绩]<coalesce(m.[及格分],60) then 1 else 0 end),"
+    u"sum(case when not g.[缺考标志] and g.[成绩]>=coalesce(m.[优秀分],90) then 1 else 0 end) "
+    u"from [学生成绩] g left join (select [科目],min([编号]) as [首行] from [及格分优秀分设置] "
+    u"group by [科目]) f on f.[科目]=g.[科目] "
+    u"left join [及格分优秀分设置] m on m.[编号]=f.[首行] "
+    u"where g.[班级名称]=:bjmc and g.[时间段]=:sjd and g.[考试类型]=:kslx group by g.[科目]"_s;
 } // namespace
 
 TxscjtjForm::TxscjtjForm(QWidget *parent)
@@ -60,33 +76,32 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
   setWindowTitle(u"学生成绩统计"_s);
   resize(1100, 560);
-  namespace parts = browse::parts;
-  Edit1 = parts::edit(this, "Edit1");
-  Edit2 = parts::edit(this, "Edit2");
-  Edit3 = parts::edit(this, "Edit3");
+  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
   for (QLineEdit *e : {Edit1, Edit2, Edit3})
     e->setReadOnly(true);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_cjtj"_s);
-  ComboBox1 = parts::combo(this, "ComboBox1");
-  ComboBox2 = parts::combo(this, "ComboBox2");
-  ComboBox3 = parts::combo(this, "ComboBox3");
-  ComboBox4 = parts::combo(this, "ComboBox4");
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
+  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
+  ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
   ChartView1 = new QChartView(this);
   ChartView1->setObjectName(u"ChartView1"_s);
   ChartView1->setRenderHint(QPainter::Antialiasing);
   ChartView1->setMinimumSize(380, 300);
-  BitBtn1 = parts::button(this, "BitBtn1", u"确定"_s);
-  BitBtn2 = parts::button(this, "BitBtn2", u"打印预览"_s);
-  BitBtn3 = parts::button(this, "BitBtn3", u"分值设置"_s);
+  BitBtn1 = widgets::button(this, "BitBtn1", u"确定"_s);
+  BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
+  BitBtn3 = widgets::button(this, "BitBtn3", u"分值设置"_s);
 
   auto *shown = new QWidget(this);
   auto *top = new QGridLayout(shown);
   top->setContentsMargins(0, 0, 0, 0);
-  parts::labelled(top, 0, 0, u"班级名称："_s, Edit1);
-  parts::labelled(top, 0, 1, u"时间段："_s, Edit2);
-  parts::labelled(top, 0, 2, u"考试类型："_s, Edit3);
+  widgets::labelled(top, 0, 0, u"班级名称："_s, Edit1);
+  widgets::labelled(top, 0, 1, u"时间段："_s, Edit2);
+  widgets::labelled(top, 0, 2, u"考试类型："_s, Edit3);
   auto *chartPanel = new QWidget(this);
   auto *chartLayout = new QVBoxLayout(chartPanel);
   chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,14 +118,14 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
   auto *choices = new QWidget(this);
   auto *bottom = new QGridLayout(choices);
   bottom->setContentsMargins(0, 0, 0, 0);
-  parts::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
-  parts::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
-  parts::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
+  widgets::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
+  widgets::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
+  widgets::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(shown);
   layout->addLayout(middle, 1);
   layout->addWidget(choices);
-  layout->addWidget(parts::buttonRow(this, {BitBtn1, BitBtn2, BitBtn3}));
+  layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2, BitBtn3}));
 
   grades::connectGuarded(BitBtn1, this, &TxscjtjForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TxscjtjForm::BitBtn2Click);
@@ -161,33 +176,49 @@ void TxscjtjForm::BitBtn1Click() {
       box->setFocus();
       return;
     }
-  const QString className = ComboBox1->currentText().trimmed(),
-                period = ComboBox2->currentText().trimmed(),
-                examType = ComboBox3->currentText().trimmed();
-  Edit1->setText(className);
-  Edit2->setText(period);
-  Edit3->setText(examType);
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+  Edit1->setText(ComboBox1->currentText().trimmed());
+  Edit2->setText(ComboBox2->currentText().trimmed());
+  Edit3->setText(ComboBox3->currentText().trimmed());
+  {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    compute();
+    showResults();
+  }
+  ComboBox4Change();
+}
 
+void TxscjtjForm::compute() {
   TschoolmsDMForm &dm = app::dm();
   dm.ADODS_cjtj->close();
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(kResults);
-  // The grade rows of the class, period and exam type, by subject.
-  QHash<QString, QList<grades::Score>> rows;
-  db::Query *set = dm.ADOQ_findxscj;
-  set->close();
-  set->setParam(u"bjmc"_s, className);
-  set->setParam(u"sjd"_s, period);
-  set->setParam(u"kslx"_s, examType);
-  set->open();
-  for (set->first(); !set->eof(); set->next())
-    rows[set->fieldText(u"科目"_s)].push_back(
-        {set->field(u"成绩"_s).toDouble(), set->field(u"缺考标志"_s).toBool()});
-  set->close();
+  // The figures of every subject that has grade rows, in one read.
+  QHash<QString, grades::SubjectStats> figures;
+  if (!m_figures)
+    m_figures = new db::Query(dm.mainADOC, u"figures"_s, this);
+  db::Query *q = m_figures;
+  q->close();
+  q->setSQL(kFiguresSql);
+  q->setParam(u"bjmc"_s, Edit1->text());
+  q->setParam(u"sjd"_s, Edit2->text());
+  q->setParam(u"kslx"_s, Edit3->text());
+  q->open();
+  for (q->first(); !q->eof(); q->next()) {
+    grades::Totals totals;
+    totals.sat = int(q->field(1).toLongLong());
+    totals.absent = int(q->field(2).toLongLong());
+    totals.highest = q->field(3).toDouble();
+    totals.lowest = q->field(4).toDouble();
+    totals.sum = q->field(5).toDouble();
+    totals.failing = int(q->field(6).toLongLong());
+    totals.excellent = int(q->field(7).toLongLong());
+    figures.insert(db::Query::displayText(q->field(0)), grades::subjectStats(totals));
+  }
+  q->close();
+  // One row per subject of [课程].
   for (const QString &subject : subjects()) {
-    const grades::SubjectStats s = grades::subjectStats(rows.value(subject), marksOf(subject));
+    const grades::SubjectStats s = figures.value(subject, grades::subjectStats({}));
     dm.change(u"insert into [班级成绩统计表] ([科目],[考试人次],[缺考人次],[最高分],[最低分],"
               u"[平均成绩],[不及格人数],[不及格率],[优秀人数],[优秀率]) values(:km,:ksrc,:qkrc,"
               u":zgf,:zdf,:pjcj,:bjgrs,:bjgl,:yxrs,:yxl)"_s,
@@ -203,9 +234,11 @@ void TxscjtjForm::BitBtn1Click() {
                {u"yxl"_s, s.excellentRate}});
   }
   t.commit();
-  dm.ADODS_cjtj->open();
+}
+
+void TxscjtjForm::showResults() {
+  app::dm().ADODS_cjtj->open();
   setupGrid();
-  ComboBox4Change();
 }
 
 void TxscjtjForm::ComboBox4Change() {
@@ -227,6 +260,7 @@ void TxscjtjForm::ComboBox4Change() {
     m_chart.title =
         u"%1 成绩分段（%2 %3 %4）"_s.arg(subject, Edit1->text(), Edit2->text(), Edit3->text());
     m_chart.bands = grades::bandNames(marks);
+    m_chart.axisTitle = u"成绩段（及格分%1，优秀分%2）"_s.arg(marks.pass).arg(marks.excellent);
     m_chart.counts = grades::bandCounts(scores, marks);
   }
   QChart *old = ChartView1->chart();
@@ -234,14 +268,16 @@ void TxscjtjForm::ComboBox4Change() {
   delete old;
 }
 
-void TxscjtjForm::BitBtn2Click() {
+TbjcjtjreportForm *TxscjtjForm::prepareReport() const {
   auto *report = app::window<TbjcjtjreportForm>();
   report->setLabel(u"QRLabel3"_s, Edit1->text().trimmed());
   report->setLabel(u"QRLabel5"_s, Edit2->text().trimmed());
   report->setLabel(u"QRLabel7"_s, Edit3->text().trimmed());
   report->setChart(m_chart);
-  report->preview();
+  return report;
 }
+
+void TxscjtjForm::BitBtn2Click() { prepareReport()->preview(); }
 
 void TxscjtjForm::BitBtn3Click() {
   TschoolmsDMForm &dm = app::dm();

@@ -9,6 +9,10 @@
 #include <QDialog>
 
 class QChartView;
+namespace db {
+class Query;
+}
+class TbjcjtjreportForm;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +30,16 @@ public:
   // emptied, the result table emptied and shown.
   void prepare();
   void run();
+
+  // The statistics of the class, period and exam type in Edit1 to Edit3,
+  // written to the result table in one transaction (the grid is left
+  // without rows); showResults() shows the table in the grid.
+  void compute();
+  void showResults();
+
+  // The report with the shown class, period and exam type and the chart,
+  // ready to run.
+  TbjcjtjreportForm *prepareReport() const;
 
   // The chart as last drawn (empty before a run).
   const grades::BandChart &chart() const { return m_chart; }
@@ -54,4 +68,5 @@ private:
   void setupGrid();
 
   grades::BandChart m_chart;
+  db::Query *m_figures = nullptr; // the run's one read of the grade rows
 };

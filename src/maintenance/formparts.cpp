@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "platform/db/error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/named.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -15,16 +16,7 @@
 
 namespace maint {
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text) {
-  auto *b = new QPushButton(text, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
-
-} // namespace
+using widgets::button;
 
 PathForm::PathForm(const QString &title, const QString &fieldLabel, const QString &chooseText,
                    const QString &actionText, QWidget *parent)

@@ -4,11 +4,11 @@
 #include "app/guarded.h"
 #include "app/password.h"
 #include "app/schoolmsDM.h"
-#include "browse/formparts.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/passwordedit.h"
 #include "security/czysz.h"
 
@@ -48,9 +48,9 @@ TgzrysingleForm::TgzrysingleForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral(u"操作人员"));
-  Edit1 = browse::parts::edit(this, "Edit1");
-  Edit2 = browse::parts::edit(this, "Edit2");
-  Edit3 = browse::parts::edit(this, "Edit3");
+  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
   widgets::maskWithStars(Edit2);
   widgets::maskWithStars(Edit3);
   auto *grid = new QGridLayout;
@@ -67,11 +67,11 @@ TgzrysingleForm::TgzrysingleForm(QWidget *parent)
     grid->addWidget(label, row, 0, Qt::AlignRight);
     grid->addWidget(field, row++, 1);
   }
-  BitBtn1 = browse::parts::button(this, "BitBtn1", QStringLiteral(u"确定"));
-  BitBtn2 = browse::parts::button(this, "BitBtn2", QStringLiteral(u"取消"));
+  BitBtn1 = widgets::button(this, "BitBtn1", QStringLiteral(u"确定"));
+  BitBtn2 = widgets::button(this, "BitBtn2", QStringLiteral(u"取消"));
   auto *all = new QVBoxLayout(this);
   all->addLayout(grid);
-  all->addWidget(browse::parts::buttonRow(this, {BitBtn1, BitBtn2}));
+  all->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2}));
   all->setSizeConstraint(QLayout::SetFixedSize);
   for (QLineEdit *e : {Edit1, Edit2, Edit3})
     eventFilter(e, nullptr);

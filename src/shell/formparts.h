@@ -1,31 +1,30 @@
 #pragma once
-// The parts the shell's small windows are built from: controls named after
-// their control names, button rows and the common frame of a small dialog.
-#include <QString>
-#include <initializer_list>
+// The frame of the shell's small windows; their controls come from the
+// named-widget helpers of platform/widgets. Enter presses the focused button
+// (in every window of the program); elsewhere only the default one, where
+// the window has one.
+#include "platform/widgets/named.h"
 
-class QBoxLayout;
-class QComboBox;
+#include <QString>
+
 class QDialog;
-class QHBoxLayout;
-class QLabel;
 class QLayout;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace shell {
 
-QLabel *label(QWidget *parent, const char *name, const QString &text);
-// A one-line edit; password edits show "*" for every character.
-QLineEdit *edit(QWidget *parent, const char *name, bool password = false);
-// A drop-down list that accepts no typing.
-QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth = 180);
-// Enter presses the focused button; where no button has the focus, the
-// default button.
-QPushButton *button(QWidget *parent, const char *name, const QString &text, bool isDefault = false);
-// Buttons in a row, centred.
-QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);
+using widgets::buttonRow;
+using widgets::dropDownList;
+using widgets::label;
+inline QLineEdit *edit(QWidget *parent, const char *name, bool password = false) {
+  return widgets::edit(parent, QString::fromLatin1(name), password);
+}
+inline QPushButton *button(QWidget *parent, const char *name, const QString &text,
+                           bool isDefault = false) {
+  return widgets::button(parent, name, text,
+                         isDefault ? widgets::Enter::Default : widgets::Enter::Click);
+}
 // Fields above, buttons below, the window's size fixed to its contents.
 void frameSmallDialog(QDialog *dialog, QLayout *fields, QLayout *buttons);
 

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -218,6 +219,21 @@ private Q_SLOTS:
     env.browser->SpeedButton5Click();
     QCOMPARE(pages, (QStringList{u"来 访 登 记 表"_s, u"访客"_s, u"部门"_s, u"人数"_s, u"王芳"_s,
                                  u"教务处"_s, u"3"_s}));
+  }
+
+  // An engine error in a button's handler ends that handler with the
+  // engine's message; it does not unwind out of the click.
+  void engineErrorInAHandlerIsShown() {
+    VisitEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"drop table [来访]"_s);
+    auto *ok = env.query->findChild<QPushButton *>(u"BitBtn1"_s);
+    ok->click(); // the full kind reopens the list: the table is gone
+    QCOMPARE(env.fixture.dialogs.messages.size(), 1);
+    const auto &m = env.fixture.dialogs.messages.first();
+    QVERIFY2(m.text.contains(u"来访"_s), qPrintable(m.text));
+    QCOMPARE(m.icon, dialogs::Icon::Error);
+    QCOMPARE(m.title, u"禾鸣学校管理系统"_s);
   }
 };
 SCHOOLMS_TEST(TestNewTable)

@@ -4,6 +4,7 @@
 #include "gradeenv.h"
 #include "grades/cjlr.h"
 #include "grades/gradegrid.h"
+#include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
@@ -103,6 +104,22 @@ private Q_SLOTS:
     w->BitBtn3->click();
     QVERIFY(!w->isVisible());
     QVERIFY(!app::dm().ADODS_tmpxscj->isOpen());
+  }
+
+  void scratchRowsBelongToThisConnection() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    roster(env);
+    loaded(env);
+    QCOMPARE(gridRows().size(), 3);
+    // Another seat on the same database sees no scratch copy of this set.
+    db::Connection other;
+    other.setConnectionString(app::ctx().connectionString());
+    other.open();
+    db::Query q(&other, u"other"_s);
+    q.setSQL(u"select * from [临时学生成绩]"_s);
+    q.open();
+    QCOMPARE(q.recordCount(), 0);
   }
 
   void missingChoiceIsRefused_data() {

@@ -144,7 +144,9 @@ private Q_SLOTS:
     // Judged against 60 and 90 without a marks row being made.
     QCOMPARE(app::dm().listValues(u"select [科目] from [及格分优秀分设置]"_s), QStringList());
     // A marks row of the subject counts; the next run shows only its class.
-    env.exec(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values('语文',30,40)"_s);
+    // The first marks row of the subject counts, a later one does not.
+    env.exec(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values('语文',30,40),"
+             u"('数学',10,20),('语文',99,100)"_s);
     runFor(w, u"二班"_s);
     QCOMPARE(resultRows(), (QStringList{u"语文|1|0|40|40|40|0|0.00%|1|100.00%"_s,
                                         u"数学|0|0|0|0|0|0|0.00%|0|0.00%"_s}));
@@ -219,7 +221,7 @@ private Q_SLOTS:
     QCOMPARE(w->ComboBox4->currentText(), u"语文"_s);
     QCOMPARE(w->chart().counts, (QList<int>{1, 1, 1, 0, 2}));
     QCOMPARE(w->chart().bands,
-             (QStringList{u"不及格(<60)"_s, u"60-70"_s, u"70-80"_s, u"80-90"_s, u"优秀(≥90)"_s}));
+             (QStringList{u"60以下"_s, u"60-70"_s, u"70-80"_s, u"80-90"_s, u"90以上"_s}));
     // What the view draws is those counts.
     auto *series = qobject_cast<QBarSeries *>(w->ChartView1->chart()->series().value(0));
     QVERIFY(series);
@@ -249,7 +251,7 @@ private Q_SLOTS:
     const QStringList texts = pages->texts(0);
     for (const QString &t :
          {u"班级成绩统计表"_s, u"班级名称："_s, u"一班"_s, u"时间段："_s, u"2024上"_s,
-          u"考试类型："_s, u"期中"_s, u"不及格人数"_s, u"75.6"_s, u"40.00%"_s, u"优秀(≥90)"_s})
+          u"考试类型："_s, u"期中"_s, u"不及格人数"_s, u"75.6"_s, u"40.00%"_s, u"90以上"_s})
       QVERIFY2(texts.contains(t), qPrintable(t));
     int pictures = 0;
     for (const report::Item &i : pages->pages[0].items)
@@ -257,10 +259,9 @@ private Q_SLOTS:
     QCOMPARE(pictures, 1);
     QVERIFY(!pages->pictures[0].boundingRect().isEmpty());
     // The counts follow the band names, in order.
-    const qsizetype first = texts.indexOf(u"不及格(<60)"_s);
-    QCOMPARE(texts.mid(first, 10),
-             (QStringList{u"不及格(<60)"_s, u"1"_s, u"60-70"_s, u"1"_s, u"70-80"_s, u"1"_s,
-                          u"80-90"_s, u"0"_s, u"优秀(≥90)"_s, u"2"_s}));
+    const qsizetype first = texts.indexOf(u"60以下"_s);
+    QCOMPARE(texts.mid(first, 10), (QStringList{u"60以下"_s, u"1"_s, u"60-70"_s, u"1"_s, u"70-80"_s,
+                                                u"1"_s, u"80-90"_s, u"0"_s, u"90以上"_s, u"2"_s}));
   }
 };
 

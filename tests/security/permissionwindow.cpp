@@ -52,8 +52,16 @@ struct Env : testsupport::AppFixture {
   }
   // The granted function names of an operator, as stored.
   static QStringList granted(const QString &op) {
-    return column(u"select [系统功能名称] from [工作人员操作权限] where [操作人员]='%1' and "
-                  u"[操作权限]<>0 order by [系统功能名称]"_s.arg(op));
+    db::Query q(app::dm().mainADOC, u"q"_s);
+    q.setSQL(u"select [系统功能名称],[操作权限] from [工作人员操作权限] where [操作人员]=:czry "
+             u"order by [系统功能名称]"_s);
+    q.setParam(u"czry"_s, op);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+      if (q.field(1).toBool())
+        out << q.field(0).toString();
+    return out;
   }
   static int rows(const QString &op) {
     return int(
@@ -237,6 +245,9 @@ private Q_SLOTS:
       env.window->DBGrid2CellClick();
       heldBefore = Env::granted(u"一号"_s);
       if (then == u"click"_s) {
+        // Moving with the keyboard shows the same list.
+        env.window->DBGrid1->setCurrentIndex(env.window->DBGrid1->model()->index(1, 0));
+        shownAfter << env.shownFor();
         env.clickOperator(1);
         shownAfter << env.shownFor();
       } else if (then == u"add"_s) {
@@ -248,7 +259,7 @@ private Q_SLOTS:
     QCOMPARE(Env::granted(u"一号"_s), (QStringList{kStaff, u"操作权限"_s}));
     QCOMPARE(Env::granted(u"二号"_s), QStringList{});
     if (then == u"click"_s)
-      QCOMPARE(shownAfter, QStringList{u"二号"_s});
+      QCOMPARE(shownAfter, (QStringList{u"一号"_s, u"二号"_s}));
     if (then == u"add"_s)
       QCOMPARE(shownAfter, QStringList{u"一号"_s}); // the first operator in table order
     // The gate reads what was stored.

@@ -107,6 +107,41 @@ private Q_SLOTS:
     e->hide();
   }
 
+  // Enter walks the fields in their order (the memo takes it as a new line);
+  // the last field hands on to the buttons without saving.
+  void enterWalksTheFields() {
+    StaffEnv env;
+    QVERIFY(env.begin());
+    TygdaForm *e = env.entry;
+    e->show();
+    QApplication::setActiveWindow(e);
+    QVERIFY(QTest::qWaitForWindowActive(e));
+    e->edit(u"Edit1"_s)->setFocus();
+    const QStringList order = {
+        u"Edit1"_s,      u"Edit2"_s,      u"ComboBox1"_s, u"Edit3"_s,     u"ComboBox2"_s,
+        u"ComboBox3"_s,  u"DateEdit1"_s,  u"Edit4"_s,     u"Edit17"_s,    u"ComboBox5"_s,
+        u"ComboBox6"_s,  u"Edit5"_s,      u"Edit6"_s,     u"Edit7"_s,     u"Edit8"_s,
+        u"ComboBox7"_s,  u"Edit9"_s,      u"DateEdit2"_s, u"ComboBox8"_s, u"Edit10"_s,
+        u"Edit11"_s,     u"DateEdit3"_s,  u"Edit12"_s,    u"Edit13"_s,    u"Edit14"_s,
+        u"Edit15"_s,     u"Memo1"_s,      u"Edit16"_s,    u"ComboBox9"_s, u"ComboBox10"_s,
+        u"ComboBox11"_s, u"ComboBox12"_s, u"BitBtn1"_s};
+    QStringList walked;
+    for (int i = 0; i < order.size(); ++i) {
+      QWidget *now = QApplication::focusWidget();
+      walked << (now ? now->objectName() : QString());
+      if (walked.last() == u"Memo1"_s) {
+        QTest::keyClick(now, Qt::Key_Return);
+        QCOMPARE(static_cast<QPlainTextEdit *>(now)->toPlainText(), u"\n"_s);
+        QTest::keyClick(now, Qt::Key_Tab);
+      } else if (i + 1 < order.size()) {
+        QTest::keyClick(now, Qt::Key_Return);
+      }
+    }
+    QCOMPARE(walked, order);
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{}); // nothing saved
+    e->hide();
+  }
+
   void save_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QString>("message");
@@ -177,8 +212,9 @@ private Q_SLOTS:
     QCOMPARE(env.browser->DBGrid1->columnWidth(32), 150);
     if (!stored.isEmpty())
       QCOMPARE(count(u"select count(*) from [员工档案] where [姓名]<>'已有' and "
-                     u"([出生日期] is null)+([毕业日期] is null)+([被聘日期] is null)=%1"_s.arg(
-                         nullDates)),
+                     u"(case when [出生日期] is null then 1 else 0 end)+"
+                     u"(case when [毕业日期] is null then 1 else 0 end)+"
+                     u"(case when [被聘日期] is null then 1 else 0 end)=%1"_s.arg(nullDates)),
                1);
   }
 

@@ -1,7 +1,8 @@
 // mkdb: writes a new database file with the schema and the shipped rows, and
 // optionally a demonstration school.
 //
-//   mkdb [--password P] [--demo] [--students N] [--attendance N] [--seed N] [--keep] <path>
+//   mkdb [--password P] [--demo] [--students N] [--attendance N] [--grade-years N] [--seed N]
+//        [--keep] <path>
 //
 // The file is written under a temporary name beside the target and renamed into
 // place only when complete, so an interrupted run never leaves a half file.
@@ -54,11 +55,16 @@ int main(int argc, char **argv) {
       QStringLiteral("attendance"),
       QStringLiteral("Student attendance rows of the demo (default: twice the students)."),
       QStringLiteral("N"));
+  const QCommandLineOption gradeYears(
+      QStringLiteral("grade-years"),
+      QStringLiteral("School years of grades in the demo, four exams a term (default: the last "
+                     "three exams)."),
+      QStringLiteral("N"));
   const QCommandLineOption seed(
       QStringLiteral("seed"), QStringLiteral("Seed of the demo (default 1)."), QStringLiteral("N"));
   const QCommandLineOption keep(QStringLiteral("keep"),
                                 QStringLiteral("Leave an existing file as it is and succeed."));
-  p.addOptions({password, demo, students, attendance, seed, keep});
+  p.addOptions({password, demo, students, attendance, gradeYears, seed, keep});
   p.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The database file to write."));
   p.process(app);
 
@@ -67,17 +73,21 @@ int main(int argc, char **argv) {
   const QString target = QFileInfo(p.positionalArguments().first()).absoluteFilePath();
 
   mkdb::DemoOptions options;
-  qint64 n = options.students, a = -1, s = options.seed;
+  qint64 n = options.students, a = -1, s = options.seed, g = 0;
   if (!readCount(p, students, 10'000'000, n))
     return fail(QStringLiteral("--students needs a whole number from 0 to 10000000"));
   if (!readCount(p, attendance, 100'000'000, a))
     return fail(QStringLiteral("--attendance needs a whole number from 0 to 100000000"));
+  if (!readCount(p, gradeYears, 50, g))
+    return fail(QStringLiteral("--grade-years needs a whole number from 0 to 50"));
   if (!readCount(p, seed, 0xFFFFFFFFll, s))
     return fail(QStringLiteral("--seed needs a whole number from 0 to 4294967295"));
   options.students = int(n);
   options.attendance = p.isSet(attendance) ? int(a) : -1;
   options.seed = quint32(s);
-  const bool withDemo = p.isSet(demo) || p.isSet(students) || p.isSet(attendance);
+  options.gradeYears = int(g);
+  const bool withDemo =
+      p.isSet(demo) || p.isSet(students) || p.isSet(attendance) || p.isSet(gradeYears);
 
   if (QFileInfo::exists(target)) {
     if (p.isSet(keep))

@@ -27,9 +27,9 @@ SCHOOLMS_SHOT(permissions, 60) {
   if (dm.ADODS_gzry->recordCount() < 2) {
     security::addOperator(QStringLiteral(u"王老师"), QStringLiteral("pw"));
     security::addOperator(QStringLiteral(u"李会计"), QStringLiteral("pw"));
-    dm.change(
-        QStringLiteral(u"update [工作人员操作权限] set [操作权限]=1 where [操作人员]='李会计' "
-                       u"and [系统功能类别] in ('基本信息','档案管理')"));
+    dm.change(QStringLiteral(u"update [工作人员操作权限] set [操作权限]=:yes where "
+                             u"[操作人员]='李会计' and [系统功能类别] in ('基本信息','档案管理')"),
+              {{QStringLiteral("yes"), true}});
   }
   auto *w = app::window<TczszForm>();
   dm.ADODS_gzry->close();

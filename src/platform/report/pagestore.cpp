@@ -106,6 +106,11 @@ void PageStore::paint(QPainter *painter, int page, double s, QPointF origin) con
       painter->translate(to.center());
       painter->scale(k, k);
       painter->translate(-from.center());
+      // Playing a picture maps its resolution onto the device's first.
+      if (const QPaintDevice *d = painter->device()) {
+        const double back = double(pic.logicalDpiX()) / d->logicalDpiX();
+        painter->scale(back, back);
+      }
       painter->drawPicture(0, 0, pic);
       painter->restore();
       current = -1;
