@@ -5,6 +5,7 @@
 #include "browse/entrywindow.h"
 #include "browse/querywindow.h"
 #include "platform/db/query.h"
+#include "platform/ime/ime.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/dateedit.h"
@@ -140,6 +141,34 @@ private Q_SLOTS:
     QCOMPARE(walked, order);
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{}); // nothing saved
     e->hide();
+  }
+
+  // The configured input method comes up in every edit and the résumé of
+  // both windows, the age edit of the query included; not in dates or lists.
+  void inputMethodEdits() {
+    StaffEnv env;
+    env.fixture.context->config().setValue(u"Input"_s, u"五笔"_s);
+    QVERIFY(env.begin());
+    auto bound = [](QWidget *w) {
+      QStringList out;
+      for (QWidget *c : w->findChildren<QWidget *>())
+        if (!ime::boundName(c).isEmpty())
+          out << c->objectName();
+      out.sort();
+      return out;
+    };
+    QStringList entry;
+    for (int i = 1; i <= 17; ++i)
+      entry << u"Edit%1"_s.arg(i);
+    entry << u"Memo1"_s;
+    entry.sort();
+    QCOMPARE(bound(env.entry), entry);
+    QStringList query;
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 14, 15, 18, 19, 20, 21})
+      query << u"Edit%1"_s.arg(i);
+    query.sort();
+    QCOMPARE(bound(env.query), query);
+    QCOMPARE(ime::boundName(env.entry->edit(u"Edit2"_s)), u"五笔"_s);
   }
 
   void save_data() {
