@@ -10,6 +10,9 @@
 //  - compaction ("开始压缩": close, rewrite the file compactly and encrypted,
 //    check the new file, rename it into place, reopen) against SQLite's own
 //    VACUUM of an unencrypted copy of the same database (target <= 1.5);
+//  - refusal of a chosen file that is no database ("恢复" on 1 GB of zeros,
+//    looked at where it lies) against the same refusal of 1 MB of zeros: the
+//    refusal costs the same whatever the file's size (target <= 1.5);
 // and each once more with the files evicted from the page cache before every
 // step (posix_fadvise DONTNEED), as after a cold start of the machine.
 #include "app/application.h"
@@ -73,7 +76,7 @@ struct Program {
   QTemporaryDir dir;
   SilentDialogs silent;
   std::unique_ptr<app::Context> context;
-  QString live, backupFolder, backup, plain, ddTarget;
+  QString live, backupFolder, backup, plain, ddTarget, hugeJunk, smallJunk;
 
   Program() {
     live = dir.filePath(QStringLiteral("data/school.vqd"));
@@ -84,6 +87,14 @@ struct Program {
     ddTarget = backupFolder + QStringLiteral("/dd.vqb");
     plain = dir.filePath(QStringLiteral("plain.db"));
     writePlainCopy();
+    hugeJunk = dir.filePath(QStringLiteral("huge.vqb"));
+    smallJunk = dir.filePath(QStringLiteral("small.vqb"));
+    for (const auto &[path, size] :
+         {std::pair{hugeJunk, qint64(1) << 30}, std::pair{smallJunk, qint64(1) << 20}}) {
+      QFile junk(path);
+      if (!junk.open(QIODevice::WriteOnly) || !junk.resize(size)) // sparse zeros
+        throw db::Error(QStringLiteral("cannot write ") + path);
+    }
     dialogs::install(&silent);
     context = std::make_unique<app::Context>(dir.path());
     app::startup(*context);
@@ -124,6 +135,16 @@ struct Program {
     w->BitBtn1->click();
     expect("恭喜，您已经恢复数据成功！");
   }
+  void pressRestoreOf(const QString &file) {
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(file);
+    w->BitBtn1->click();
+    if (!silent.last.startsWith(QStringLiteral("恢复失败！所选文件不是本系统的数据备份")))
+      throw db::Error(QStringLiteral("unexpected message: ") + silent.last);
+    silent.last.clear();
+  }
+  void refuseHuge() { pressRestoreOf(hugeJunk); }
+  void refuseSmall() { pressRestoreOf(smallJunk); }
   void pressCompact() {
     app::window<TsjysForm>()->BitBtn1->click();
     expect("恭喜，您已经压缩数据成功！");
@@ -184,7 +205,9 @@ int main(int argc, char **argv) {
                           {"backup_dd", &Program::dd, {&Program::live}},
                           {"restore_window", &Program::pressRestore, {&Program::backup}},
                           {"compaction_window", &Program::pressCompact, {&Program::live}},
-                          {"vacuum_unencrypted", &Program::vacuum, {&Program::plain}}};
+                          {"vacuum_unencrypted", &Program::vacuum, {&Program::plain}},
+                          {"refuse_1gb_window", &Program::refuseHuge, {&Program::hugeJunk}},
+                          {"refuse_1mb_window", &Program::refuseSmall, {&Program::smallJunk}}};
     for (const Case &c : cases)
       for (const bool cold : {false, true}) {
         const std::string name = std::string("maintenance/") + c.name + (cold ? "_cold" : "");
@@ -201,6 +224,8 @@ int main(int argc, char **argv) {
           {"restore_vs_dd" + cold, m + "restore_window" + cold, m + "backup_dd" + cold});
       ratios.push_back({"compaction_vs_vacuum" + cold, m + "compaction_window" + cold,
                         m + "vacuum_unencrypted" + cold});
+      ratios.push_back({"refuse_1gb_vs_1mb" + cold, m + "refuse_1gb_window" + cold,
+                        m + "refuse_1mb_window" + cold});
     }
     const bool all = benchsupport::printRatios(collector, ratios);
     return all ? 0 : 1;

@@ -77,7 +77,8 @@ void leaveUnskinned(QWidget *w) {
 }
 
 void Application::showError(const QString &text) {
-  dialogs::message(activeWindow(), text, applicationTitle(), dialogs::Icon::Error);
+  dialogs::message(activeWindow(), db::operatorText(text), applicationTitle(),
+                   dialogs::Icon::Error);
 }
 
 bool guarded(const std::function<void()> &f) {

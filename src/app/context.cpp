@@ -5,10 +5,11 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/files/safefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -90,15 +91,49 @@ void Context::reconnect() {
   c->open();
 }
 
-bool Context::lockDatabase() {
-  if (m_lock && m_lock->isLocked())
-    return true;
-  m_lock = std::make_unique<QLockFile>(lockPath());
-  // No age limit: a lock is stale only when the copy that wrote it is gone.
-  m_lock->setStaleLockTime(0);
-  if (m_lock->tryLock(0))
-    return true;
-  return m_lock->error() != QLockFile::LockFailedError;
+QString Context::lockPath() const {
+  return files::resolvedTarget(databasePath()) + QStringLiteral(".lock");
+}
+
+QString Context::lockDatabase() {
+  if (m_lock && m_lock->isHeld())
+    return {};
+  if (!QFileInfo::exists(databasePath()))
+    return {};
+  m_lock = std::make_unique<files::ExclusiveLock>();
+  QString reason;
+  switch (m_lock->take(lockPath(), &reason)) {
+  case files::ExclusiveLock::Result::Held:
+    return {};
+  case files::ExclusiveLock::Result::Busy:
+    return QStringLiteral(
+        "禾鸣学校管理系统已经在运行，不能再打开一次。\n请使用已经打开的那个窗口。");
+  case files::ExclusiveLock::Result::Failed:
+    break;
+  }
+  const QFileInfo lock(lockPath());
+  return QStringLiteral("禾鸣学校管理系统不能启动：不能在文件夹 %1 中锁定数据库（%2）。\n"
+                        "请让这个文件夹可以写入，或删除其中的 %3 后再启动。")
+      .arg(QDir::toNativeSeparators(lock.absolutePath()), reason, lock.fileName());
+}
+
+void Context::removeLeftovers() {
+  // Beside the database: the temporary copies of restore and its safety
+  // copy, the abandoned restore copy of earlier versions and a half-written
+  // compaction target with its journal.
+  // (A linked database has its own folder, and its link's folder holds the
+  // safety copy.)
+  for (const QString &file : {databasePath(), files::resolvedTarget(databasePath())}) {
+    const QString name = QRegularExpression::escape(QFileInfo(file).fileName());
+    const QString names =
+        files::temporaryNames(name + u'|' + name + QStringLiteral("\\.before-restore|") + name +
+                              QStringLiteral("\\.before-upgrade")) +
+        u'|' + name + QStringLiteral("\\.restore|school1\\.vqd|school1\\.vqd-journal");
+    files::removeLeftovers(QFileInfo(file).absolutePath(), names);
+  }
+  files::removeLeftovers(backupFolder(), files::temporaryNames(QStringLiteral("school\\.vqb")));
+  files::removeLeftovers(m_config.exitBackupFolder(),
+                         files::temporaryNames(QStringLiteral("school[0-9]{6}\\.vqb")));
 }
 
 void Context::destroySplash() {

@@ -12,8 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
-class QLockFile;
 class QWidget;
+
+namespace files {
+class ExclusiveLock;
+}
 class TschoolmsDMForm;
 
 namespace app {
@@ -115,13 +118,22 @@ public:
   // Closes the connection, sets its text and opens it. Throws db::Error.
   void reconnect();
 
-  // One running copy of the program per database: an exclusive lock file
-  // beside it ("data/school.vqd.lock"), held for the run; a lock left by a
-  // copy that no longer runs is taken over. False when another running copy
-  // holds it; true also when no lock file can be made (a missing or
-  // read-only data folder), where the connection reports the problem.
-  bool lockDatabase();
-  QString lockPath() const { return databasePath() + QStringLiteral(".lock"); }
+  // One running copy of the program per database: a kernel lock on the file
+  // "school.vqd.lock" beside the database, held for the run and released by
+  // the system when the process ends, so a lock file left behind, whatever
+  // it holds, never stops a start. Empty when the lock is held (or when the
+  // database file is missing, which the connection then reports); otherwise
+  // the message for the operator: another copy runs, or the lock cannot be
+  // taken (the message names the folder and the reason).
+  QString lockDatabase();
+  QString lockPath() const;
+
+  // Removes what a crash of this program left behind: its temporary files
+  // in the data folder, the backup folder and the exit-backup folder, a
+  // half-written compaction target and an abandoned restore copy. Only the
+  // names this program writes, and only files no running process holds.
+  // Call with the lock held.
+  void removeLeftovers();
 
   // Read from "Input" once at start-up.
   const QString &inputMethodName() const { return m_inputMethodName; }
@@ -148,7 +160,7 @@ private:
   QString m_inputMethodName;
   QString m_currentOperator;
   QWidget *m_splash = nullptr;
-  std::unique_ptr<QLockFile> m_lock;
+  std::unique_ptr<files::ExclusiveLock> m_lock;
 };
 
 // The context of this run.

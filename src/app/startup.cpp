@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 namespace app {
 
@@ -57,7 +59,20 @@ bool upgradeDatabase(Context &c, QString *error) {
   return true;
 }
 
+namespace {
+
+// The process holds the database key in memory: it must never be written
+// out in a core file or be readable by a debugger attached by another user.
+void disableCoreDumps() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+} // namespace
+
 bool startup(Context &c) {
+  disableCoreDumps();
   // An installed program's first start writes the shipped database into the
   // user's data folder.
   QString error;
@@ -77,10 +92,10 @@ bool startup(Context &c) {
 
   // Restore and compaction replace the database file, so two copies of the
   // program must never run on the same one.
-  if (!c.lockDatabase())
-    return startupFailed(
-        c,
-        QStringLiteral("禾鸣学校管理系统已经在运行，不能再打开一次。\n请使用已经打开的那个窗口。"));
+  const QString refused = c.lockDatabase();
+  if (!refused.isEmpty())
+    return startupFailed(c, refused);
+  c.removeLeftovers();
   try {
     c.reconnect();
   } catch (const db::Error &e) {

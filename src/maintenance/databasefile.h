@@ -4,12 +4,33 @@
 #include "platform/files/safefile.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace maint {
 
-// Empty when the file at `path` is a database of this system: it opens with
-// the password, passes the engine's integrity check and holds every table of
-// the schema with its columns. Otherwise the reason, for the operator.
+struct FileCheck {
+  // Empty when the file is accepted; otherwise one line for the operator.
+  QString reason;
+  // The engine's full report when the file is damaged.
+  QStringList detail;
+  bool accepted() const { return reason.isEmpty(); }
+};
+
+// Looks at the file where it lies, read-only, changing nothing: it must be an
+// encrypted database that opens with the password, whose every schema object
+// (table, index, trigger, view) is exactly one of this system's and which
+// passes the engine's integrity check with cell-size checking on. Every table
+// of the system must be there; an index added since the file was written may
+// be missing (the schema upgrade adds it). A file that is no database is refused
+// from its first page, whatever its size. When the integrity check fails and
+// `logFile` is given, the engine's report is appended there and the reason
+// names that file.
+FileCheck checkDatabaseFile(const QString &path, const QString &password,
+                            const QString &logFile = QString());
+// The reason alone.
 QString checkSystemDatabase(const QString &path, const QString &password);
+
+// The log beside the database where refused files' reports go.
+QString checkLogPath(const QString &databasePath);
 
 } // namespace maint

@@ -94,7 +94,7 @@ bool reopenDatabase(QWidget *parent) {
     app::ctx().reconnect();
     return true;
   } catch (const db::Error &e) {
-    dialogs::error(parent, e.message());
+    dialogs::error(parent, db::operatorText(e.message()));
     return false;
   }
 }

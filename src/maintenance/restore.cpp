@@ -1,6 +1,8 @@
 #include "maintenance/restore.h"
 
+#include "app/application.h"
 #include "app/context.h"
+#include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
 #include "platform/dialogs/dialogs.h"
@@ -38,41 +40,38 @@ void TrestoreForm::BitBtn1Click() {
   }
   app::Context &c = app::ctx();
   const QString live = c.databasePath();
-  const QString staged = live + QStringLiteral(".restore");
   const QString unchanged = QStringLiteral("\n当前的数据没有任何改动。");
 
-  // A private copy of the backup beside the live file is checked first: the
-  // live file is replaced only by a complete database of this system that
-  // opens with the configured password.
-  QString error;
-  if (!files::copyFileSafely(file, staged, &error)) {
-    dialogs::error(this, QStringLiteral("恢复失败！%1").arg(error) + unchanged);
-    return;
-  }
-  const QString reason = maint::checkSystemDatabase(staged, c.config().databasePassword());
-  if (!reason.isEmpty()) {
-    QFile::remove(staged);
+  // The chosen file is looked at where it lies, read-only, before anything
+  // is copied: the live file is replaced only by a whole database of this
+  // system that opens with the configured password.
+  const maint::FileCheck check =
+      maint::checkDatabaseFile(file, c.config().databasePassword(), maint::checkLogPath(live));
+  if (!check.accepted()) {
     dialogs::error(this, QStringLiteral("恢复失败！所选文件不是本系统的数据备份，"
-                                        "或已经损坏，或数据库密码不同，不能恢复。\n（%1）")
-                                 .arg(reason) +
+                                        "或已经损坏，或数据库密码不同，不能恢复。（%1）")
+                                 .arg(check.reason) +
                              unchanged);
     return;
   }
 
-  // The live file is kept as a safety copy, then the checked copy is renamed
-  // over it; the connection is reopened whatever happened.
+  // The live file is kept as a safety copy, then the backup is copied over
+  // it (over the file it points to, when it is a link); the connection is
+  // reopened whatever happened.
   c.dm().mainADOC->close();
+  QString error;
   const bool replaced =
       files::copyFileSafely(live, live + QStringLiteral(".before-restore"), &error) &&
-      files::replaceFile(staged, live, &error);
-  if (!replaced)
-    QFile::remove(staged);
+      files::copyFileSafely(file, live, &error);
   const bool reopened = maint::reopenDatabase(this);
   if (!replaced) {
     dialogs::error(this, QStringLiteral("恢复失败！%1").arg(error) + unchanged);
     return;
   }
   if (!reopened)
+    return;
+  // A backup written by an earlier version gets the indexes added since.
+  if (!app::guarded([&] { schema::upgrade(*c.dm().mainADOC); }))
     return;
   dialogs::notice(this, QStringLiteral("恭喜，您已经恢复数据成功！"));
   accept();

@@ -39,7 +39,7 @@ void TsjqlForm::BitBtn1Click() {
   } catch (const db::Error &e) {
     if (progress)
       progress->hide();
-    dialogs::error(this, e.message());
+    dialogs::error(this, db::operatorText(e.message()));
     return;
   }
   if (progress)

@@ -26,40 +26,48 @@ void TsjysForm::BitBtn1Click() {
   if (progress)
     progress->showProgress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
 
-  const QString live = c.databasePath();
+  // The live file may be a link to the database elsewhere: the new file is
+  // written beside the file it points to and renamed over that file.
+  const QString live = files::resolvedTarget(c.databasePath());
   const QString target = QFileInfo(live).absolutePath() + QStringLiteral("/school1.vqd");
   const QString password = c.config().databasePassword();
   // A target left by an earlier failure goes first; the live file is only
   // ever replaced by a complete compacted copy, by rename.
-  bool ok = true;
-  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-    QFile::remove(target);
+  for (const QString &stale : {target, target + QStringLiteral("-journal")})
+    if (QFileInfo::exists(stale) || QFileInfo(stale).isSymLink())
+      QFile::remove(stale);
+  QString refused;
+  bool compacted = true;
   try {
     db::compactDatabase(db::ConnectionText::build(live, password),
                         db::ConnectionText::build(target, password));
   } catch (const db::Error &e) {
     qWarning("Compaction failed: %s", qPrintable(e.message()));
-    ok = false;
+    compacted = false;
   }
-  // The new file must open and hold the whole system before it takes the
-  // place of the live one.
-  if (ok) {
-    const QString reason = maint::checkSystemDatabase(target, password);
-    if (!reason.isEmpty()) {
-      qWarning("Compacted file refused: %s", qPrintable(reason));
-      ok = false;
-    }
+  // The new file must hold exactly this system's schema, whole, before it
+  // takes the place of the live one.
+  if (compacted) {
+    const maint::FileCheck check =
+        maint::checkDatabaseFile(target, password, maint::checkLogPath(live));
+    if (!check.accepted())
+      refused = QStringLiteral("压缩失败！压缩后的文件没有通过检查：%1。").arg(check.reason);
+    else if (!files::replaceFile(target, live, &refused))
+      refused = QStringLiteral("压缩失败！%1").arg(refused);
   }
-  if (ok && !files::replaceFile(target, live))
-    ok = false;
+  const bool ok = compacted && refused.isEmpty();
   if (!ok && QFileInfo(target).isFile())
     QFile::remove(target);
   if (progress)
     progress->hide();
   const bool reopened = maint::reopenDatabase(this);
-  if (!ok) {
+  if (!compacted) {
     dialogs::notice(
         this, QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+    return;
+  }
+  if (!ok) {
+    dialogs::error(this, refused + QStringLiteral("\n当前的数据没有任何改动。"));
     return;
   }
   if (!reopened)

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace shell {
 
@@ -32,16 +36,29 @@ bool exitBackup(const QString &databaseFile, const QString &folder, const Backup
   const QDate today = clock.today();
   // Written beside the target and renamed into place, so the day's earlier
   // copy stays whole until the new one is complete.
-  const bool copied = files::copyFileSafely(databaseFile, dir.filePath(exitBackupName(today)));
+  if (!files::copyFileSafely(databaseFile, dir.filePath(exitBackupName(today))))
+    return false; // the old copies stay while today's is missing
 
-  const QDate limit = today.addDays(-15);
+  // The three newest good copies stay whatever their age: a run of days
+  // without an exit never leaves the folder empty.
   const QFileInfoList files =
       dir.entryInfoList({QStringLiteral("*.vqb")}, QDir::Files | QDir::Hidden | QDir::System);
+  static const QRegularExpression copyName(QStringLiteral("^school[0-9]{6}\\.vqb$"));
+  std::vector<std::pair<QDate, QString>> copies;
+  for (const QFileInfo &fi : files)
+    if (copyName.match(fi.fileName()).hasMatch() && fi.size() > 0)
+      copies.emplace_back(clock.createdUtc(fi), fi.fileName());
+  std::sort(copies.begin(), copies.end(), std::greater<>());
+  QSet<QString> kept;
+  for (size_t i = 0; i < copies.size() && i < 3; ++i)
+    kept.insert(copies[i].second);
+
+  const QDate limit = today.addDays(-15);
   for (const QFileInfo &fi : files) {
-    if (limit > clock.createdUtc(fi))
+    if (!kept.contains(fi.fileName()) && limit > clock.createdUtc(fi))
       QFile::remove(fi.absoluteFilePath());
   }
-  return copied;
+  return true;
 }
 
 } // namespace shell

@@ -75,6 +75,7 @@ TLoginForm::TLoginForm(QWidget *parent)
     move(s->availableGeometry().center() - rect().center());
 
   connect(ComboBox1, &QComboBox::activated, this, &TLoginForm::ComboBox1Change);
+  m_throttle = new shell::SignInThrottle(BitBtn1);
   connect(BitBtn1, &QPushButton::clicked, this, &TLoginForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::BitBtn2Click);
 
@@ -96,9 +97,11 @@ void TLoginForm::ComboBox1Change(int index) {
 }
 
 void TLoginForm::BitBtn1Click() {
+  if (m_throttle->waiting())
+    return;
   if (!shell::acceptSignIn(
           shell::checkOperator(app::dm().ADOQ_findkey, CurrentOperator(), Edit1->text()), this,
-          ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！")))
+          ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！"), *m_throttle))
     return;
   app::ctx().destroySplash();
   hide();

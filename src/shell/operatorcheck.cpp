@@ -8,6 +8,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 
 namespace shell {
 
@@ -33,8 +36,38 @@ OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typ
   return checkOperator(q, name, typed);
 }
 
+SignInThrottle::SignInThrottle(QPushButton *checkButton)
+    : QObject(checkButton), m_button(checkButton), m_timer(new QTimer(this)) {
+  m_timer->setSingleShot(true);
+  m_waiter = [this](int ms, std::function<void()> done) {
+    m_timer->disconnect();
+    connect(m_timer, &QTimer::timeout, this, std::move(done));
+    m_timer->start(ms);
+  };
+}
+
+void SignInThrottle::failed() {
+  ++m_failures;
+  if (m_failures < 3)
+    return;
+  // 1 s after the third, doubling: 1, 2, 4, 8, 16, then 30 s.
+  const int doublings = std::min(m_failures - 3, 5);
+  m_lastWait = std::min(1000 << doublings, 30000);
+  m_waiting = true;
+  m_button->setEnabled(false);
+  m_waiter(m_lastWait, [this] {
+    m_waiting = false;
+    m_button->setEnabled(true);
+  });
+}
+
+void SignInThrottle::succeeded() {
+  m_failures = 0;
+  m_lastWait = 0;
+}
+
 bool acceptSignIn(OperatorCheck result, QWidget *window, QComboBox *list, QLineEdit *password,
-                  const QString &wrongPassword) {
+                  const QString &wrongPassword, SignInThrottle &throttle) {
   switch (result) {
   case OperatorCheck::NoSuchOperator:
     dialogs::error(window, QStringLiteral(u"查无此人！"));
@@ -45,8 +78,10 @@ bool acceptSignIn(OperatorCheck result, QWidget *window, QComboBox *list, QLineE
     dialogs::error(window, wrongPassword);
     password->clear();
     password->setFocus();
+    throttle.failed();
     return false;
   case OperatorCheck::Ok:
+    throttle.succeeded();
     break;
   }
   return true;

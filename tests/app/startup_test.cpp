@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -26,6 +28,16 @@ private Q_SLOTS:
     QCOMPARE(f.context->inputMethodName(), QString());
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(f.context->splash() != nullptr); // up until the first login
+  }
+
+  void noCoreDumps() {
+    // The process holds the database key: start-up turns core dumps off.
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    rlimit core{};
+    QCOMPARE(::getrlimit(RLIMIT_CORE, &core), 0);
+    QCOMPARE(core.rlim_cur, rlim_t(0));
+    QCOMPARE(::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
   }
 
   void failuresEndStartUp_data() {

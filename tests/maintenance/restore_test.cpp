@@ -3,6 +3,7 @@
 // safety copy; the connection is open afterwards in every case.
 #include "app/schoolmsDM.h"
 #include "maintenance/backup.h"
+#include "maintenance/databasefile.h"
 #include "maintenance/restore.h"
 #include "maintsupport.h"
 #include "mkdb/database.h"
@@ -73,20 +74,30 @@ private Q_SLOTS:
   void refusedFileLeavesTheLiveDatabase_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason"); // what the message names, when it names something
     const QString notBackup = QStringLiteral("恢复失败！所选文件不是本系统的数据备份");
-    QTest::newRow("empty name") << "empty" << QStringLiteral("恢复文件名称不能为空！");
+    QTest::newRow("empty name") << "empty" << QStringLiteral("恢复文件名称不能为空！") << "";
     QTest::newRow("default folder still in the field")
-        << "folder" << QStringLiteral("恢复失败！找不到备份文件");
-    QTest::newRow("missing file") << "missing" << QStringLiteral("恢复失败！找不到备份文件");
-    QTest::newRow("not a database") << "text" << notBackup;
-    QTest::newRow("plain SQLite file") << "plain" << notBackup;
-    QTest::newRow("another password") << "password" << notBackup;
-    QTest::newRow("encrypted, but not this system's tables") << "foreign" << notBackup;
-    QTest::newRow("damaged backup") << "damaged" << notBackup;
+        << "folder" << QStringLiteral("恢复失败！找不到备份文件") << "";
+    QTest::newRow("missing file") << "missing" << QStringLiteral("恢复失败！找不到备份文件") << "";
+    QTest::newRow("not a database") << "text" << notBackup << "";
+    QTest::newRow("plain SQLite file") << "plain" << notBackup << "没有加密";
+    QTest::newRow("another password") << "password" << notBackup << "数据库密码不对";
+    QTest::newRow("encrypted, but not this system's tables") << "foreign" << notBackup << "";
+    QTest::newRow("damaged backup") << "damaged" << notBackup << "";
+    // Files made by hand from a good backup (the default key is known).
+    QTest::newRow("a trigger") << "trigger" << notBackup << "触发器 [wipe]";
+    QTest::newRow("a view") << "view" << notBackup << "视图 [v]";
+    QTest::newRow("an extra table") << "table" << notBackup << "表 [extra]";
+    QTest::newRow("an extra index") << "index" << notBackup << "索引 [ix]";
+    QTest::newRow("a table defined otherwise") << "altered" << notBackup << "[班级] 的定义";
+    QTest::newRow("one damaged byte") << "byte" << notBackup << "school-check.log";
+    QTest::newRow("a gigabyte of zeros") << "huge" << notBackup << "";
   }
   void refusedFileLeavesTheLiveDatabase() {
     QFETCH(QString, kind);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
     AppFixture f;
     QVERIFY(f.start());
     QTemporaryDir folder;
@@ -126,6 +137,34 @@ private Q_SLOTS:
       auto c = mainttest::openFile(file, testsupport::defaultPassword());
       c->execute(
           QStringLiteral("create table [班级] ([编号] integer primary key, [班级名称] text)"));
+    } else if (kind == u"trigger" || kind == u"view" || kind == u"table" || kind == u"index" ||
+               kind == u"altered") {
+      QVERIFY(QFile::copy(good, file));
+      const QString sql =
+          kind == u"trigger"
+              ? QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON [班级] BEGIN DELETE FROM "
+                               "[学生档案]; END")
+          : kind == u"view"  ? QStringLiteral("CREATE VIEW v AS SELECT * FROM [班级]")
+          : kind == u"table" ? QStringLiteral("CREATE TABLE extra (x)")
+          : kind == u"index" ? QStringLiteral("CREATE INDEX ix ON [班级]([备注])")
+                             : QStringLiteral("ALTER TABLE [班级] ADD COLUMN [暗门] TEXT");
+      mainttest::openFile(file, testsupport::defaultPassword())->execute(sql);
+    } else if (kind == u"byte") {
+      // Rows enough for pages past the schema; one byte of the last changed.
+      QVERIFY(QFile::copy(good, file));
+      mainttest::openFile(file, testsupport::defaultPassword())
+          ->execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                   "WHERE i<400) INSERT INTO [班级] ([班级名称],[备注]) "
+                                   "SELECT 'x'||i, hex(randomblob(200)) FROM n"));
+      QFile d(file);
+      QVERIFY(d.open(QIODevice::ReadWrite));
+      d.seek(d.size() - 100);
+      const char c = d.peek(1)[0];
+      d.write(QByteArray(1, char(c ^ 0x01)));
+    } else if (kind == u"huge") {
+      QFile h(file);
+      QVERIFY(h.open(QIODevice::WriteOnly));
+      QVERIFY(h.resize(qint64(1) << 30)); // sparse: no disk space used
     } else if (kind == u"damaged") {
       // A good backup with its second half overwritten.
       QVERIFY(QFile::copy(good, file));
@@ -136,12 +175,26 @@ private Q_SLOTS:
       d.write(QByteArray(int(size - size / 2), '\x5a'));
     }
     app::dm().ADODS_bjdj->open();
+    const QString data = f.folder() + QStringLiteral("data");
+    const QStringList entriesBefore = mainttest::entries(data);
     auto *w = app::window<TrestoreForm>();
     w->Edit1->setText(file);
     w->BitBtn1->click();
 
     QCOMPARE(f.dialogs.messages.size(), 1);
     QVERIFY2(f.dialogs.lastText().startsWith(message), qPrintable(f.dialogs.lastText()));
+    QVERIFY2(f.dialogs.lastText().contains(reason), qPrintable(f.dialogs.lastText()));
+    QVERIFY(f.dialogs.lastText().count(u'\n') <= 1); // one or two lines
+    // Nothing was copied beside the live file; a damaged file's report went
+    // to the log there.
+    QStringList after = mainttest::entries(data);
+    if (kind == u"byte" || kind == u"damaged") {
+      QVERIFY(after.removeOne(QStringLiteral("school-check.log")));
+      QFile log(data + QStringLiteral("/school-check.log"));
+      QVERIFY(log.open(QIODevice::ReadOnly));
+      QVERIFY(log.readAll().contains(QFile::encodeName(file)));
+    }
+    QCOMPARE(after, entriesBefore);
     QCOMPARE(f.dialogs.messages.last().icon, dialogs::Icon::Error);
     QCOMPARE(mainttest::fileHash(live), before);
     QVERIFY(!QFile::exists(live + QStringLiteral(".before-restore")));
@@ -151,6 +204,29 @@ private Q_SLOTS:
     QVERIFY(app::dm().ADODS_bjdj->isOpen());
     QCOMPARE(app::dm().listValues(QStringLiteral("select [班级名称] from [班级]")),
              QStringList{QStringLiteral("备份时的班")});
+  }
+
+  void earlierBackupGetsTheIndexesAddedSince() {
+    // A backup from before two indexes existed is accepted, and has them
+    // once it is the live file.
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    const QString backup = makeBackup(f, folder);
+    mainttest::openFile(backup, testsupport::defaultPassword())
+        ->execute(
+            QStringLiteral(u"DROP INDEX [ix_学生成绩_学籍号]; DROP INDEX [ux_学生档案_学籍号]"));
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QCOMPARE(app::dm().listValues(
+                 QStringLiteral(u"select [name] from [sqlite_master] where [name] in "
+                                u"('ix_学生成绩_学籍号','ux_学生档案_学籍号') order by [name]")),
+             (QStringList{QStringLiteral(u"ix_学生成绩_学籍号"),
+                          QStringLiteral(u"ux_学生档案_学籍号")}));
+    QCOMPARE(maint::checkSystemDatabase(f.context->databasePath(), testsupport::defaultPassword()),
+             QString());
   }
 
   void chooseFile() {

@@ -87,6 +87,25 @@ private Q_SLOTS:
     app::dm().change(QStringLiteral("insert into [班级] ([班级名称]) values ('压缩失败后')"));
   }
 
+  void liveFileWithAForeignObjectIsNotSwapped() {
+    // The compacted file carries what the live one holds: a trigger planted
+    // in the live file makes the new file fail its check, and nothing moves.
+    AppFixture f;
+    QVERIFY(f.start());
+    app::dm().mainADOC->execute(QStringLiteral(
+        u"CREATE TRIGGER wipe AFTER INSERT ON [班级] BEGIN DELETE FROM [学生档案]; END"));
+    const QString live = f.context->databasePath();
+    const QByteArray before = mainttest::fileHash(live);
+    app::window<TsjysForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.messages.size(), 1);
+    QVERIFY2(f.dialogs.lastText().startsWith(QStringLiteral("压缩失败！")) &&
+                 f.dialogs.lastText().contains(QStringLiteral("触发器 [wipe]")),
+             qPrintable(f.dialogs.lastText()));
+    QCOMPARE(mainttest::fileHash(live), before);
+    QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("data/school1.vqd")));
+    QVERIFY(app::dm().mainADOC->isOpen());
+  }
+
   void progressWindow() {
     AppFixture f;
     QVERIFY(f.start());

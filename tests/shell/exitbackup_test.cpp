@@ -73,8 +73,13 @@ private Q_SLOTS:
     const QString removed = QStringLiteral("school260304.vqb"); // 16 days ago
     const QString other = QStringLiteral("old.txt");            // not a copy
     const QString upper = QStringLiteral("OLD.VQB");            // any case of the pattern
-    for (const QString &n : {kept, removed, other, upper})
+    // Two recent copies, so that with today's the newest three are recent.
+    const QString recent1 = QStringLiteral("school260319.vqb"),
+                  recent2 = QStringLiteral("school260318.vqb");
+    for (const QString &n : {kept, removed, other, upper, recent1, recent2})
       writeFile(m_folder + u'/' + n, "old");
+    m_created.insert(recent1, m_today.addDays(-1));
+    m_created.insert(recent2, m_today.addDays(-2));
     QDir(m_folder).mkdir(QStringLiteral("folder.vqb"));
     m_created.insert(kept, m_today.addDays(-15));
     m_created.insert(removed, m_today.addDays(-16));
@@ -84,8 +89,25 @@ private Q_SLOTS:
     QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
     QStringList left = QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     left.sort();
-    QCOMPARE(left, (QStringList{QStringLiteral("folder.vqb"), other, kept,
+    QCOMPARE(left, (QStringList{QStringLiteral("folder.vqb"), other, kept, recent2, recent1,
                                 QStringLiteral("school260320.vqb")}));
+  }
+
+  void newestThreeStayWhateverTheirAge() {
+    // Months without an exit: today's copy and the two newest old ones stay.
+    QDir().mkpath(m_folder);
+    const QStringList old{QStringLiteral("school251001.vqb"), QStringLiteral("school251101.vqb"),
+                          QStringLiteral("school251201.vqb")};
+    for (const QString &n : old) {
+      writeFile(m_folder + u'/' + n, "old");
+      m_created.insert(
+          n, QDate::fromString(QStringLiteral("20") + n.mid(6, 6), QStringLiteral("yyyyMMdd")));
+    }
+    writeFile(m_folder + QStringLiteral("/school250901.vqb"), ""); // an empty file is no copy
+    m_created.insert(QStringLiteral("school250901.vqb"), QDate(2025, 12, 31));
+    QVERIFY(shell::exitBackup(m_db, m_folder, clock()));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files, QDir::Name),
+             (QStringList{old[1], old[2], QStringLiteral("school260320.vqb")}));
   }
 
   void failuresAreSilent() {
@@ -94,15 +116,21 @@ private Q_SLOTS:
     writeFile(blocker, "a file");
     QVERIFY(!shell::exitBackup(m_db, blocker + QStringLiteral("/hmbak"), clock()));
     QCOMPARE(readFile(blocker), QByteArray("a file"));
-    // A missing database: no copy, yesterday's copy stays whole, old ones still go.
+    // A missing database: no copy; today's earlier copy stays whole, and so
+    // do the old ones, since no new copy took their place.
     QDir().mkpath(m_folder);
     writeFile(m_folder + QStringLiteral("/school260320.vqb"), "earlier today");
-    writeFile(m_folder + QStringLiteral("/school250101.vqb"), "old");
-    m_created.insert(QStringLiteral("school250101.vqb"), QDate(2025, 1, 1));
+    // Old copies beyond the three newest, which a successful exit would remove.
+    QStringList old;
+    for (int day = 1; day <= 4; ++day) {
+      old << QStringLiteral("school25010%1.vqb").arg(day);
+      writeFile(m_folder + u'/' + old.last(), "old");
+      m_created.insert(old.last(), QDate(2025, 1, day));
+    }
     QVERIFY(!shell::exitBackup(m_dir.filePath(QStringLiteral("missing.vqd")), m_folder, clock()));
     QCOMPARE(readFile(m_folder + QStringLiteral("/school260320.vqb")), QByteArray("earlier today"));
-    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
-             QStringList{QStringLiteral("school260320.vqb")});
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             old + QStringList{QStringLiteral("school260320.vqb")});
   }
 
   void systemClockReadsTheFile() {

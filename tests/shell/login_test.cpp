@@ -5,6 +5,7 @@
 #include "shell/changemm.h"
 #include "shell/login.h"
 #include "shell/main.h"
+#include "shell/operatorcheck.h"
 #include "shell/relogin.h"
 
 #include <QApplication>
@@ -428,6 +429,89 @@ private Q_SLOTS:
     QVERIFY(f.dialogs.messages.isEmpty());
     QVERIFY(w->isVisible()); // swallowed: no button pressed
     w->hide();
+  }
+
+  // Guessing is slowed down in both windows that let an operator in.
+  void wrongPasswordsWait_data() {
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("login") << false;
+    QTest::newRow("shift change") << true;
+  }
+  void wrongPasswordsWait() {
+    QFETCH(bool, shift);
+    Started f;
+    auto *login = app::window<TLoginForm>();
+    auto *relogin = app::window<TreloginForm>();
+    if (shift)
+      relogin->prepare();
+    QPushButton *button = shift ? relogin->BitBtn1 : login->BitBtn1;
+    QLineEdit *edit = shift ? relogin->Edit1 : login->Edit1;
+    shell::SignInThrottle &throttle = shift ? relogin->throttle() : login->throttle();
+    QList<int> waits;
+    std::function<void()> endWait;
+    throttle.setWaiter([&](int ms, std::function<void()> done) {
+      waits << ms;
+      endWait = std::move(done);
+    });
+    auto attempt = [&](const QString &typed) {
+      QVERIFY(button->isEnabled());
+      edit->setText(typed);
+      button->click();
+    };
+    const QString wrong = shift ? kWrongShift : kWrongLogin;
+    attempt(QStringLiteral("1"));
+    attempt(QStringLiteral("2"));
+    QVERIFY(waits.isEmpty());
+    QVERIFY(button->isEnabled());
+    const QList<int> expected{1000, 2000, 4000, 8000, 16000, 30000, 30000};
+    for (int i = 0; i < expected.size(); ++i) {
+      f.dialogs.clear();
+      attempt(QStringLiteral("wrong"));
+      QCOMPARE(f.dialogs.texts(), QStringList{wrong});
+      QCOMPARE(waits.size(), i + 1);
+      QCOMPARE(waits.last(), expected[i]);
+      // While it waits, even the right password typed with Enter checks nothing.
+      QVERIFY(!button->isEnabled());
+      f.dialogs.clear();
+      edit->setText(QStringLiteral("9742"));
+      QTest::keyClick(edit, Qt::Key_Return);
+      QVERIFY(f.dialogs.messages.isEmpty());
+      if (shift)
+        QVERIFY(relogin->result() != QDialog::Accepted);
+      else
+        QVERIFY(app::ctx().splash()); // still not logged in
+      endWait();
+    }
+    // After the wait the right password works.
+    f.dialogs.clear();
+    attempt(QStringLiteral("9742"));
+    QVERIFY(f.dialogs.messages.isEmpty());
+    if (shift)
+      QCOMPARE(relogin->result(), int(QDialog::Accepted));
+    else
+      QVERIFY(!app::ctx().splash()); // logged in
+    if (auto *main = app::window<TmainForm>())
+      main->hide();
+  }
+
+  void waitRunsOnATimer() {
+    // The real wait: the window keeps working while the button is disabled.
+    Started f;
+    auto *login = app::window<TLoginForm>();
+    for (int i = 0; i < 3; ++i) {
+      login->Edit1->setText(QStringLiteral("wrong"));
+      login->BitBtn1->click();
+    }
+    QCOMPARE(f.dialogs.texts(), QStringList(3, kWrongLogin));
+    QCOMPARE(login->throttle().lastWait(), 1000);
+    QVERIFY(!login->BitBtn1->isEnabled());
+    QTest::qWait(100);
+    QVERIFY(!login->BitBtn1->isEnabled());
+    QVERIFY(QTest::qWaitFor([&] { return login->BitBtn1->isEnabled(); }, 3000));
+    login->Edit1->setText(QStringLiteral("9742"));
+    login->BitBtn1->click();
+    QVERIFY(!app::ctx().splash());
+    app::window<TmainForm>()->hide();
   }
 };
 

@@ -15,4 +15,11 @@ private:
   QString m_message;
 };
 
+// The engine's message as the operator reads it: the common failures (disk
+// full, read-only file, file locked, not a database, unreadable or damaged
+// file) said in Chinese, followed by the engine's own text in brackets;
+// other texts (and texts that already say more than the engine's message)
+// unchanged.
+QString operatorText(const QString &engineText);
+
 } // namespace db

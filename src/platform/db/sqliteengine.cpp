@@ -2,12 +2,14 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/files/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
 #include <vector>
@@ -116,11 +118,15 @@ constexpr int kOldPageSize = 1024;
 // of the engine's own besides its 4 KB).
 constexpr const char *kCacheSize = "PRAGMA cache_size=-16384;";
 
+} // namespace
+
+SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
+
 // Finds the page size a keyed file was written with and reads its schema
 // with it (which also proves the key). A file whose size is no multiple of
 // 4 KB has 1 KB pages; an empty or new file gets 4 KB pages. The key is
 // derived only once, so a second size costs one page read.
-int usePageSize(sqlite3 *h, qint64 fileSize) {
+int SqliteEngine::usePageSize(sqlite3 *h, qint64 fileSize) {
   std::vector<int> sizes;
   if (fileSize % kPageSize != 0)
     sizes = {kOldPageSize};
@@ -138,10 +144,6 @@ int usePageSize(sqlite3 *h, qint64 fileSize) {
   }
   return rc;
 }
-
-} // namespace
-
-SqliteEngine::SqliteEngine(sqlite3 *handle) : m_db(handle) {}
 
 SqliteEngine::~SqliteEngine() { close(); }
 
@@ -510,10 +512,27 @@ void SqliteEngine::rollbackToSavepoint(const QString &name) {
 
 // --- the file itself ----------------------------------------------------------
 
+namespace {
+
+// Creates an empty file readable by its owner only; the engine then writes
+// the database into it (and gives its journal the same mode).
+void createPrivateFile(const QString &path) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    throw Error(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)) + QStringLiteral(": ") +
+                QDir::toNativeSeparators(path) + QStringLiteral(" (") +
+                files::describeErrno(errno) + u')');
+  ::close(fd);
+}
+
+} // namespace
+
 void Connection::createFile(const QString &path, const QString &password) {
   if (QFileInfo::exists(path))
     throw Error(QStringLiteral("File already exists: ") + QDir::toNativeSeparators(path));
   QDir().mkpath(QFileInfo(path).absolutePath());
+  createPrivateFile(path);
   sqlite3 *h = SqliteEngine::openHandle(path, password, true);
   sqlite3_close(h);
 }
@@ -539,6 +558,12 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     throw Error(QStringLiteral("Database already exists: ") +
                 QDir::toNativeSeparators(dst.dataSource));
   sqlite3 *h = SqliteEngine::openHandle(src.dataSource, src.password, false);
+  try {
+    createPrivateFile(dst.dataSource);
+  } catch (const Error &) {
+    sqlite3_close(h);
+    throw;
+  }
   auto fail = [&](const QString &msg) {
     sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
     sqlite3_close(h);
@@ -580,12 +605,13 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
-  sqlite3_close(h);
-  // Make sure the new file is complete on disk before anyone swaps it in.
-  QFile f(dst.dataSource);
-  if (f.open(QIODevice::ReadWrite)) {
-    f.flush();
-    ::fsync(f.handle());
+  rc = sqlite3_close(h);
+  h = nullptr;
+  // The new file must be complete on disk before anyone swaps it in.
+  QString error;
+  if (rc != SQLITE_OK || !files::syncFile(dst.dataSource, &error)) {
+    QFile::remove(dst.dataSource);
+    throw Error(rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(rc)) : error);
   }
 }
 

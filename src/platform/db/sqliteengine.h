@@ -20,6 +20,10 @@ public:
   // engine's message when the file is missing, is not a database, or the key
   // is wrong.
   static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
+  // On a keyed handle of a file of fileSize bytes: finds the page size the
+  // file was written with and reads its schema with it. The engine's result
+  // code (SQLITE_NOTADB for no database or a wrong key).
+  static int usePageSize(sqlite3 *h, qint64 fileSize);
 
   sqlite3 *handle() const { return m_db; }
 
