@@ -45,6 +45,7 @@
 #include "events/lists.h"
 #include "grades/functions.h"
 #include "staff/lists.h"
+#include "students/lists.h"
 
 namespace app {
 
@@ -103,7 +104,9 @@ void WindowRegistry::createAll() {
   add(new TQuonPreview);
   // The staff file: TygdaForm, TygdacxForm and TygdareportForm.
   staff::registerWindows(*this);
-  // 22 TxsdacxForm (students/xsdacx.h)
+  // The student file: the archive window, the basic information, the
+  // query, the report, the batch operations and the photo.
+  students::registerWindows(*this);
   // The event records: changes and attendance of staff and students.
   events::registerWindows(*this);
   // 35 TygpxForm (events/ygpx.h)
@@ -144,17 +147,12 @@ void WindowRegistry::createAll() {
   add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
-  // 77 TxsdareportForm (students/xsdareport.h)
   // 78 TxsbmForm (events/xsbm.h)
   // 79 TzcfyForm (events/zcfy.h)
   // 80 TxsbmreportForm (events/xsbmreport.h)
   // 81 TzcfyreportForm (events/zcfyreport.h)
   // 82 TxsbmcxForm (events/xsbmcx.h)
   // 83 TzcfycxForm (events/zcfycx.h)
-  // 84 TxsdaxxForm (students/xsdaxx.h)
-  // 85 TxsjbxxForm (students/xsjbxx.h)
-  // 86 TplczForm (students/plcz.h)
-  // 87 TphotoForm (students/photo.h)
   add(new TsrfForm);
 
   // What each granted function of the main window does.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextEdit>
 
 namespace browse {
@@ -23,6 +24,8 @@ QString controlText(const QWidget *control) {
     return m->toPlainText();
   if (auto *t = qobject_cast<const QTextEdit *>(control))
     return t->toPlainText();
+  if (auto *n = qobject_cast<const QSpinBox *>(control))
+    return QString::number(n->value());
   return {};
 }
 
@@ -38,6 +41,8 @@ void setControlText(QWidget *control, const QString &text) {
     m->setPlainText(text);
   } else if (auto *t = qobject_cast<QTextEdit *>(control)) {
     t->setPlainText(text);
+  } else if (auto *n = qobject_cast<QSpinBox *>(control)) {
+    n->setValue(text.toInt());
   }
 }
 

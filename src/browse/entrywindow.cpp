@@ -156,14 +156,13 @@ bool EntryWindow::collectParams(Params &params) {
       params.push_back({f.param, v});
     }
   if (!addMode)
-    params.push_back({QStringLiteral("bh"), qint64(editKey)});
+    params.push_back({list().keyParam, keyValue()});
   return true;
 }
 
 void EntryWindow::reopenList() {
   list().bound()->open();
-  if (auto *browser = app::window<TbjdjForm>())
-    browser->SetupBrowseGrid(list().widths);
+  list().setUpShownGrid();
 }
 
 void EntryWindow::BitBtn1Click() {
@@ -189,7 +188,8 @@ void EntryWindow::BitBtn1Click() {
     app::dm().change(addMode ? list().insertSql() : list().updateSql(), params);
   } catch (const db::Error &e) {
     reopenList();
-    app::Application::showError(e.message());
+    if (!reportFailure(e.message()))
+      app::Application::showError(e.message());
     return;
   }
   // 7. The list again, under the filter in force.

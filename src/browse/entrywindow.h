@@ -45,6 +45,11 @@ protected:
   virtual bool fieldValue(const Field &field, QVariant &value);
   // After the statement ran and the list was reopened.
   virtual void saved() {}
+  // The key of the row Modify updates (the list's key parameter).
+  virtual QVariant keyValue() const { return qint64(editKey); }
+  // A failed statement: true when the window has reported it in its own
+  // terms, else the engine's message is shown.
+  virtual bool reportFailure(const QString &) { return false; }
 
 private:
   void buildLookups();

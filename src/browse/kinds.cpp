@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace browse {
 
@@ -121,6 +122,22 @@ public:
     c->addItems(f.items);
     c->setCurrentIndex(-1);
     return c;
+  }
+};
+
+class SpinKind : public FieldKind {
+public:
+  QWidget *create(QWidget *parent, const Field &f) const override {
+    auto *n = named(new QSpinBox(parent), f.control);
+    n->setRange(0, 9999);
+    return n;
+  }
+  void show(QWidget *c, const QVariant &v) const override {
+    static_cast<QSpinBox *>(c)->setValue(v.toInt());
+  }
+  bool read(const QWidget *c, QVariant &value) const override {
+    value = qint64(static_cast<const QSpinBox *>(c)->value());
+    return true;
   }
 };
 
@@ -244,9 +261,12 @@ const FieldKind &fieldKind(Kind kind) {
   static const DateKind date;
   static const PickKind pick;
   static const BoolKind boolean;
+  static const SpinKind spin;
   switch (kind) {
   case Kind::Memo:
     return memo;
+  case Kind::Spin:
+    return spin;
   case Kind::Integer:
     return integer;
   case Kind::Decimal:

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "browse/bjdj.h"
 #include "browse/entrywindow.h"
 #include "browse/kinds.h"
 #include "browse/querywindow.h"
@@ -94,7 +95,7 @@ Field &ListTable::field(const QString &column, const QString &control, const QSt
     f.kind = starts("ComboBox") ? Kind::Pick : starts("Memo") ? Kind::Memo : Kind::Text;
     break;
   case schema::Kind::Integer:
-    f.kind = Kind::Integer;
+    f.kind = starts("RxSpinEdit") ? Kind::Spin : Kind::Integer;
     break;
   case schema::Kind::Number:
     f.kind = Kind::Decimal;
@@ -111,6 +112,7 @@ Field &ListTable::field(const QString &column, const QString &control, const QSt
   const bool control_fits = f.kind == Kind::Date                           ? starts("DateEdit")
                             : f.kind == Kind::Bool                         ? starts("CheckBox")
                             : f.kind == Kind::Pick || f.kind == Kind::Memo ? true
+                            : f.kind == Kind::Spin                         ? true
                                                                            : starts("Edit");
   if (!control_fits)
     badDeclaration(*this, QStringLiteral("[%1] cannot be entered in %2").arg(column, control));
@@ -163,9 +165,10 @@ QString ListTable::updateSql() const {
   QStringList sets;
   for (const schema::Column &c : table.columns)
     for (const Field &f : fields)
-      if (f.column == c.name)
+      if (f.column == c.name && f.column != keyColumn)
         sets << u'[' + f.column + QStringLiteral("]=:") + f.param;
-  return QStringLiteral("update [%1] set %2 where [编号]=:bh").arg(table.name, sets.join(u','));
+  return QStringLiteral("update [%1] set %2 where [%3]=:%4")
+      .arg(table.name, sets.join(u','), keyColumn, keyParam);
 }
 
 const Field *ListTable::fieldFor(const QString &control) const {
@@ -190,6 +193,13 @@ QStringList ListTable::emptiedAfterAddControls() const {
 }
 
 db::Query *ListTable::bound() const { return app::dm().*dataset; }
+
+void ListTable::setUpShownGrid() const {
+  if (setUpGrid)
+    setUpGrid();
+  else if (auto *browser = app::window<TbjdjForm>())
+    browser->SetupBrowseGrid(widths);
+}
 EntryWindow *ListTable::entry() const { return m_entry; }
 QueryWindow *ListTable::query() const { return m_query; }
 TreportForm *ListTable::reportForm() const { return m_report; }

@@ -67,6 +67,7 @@ enum class Kind {
   Date,    // date edit "yyyy-mm-dd"; empty saves as NULL
   Pick,    // pick-only combo box: the entry equal to the value (case ignored)
   Bool,    // check box
+  Spin,    // whole number in a spin field (an "RxSpinEdit…"); saved as shown
 };
 
 // One column of the table as the entry window shows, reads and saves it.
@@ -155,6 +156,14 @@ public:
   schema::Table table;
   // Widths of grid columns 1, 2, ... (column 0, the key, is hidden).
   QList<int> widths;
+  // The key Modify updates by: [编号] (the browse window's editKey) unless the
+  // table is keyed by an entered column, which the update then leaves alone.
+  QString keyColumn = QStringLiteral(u"编号"), keyParam = QStringLiteral("bh");
+  // A table shown in a window of its own instead of the browse window: what
+  // its function opens, and the set-up of that window's grid after the entry
+  // and query windows reopened the list (default: the browse window's).
+  std::function<void()> open;
+  std::function<void()> setUpGrid;
 
   // The entry window.
   QString entryCaption;
@@ -193,7 +202,7 @@ public:
 
   // Derived.
   QString insertSql() const;
-  QString updateSql() const; // ends in "where [编号]=:bh"
+  QString updateSql() const; // ends in "where [编号]=:bh" (the key column)
   const Field *fieldFor(const QString &control) const;
   QString message() const;
   QStringList emptiedAfterAddControls() const;
@@ -201,6 +210,8 @@ public:
 
   // This run.
   db::Query *bound() const;
+  // The grid showing the list set up again after it was reopened.
+  void setUpShownGrid() const;
   EntryWindow *entry() const;
   QueryWindow *query() const;
   // The report form of the run; a table registered without a report class

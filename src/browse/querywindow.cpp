@@ -101,8 +101,7 @@ void QueryWindow::BitBtn1Click() {
   }
   if (full) {
     ds->open();
-    if (auto *browser = app::window<TbjdjForm>())
-      browser->SetupBrowseGrid(list().widths);
+    list().setUpShownGrid();
   }
   close();
 }

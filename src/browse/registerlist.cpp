@@ -45,6 +45,10 @@ void registerListWindows(app::WindowRegistry &registry, ListTable &list, EntryWi
   bindEdits(query, queryEdits(list, query));
   if (!list.print)
     list.print = [&list] { list.printReport(); };
+  if (list.open) {
+    registry.setFunction(list.function, list.open);
+    return;
+  }
   registry.setFunction(list.function, [&list] { openList(list); });
   registry.get<TbjdjForm>()->addList(&list);
 }

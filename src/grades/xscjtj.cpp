@@ -132,7 +132,10 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
   grades::connectGuarded(BitBtn3, this, &TxscjtjForm::BitBtn3Click);
   connect(ComboBox4, &QComboBox::currentIndexChanged, this,
           [this] { app::guarded([this] { ComboBox4Change(); }); });
+  // The view made a chart of its own, which setChart gives back to us.
+  QChart *own = ChartView1->chart();
   ChartView1->setChart(grades::makeChart({}));
+  delete own;
 }
 
 void TxscjtjForm::prepare() {

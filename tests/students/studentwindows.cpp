@@ -1,0 +1,258 @@
+// The student file through its real windows: the unique student number on
+// add and modify, the photo path of a missing file, the quick find, the
+// detail query, and the batch operations (counts, defaults, all or nothing).
+#include "app/schoolmsDM.h"
+#include "browse/controls.h"
+#include "platform/db/query.h"
+#include "platform/widgets/combobox.h"
+#include "students/lists.h"
+#include "students/plcz.h"
+#include "students/xsdacx.h"
+#include "students/xsdaxx.h"
+#include "students/xsjbxx.h"
+#include "support/listenv.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+using testsupport::ListEnv;
+
+namespace {
+
+struct StudentEnv : ListEnv {
+  TxsdaxxForm *archive = nullptr;
+  bool begin() {
+    if (!start())
+      return false;
+    exec(u"insert into [班级] ([班级名称]) values('一班'),('二班')"_s);
+    exec(u"insert into [学生档案] ([学籍号],[姓名],[当前状态],[所在班级],[年龄],[年段]) values"
+         u"('S1','张三','在校','一班',10,2020),('S2','李四','离校','一班',11,2021),"
+         u"('S3','王五','在校','二班',12,2022),('S4','O''Neil','在校','二班',NULL,2022)"_s);
+    archive = app::window<TxsdaxxForm>();
+    // The archive opens modally; the scripted dialogs return at once.
+    open(u"学生档案基本信息"_s);
+    return archive && app::dm().ADODS_xsda->isOpen();
+  }
+  static QStringList column(const QString &sql) { return app::dm().listValues(sql); }
+  static QStringList shownNumbers() {
+    QStringList out;
+    db::Query *ds = app::dm().ADODS_xsda;
+    for (ds->first(); !ds->eof(); ds->next())
+      out << ds->field(u"学籍号"_s).toString();
+    return out;
+  }
+};
+
+} // namespace
+
+class TestStudentWindows : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void studentNumber_data() {
+    QTest::addColumn<bool>("add");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("new") << true << u"S9"_s << u"学生档案录入成功！"_s << 5;
+    QTest::newRow("duplicate") << true << u"S1"_s << u"重复的学籍号！"_s << 4;
+    QTest::newRow("duplicate after trimming") << true << u"  s1 "_s << u"重复的学籍号！"_s << 4;
+    QTest::newRow("blank") << true << u"   "_s << u"学籍号不能为空！"_s << 4;
+    QTest::newRow("modify keeps its own") << false << u"S1"_s << QString() << 4;
+  }
+  void studentNumber() {
+    QFETCH(bool, add);
+    QFETCH(QString, number);
+    QFETCH(QString, message);
+    QFETCH(int, rows);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *w = app::window<TxsjbxxForm>();
+    if (add) {
+      env.archive->SpeedButton1->click();
+      QVERIFY(w->edit(u"Edit1"_s)->isEnabled());
+      QCOMPARE(browse::controlText(w->control(u"RxSpinEdit1"_s)),
+               QString::number(QDate::currentDate().year()));
+      ListEnv::type(w, u"Edit1="_s + number);
+      ListEnv::type(w, u"Edit2=新生"_s);
+    } else {
+      app::dm().ADODS_xsda->first();
+      env.archive->SpeedButton2->click();
+      QVERIFY(!w->edit(u"Edit1"_s)->isEnabled());
+      QCOMPARE(w->edit(u"Edit1"_s)->text(), number);
+      ListEnv::type(w, u"Edit2=张三丰"_s);
+    }
+    env.fixture.dialogs.clear();
+    w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), message);
+    QCOMPARE(StudentEnv::column(u"select [学籍号] from [学生档案]"_s).size(), rows);
+    if (!add)
+      QCOMPARE(StudentEnv::column(u"select [姓名] from [学生档案] where [学籍号]='S1'"_s),
+               QStringList{u"张三丰"_s});
+  }
+
+  // The unique index is the last guard: a number that another computer wrote
+  // with other case reaches the insert, whose refusal reads as the check's.
+  void uniqueIndexReadsAsDuplicate() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton1->click();
+    ListEnv::type(w, u"Edit1=S5"_s);
+    ListEnv::type(w, u"Edit2=新生"_s);
+    // Written after the window's check would have run.
+    env.exec(u"CREATE TRIGGER [late] BEFORE INSERT ON [学生档案] WHEN NEW.[学籍号]='S5' "
+             u"BEGIN INSERT INTO [学生档案] ([学籍号],[姓名]) VALUES ('S5','别人'); END"_s);
+    env.fixture.dialogs.clear();
+    w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"重复的学籍号！"_s});
+    // The failed statement takes its trigger's row with it: nothing is written.
+    QVERIFY(StudentEnv::column(u"select [姓名] from [学生档案] where [学籍号]='S5'"_s).isEmpty());
+  }
+
+  void missingPhotoKeepsItsPath() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString gone = u"/nonexistent/photos/S1.jpg"_s;
+    env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(gone));
+    env.archive->BitBtn1Click(); // the list again, with the path
+    app::dm().ADODS_xsda->close();
+    app::dm().ADODS_xsda->open();
+    app::dm().ADODS_xsda->first();
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton2->click();
+    QCOMPARE(w->PhotoPath, gone);
+    QVERIFY(w->Image1->pixmap().isNull());
+    env.fixture.dialogs.clear();
+    w->N2Click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"该学生照片不存在！"_s);
+    w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S1'"_s),
+             QStringList{gone});
+  }
+
+  void quickFind_data() {
+    QTest::addColumn<QString>("klass");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("every student")
+        << u"所有班级"_s << u""_s << QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S4"_s};
+    QTest::newRow("a class") << u"一班"_s << u"  "_s << QStringList{u"S1"_s, u"S2"_s};
+    QTest::newRow("a quote") << u"所有班级"_s << u"O'N"_s << QStringList{u"S4"_s};
+    QTest::newRow("a lone character") << u"二班"_s << u"王"_s << QStringList{u"S3"_s};
+    QTest::newRow("class and name apart") << u"一班"_s << u"王"_s << QStringList{};
+  }
+  void quickFind() {
+    QFETCH(QString, klass);
+    QFETCH(QString, name);
+    QFETCH(QStringList, shown);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    ListEnv::type(env.archive, u"ComboBox1="_s + klass);
+    env.archive->Edit1->setText(name);
+    env.archive->BitBtn1->click();
+    QCOMPARE(StudentEnv::shownNumbers(), shown);
+    // Closing drops the filter: the next opening shows everyone.
+    env.archive->SpeedButton8->click();
+    env.open(u"学生档案基本信息"_s);
+    QCOMPARE(StudentEnv::shownNumbers().size(), 4);
+  }
+
+  void queryByKind_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("status and class")
+        << QStringList{u"ComboBox2=在校"_s, u"ComboBox6=一班"_s} << QStringList{u"S1"_s};
+    QTest::newRow("cohort") << QStringList{u"Edit14=2022"_s} << QStringList{u"S3"_s, u"S4"_s};
+    QTest::newRow("fuzzy number") << QStringList{u"Edit1=3"_s} << QStringList{u"S3"_s};
+    QTest::newRow("age greater") << QStringList{u"Edit7=10"_s, u"RadioButton1=on"_s}
+                                 << QStringList{u"S2"_s, u"S3"_s};
+  }
+  void queryByKind() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, shown);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *q = app::window<TxsdacxForm>();
+    env.archive->SpeedButton5->click();
+    for (const QString &t : typed)
+      ListEnv::type(q, t);
+    q->BitBtn1Click();
+    QCOMPARE(StudentEnv::shownNumbers(), shown);
+  }
+
+  void batchDefaultsAndCounts() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *b = app::window<TplczForm>();
+    env.archive->SpeedButton4->click();
+    QCOMPARE(b->RxSpinEdit1->value(), QDate::currentDate().year() - 3);
+    QCOMPARE(b->Edit1->text(), u"1"_s);
+    QCOMPARE(b->ComboBox1->currentIndex(), -1);
+    // Rename 一班 to 二班, then raise the ages of 二班: the moved students too.
+    b->CheckBox1->setChecked(true);
+    ListEnv::type(b, u"ComboBox1=一班"_s);
+    ListEnv::type(b, u"ComboBox2=二班"_s);
+    b->CheckBox3->setChecked(true);
+    ListEnv::type(b, u"ComboBox5=二班"_s);
+    b->Edit1->setText(u"-1"_s);
+    env.fixture.dialogs.clear();
+    b->BitBtn1->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"批量更改操作成功！共更改 6 人次。"_s);
+    QCOMPARE(StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s),
+             (QStringList{u"9"_s, u"10"_s, u"11"_s, QString()}));
+    // Deleting the leavers: one student, nothing else.
+    env.archive->SpeedButton4->click();
+    b->CheckBox7->setChecked(true);
+    b->BitBtn2->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"批量删除操作成功！共删除 1 名学生。"_s);
+    QCOMPARE(StudentEnv::shownNumbers(), (QStringList{u"S1"_s, u"S3"_s, u"S4"_s}));
+  }
+
+  void batchMissingClassChangesNothing() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *b = app::window<TplczForm>();
+    env.archive->SpeedButton4->click();
+    b->CheckBox5->setChecked(true);
+    b->BitBtn2->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"删除班级名称不能为空！"_s);
+    QCOMPARE(StudentEnv::column(u"select [学籍号] from [学生档案]"_s).size(), 4);
+  }
+
+  // A failure in the middle of a run leaves every student as they were.
+  void batchIsAllOrNothing() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    for (int i = 0; i < 200; ++i)
+      env.exec(
+          u"insert into [学生档案] ([学籍号],[姓名],[所在班级],[年龄]) values('T%1','生%1','三班',%1)"_s
+              .arg(i, 3, 10, QChar(u'0')));
+    env.exec(u"CREATE TRIGGER [stop] BEFORE UPDATE ON [学生档案] WHEN OLD.[学籍号]='T100' "
+             u"BEGIN SELECT RAISE(ABORT,'disk full'); END"_s);
+    const QStringList before =
+        StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s);
+    auto *b = app::window<TplczForm>();
+    env.archive->SpeedButton4->click();
+    b->CheckBox1->setChecked(true);
+    ListEnv::type(b, u"ComboBox1=一班"_s);
+    ListEnv::type(b, u"ComboBox2=二班"_s);
+    b->CheckBox4->setChecked(true);
+    env.fixture.dialogs.clear();
+    b->BitBtn1->click();
+    QVERIFY(env.fixture.dialogs.lastText().contains(u"disk full"_s));
+    QCOMPARE(StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s), before);
+    QCOMPARE(StudentEnv::column(u"select [学籍号] from [学生档案] where [所在班级]='一班'"_s),
+             (QStringList{u"S1"_s, u"S2"_s}));
+    QVERIFY(app::dm().ADODS_xsda->isOpen());
+  }
+};
+
+SCHOOLMS_TEST(TestStudentWindows)
+#include "studentwindows.moc"
