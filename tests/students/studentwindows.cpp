@@ -10,6 +10,7 @@
 #include "students/xsdacx.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
+#include "support/commits.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>
@@ -203,7 +204,12 @@ private Q_SLOTS:
     ListEnv::type(b, u"ComboBox5=二班"_s);
     b->Edit1->setText(u"-1"_s);
     env.fixture.dialogs.clear();
-    b->BitBtn1->click();
+    {
+      // Both changes of the one press, one transaction.
+      testsupport::CommitCounter counter(*app::dm().mainADOC);
+      b->BitBtn1->click();
+      QCOMPARE(counter.commits(), 1);
+    }
     QCOMPARE(env.fixture.dialogs.lastText(), u"批量更改操作成功！共更改 6 人次。"_s);
     QCOMPARE(StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s),
              (QStringList{u"9"_s, u"10"_s, u"11"_s, QString()}));
