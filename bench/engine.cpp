@@ -29,18 +29,11 @@ const QString kInsertSql =
                    u"数],[备注]) values(:xjh,:xm,:szbj,:rq,:kqlx,:ts,:bz)");
 constexpr int kInserts = 10000;
 
-// A raw engine handle on the demo file, keyed as the program keys it.
+// A raw engine handle on the demo file, opened and keyed as the program
+// opens it (its page size and page cache).
 struct Plain {
   sqlite3 *h = nullptr;
-  Plain() {
-    const QByteArray path = QFile::encodeName(g_path);
-    const QByteArray key = benchsupport::password().toUtf8();
-    if (sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        sqlite3_key(h, key.constData(), int(key.size())) != SQLITE_OK ||
-        sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
-            SQLITE_OK)
-      throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
-  }
+  Plain() { h = db::Connection::openHandle(g_path, benchsupport::password(), false); }
   ~Plain() { sqlite3_close_v2(h); }
   sqlite3_stmt *prepare(const char *sql) {
     sqlite3_stmt *st = nullptr;
@@ -387,7 +380,11 @@ void probeMemory(const QString &table) {
   q.setSQL(QStringLiteral("select * from [%1]").arg(table));
   q.open();
   const double after = benchsupport::residentMB();
-  std::printf("%.0f %d\n", (after - before) * 1024 * 1024, q.recordCount());
+  // The engine's page cache filled while reading is part of the resident
+  // growth but not of the dataset.
+  int cache = 0, highest = 0;
+  sqlite3_db_status(conn.handle(), SQLITE_DBSTATUS_CACHE_USED, &cache, &highest, 0);
+  std::printf("%.0f %d %d\n", (after - before) * 1024 * 1024, q.recordCount(), cache);
 }
 
 // The bytes of a table's values themselves, per row: texts and blobs by
@@ -414,8 +411,9 @@ double valueBytesPerRow(Plain &p, const char *table) {
 
 // Each figure comes from a fresh process (this program started again with
 // --memory-probe), so that heap the demo writer or a benchmark freed cannot
-// hide the dataset's own. Prints one line a table: resident megabytes, rows,
-// bytes a row in memory and the bytes of its values.
+// hide the dataset's own. Prints one line a table: rows, the resident growth
+// in megabytes and the engine's page cache within it, the bytes a row takes in
+// memory (the growth without the cache) and the bytes of its values.
 void printMemory() {
   Plain p;
   for (const MemoryCase &m : kMemoryCases) {
@@ -429,10 +427,12 @@ void printMemory() {
     }
     const QStringList out =
         QString::fromLatin1(probe.readAllStandardOutput()).simplified().split(u' ');
-    const double bytes = out.value(0).toDouble();
+    const double bytes = out.value(0).toDouble(), cache = out.value(2).toDouble();
     const int rows = out.value(1).toInt();
-    std::printf("memory %s rows %d resident_MB %.1f bytes_per_row %.0f value_bytes_per_row %.0f\n",
-                m.name, rows, bytes / (1024 * 1024), rows ? bytes / rows : 0,
+    const double own = bytes - cache;
+    std::printf("memory %s rows %d resident_MB %.1f page_cache_MB %.1f bytes_per_row %.0f "
+                "value_bytes_per_row %.0f\n",
+                m.name, rows, bytes / (1024 * 1024), cache / (1024 * 1024), rows ? own / rows : 0,
                 valueBytesPerRow(p, m.table));
   }
   std::fflush(stdout);

@@ -24,7 +24,8 @@ struct Data {
   std::unique_ptr<db::Query> q;
   QList<ExportColumn> columns;
   Data() {
-    conn.setConnectionString(benchsupport::connectionText(benchsupport::demoDatabase(kStudents)));
+    conn.setConnectionString(
+        benchsupport::connectionText(benchsupport::demoDatabase(kStudents, -1)));
     conn.open();
     q = std::make_unique<db::Query>(&conn, QStringLiteral("ADODS_xsda"));
     q->setSQL(QStringLiteral(u"select * from [学生档案]"));

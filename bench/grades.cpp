@@ -22,6 +22,7 @@
 #include "app/schoolmsDM.h"
 #include "app/startup.h"
 #include "benchdata.h"
+#include "benchdialogs.h"
 #include "benchreport.h"
 #include "grades/cjlr.h"
 #include "grades/scratch.h"
@@ -41,16 +42,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kStudents = 10000, kYears = 5;
-
-// Messages are answered at once and windows are not shown.
-class Silent : public dialogs::QtProvider {
-public:
-  dialogs::Answer message(QWidget *, const QString &, const QString &, dialogs::Icon,
-                          dialogs::Buttons, dialogs::Answer) override {
-    return dialogs::Answer::Ok;
-  }
-  int showModal(QDialog *) override { return 0; }
-};
 
 struct Stmt {
   sqlite3_stmt *st = nullptr;
@@ -77,7 +68,7 @@ void exec(sqlite3 *h, const char *sql) {
 
 struct Program {
   QTemporaryDir dir;
-  Silent silent;
+  benchsupport::SilentDialogs silent;
   std::unique_ptr<app::Context> context;
   sqlite3 *plain = nullptr;
   QByteArray className, subject, period, examType;

@@ -123,6 +123,9 @@ QString Context::lockDatabase() {
 }
 
 void Context::removeLeftovers() {
+  // Without the lock another copy may own them (or there is no database).
+  if (!m_lock || !m_lock->isHeld())
+    return;
   // Beside the database: the temporary copies of restore and its safety
   // copy, the abandoned restore copy of earlier versions and a half-written
   // compaction target with its journal.

@@ -133,7 +133,7 @@ public:
   // in the data folder, the backup folder and the exit-backup folder, a
   // half-written compaction target and an abandoned restore copy. Only the
   // names this program writes, and only files no running process holds.
-  // Call with the lock held.
+  // Does nothing unless the lock is held.
   void removeLeftovers();
 
   // Read from "Input" once at start-up.

@@ -42,6 +42,7 @@
 #include <QLineEdit>
 
 // Windows of staff, students, events and grades.
+#include "events/lists.h"
 #include "grades/functions.h"
 #include "staff/lists.h"
 #include "students/lists.h"
@@ -58,9 +59,6 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TrkglcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TrkglForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TxsbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TxsbdForm",
-       {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"}},
       {"TxsbmcxForm", {"Edit1", "Edit2"}},
       {"TxsbmForm", {"Edit1", "Edit2"}},
       {"TxsdacxForm",
@@ -72,16 +70,10 @@ const QHash<QString, QStringList> &inputMethodEdits() {
         "Edit11"}},
       {"TxsjccxForm", {"Edit1", "Edit2", "Edit3"}},
       {"TxsjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TxskqcxForm", {"Edit1", "Edit2"}},
-      {"TxskqForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
       {"TxstjcxForm", {"Edit1", "Edit2", "Edit7"}},
       {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
-      {"TygbdcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TygbdForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}},
       {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
       {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TygkqcxForm", {"Edit1", "Edit2", "Edit3"}},
-      {"TygkqForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TygpxcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TygpxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
   };
@@ -115,18 +107,8 @@ void WindowRegistry::createAll() {
   // The student file: the archive window, the basic information, the
   // query, the report, the batch operations and the photo.
   students::registerWindows(*this);
-  // 23 TygbdForm (events/ygbd.h)
-  // 24 TygbdcxForm (events/ygbdcx.h)
-  // 25 TygbdreportForm (events/ygbdreport.h)
-  // 26 TxsbdForm (events/xsbd.h)
-  // 27 TxsbdcxForm (events/xsbdcx.h)
-  // 28 TxsbdreportForm (events/xsbdreport.h)
-  // 29 TygkqForm (events/ygkq.h)
-  // 30 TygkqcxForm (events/ygkqcx.h)
-  // 31 TygkqreportForm (events/ygkqreport.h)
-  // 32 TxskqForm (events/xskq.h)
-  // 33 TxskqcxForm (events/xskqcx.h)
-  // 34 TxskqreportForm (events/xskqreport.h)
+  // The event records: changes and attendance of staff and students.
+  events::registerWindows(*this);
   // 35 TygpxForm (events/ygpx.h)
   // 36 TygpxcxForm (events/ygpxcx.h)
   // 37 TygpxreportForm (events/ygpxreport.h)

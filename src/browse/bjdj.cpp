@@ -87,8 +87,12 @@ TbjdjForm::TbjdjForm(QWidget *parent)
 }
 
 void TbjdjForm::addList(browse::ListTable *list) {
-  if (!m_lists.contains(list))
-    m_lists.push_back(list);
+  // A dataset is shown as one table: a table registered again for the same
+  // dataset or function takes the place of the one before.
+  m_lists.removeIf([list](const browse::ListTable *l) {
+    return l->dataset == list->dataset || l->functionId == list->functionId;
+  });
+  m_lists.push_back(list);
 }
 
 browse::ListTable *TbjdjForm::boundList() const {

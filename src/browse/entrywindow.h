@@ -5,7 +5,7 @@
 // Add and Modify and saves: required fields, empty numbers as 0, every value
 // converted before anything is touched, the insert or update derived from the
 // declaration through ADOQ_change, the list reopened under its filter and set
-// up again, the success message and the emptied fields. A spec-named window
+// up again, the success message and the emptied fields. A named window
 // derives from it and overrides only what it does differently.
 #include "browse/listwindow.h"
 

@@ -23,7 +23,7 @@
 //     TxskqreportForm>(registry, table) (browse/registerlist.h) in your
 //     subsystem's registration; it creates the windows, sets the function,
 //     binds the input-method edits and lists the table in the browse window.
-//     The spec-named units are a few lines: a class deriving from
+//     The named window units are a few lines: a class deriving from
 //     browse::EntryWindow / QueryWindow / TreportForm whose constructor
 //     passes the declaration. Deviations are overrides there: validate(),
 //     fieldValue(), saved(), prepareAdd(), addButton() for extra buttons;

@@ -1,6 +1,6 @@
 #pragma once
 // One registration call per list table: its entry, query and report windows
-// made for the run (the spec-named classes when given, else windows built
+// made for the run (the named window classes when given, else windows built
 // from the declaration alone, and no report form: print then makes one per
 // run), its main-window function, its input-method edits, and its place in
 // the browse window's tables.

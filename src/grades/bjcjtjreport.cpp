@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "grades/gradereport.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,23 +42,7 @@ TbjcjtjreportForm::TbjcjtjreportForm(QWidget *parent)
 
 report::Report TbjcjtjreportForm::layout(QPageLayout::Orientation orientation) const {
   report::Report r = TreportForm::layout(orientation);
-  report::Band *title = r.band(report::Band::Kind::Title);
-  // Each value label follows its caption.
-  QList<report::Element> captions;
-  for (report::Element &e : title->elements) {
-    const int k = int(QuickRep1.placeholders.indexOf(e.name));
-    if (k < 0)
-      continue;
-    report::Element c = e;
-    c.name.clear();
-    c.text = kCaptions[k];
-    c.rect.setWidth(kCaptionWidth);
-    c.align = Qt::AlignRight | Qt::AlignVCenter;
-    e.rect.adjust(kCaptionWidth, 0, 0, 0);
-    e.align = Qt::AlignLeft | Qt::AlignVCenter;
-    captions << c;
-  }
-  title->elements << captions;
+  grades::captionValueLabels(r, QuickRep1.placeholders, kCaptions, kCaptionWidth);
   if (m_chart.isEmpty())
     return r;
 

@@ -13,11 +13,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,7 +24,6 @@ namespace {
 // A student number that matches no student: the grade grid shows its
 // columns and no rows.
 const QString kNobody = u"XXXYYYZZZ"_s;
-constexpr int kRosterRows = 8;
 const QList<int> kWidths = {160, 150, 150, 120, 120};
 } // namespace
 
@@ -39,11 +36,7 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   BitBtn1 = widgets::button(this, "BitBtn1", u"查询"_s);
   StringGrid1 = new widgets::StringGrid(this);
   StringGrid1->setObjectName(u"StringGrid1"_s);
-  StringGrid1->setColumnWidths(150);
-  StringGrid1->verticalHeader()->setDefaultSectionSize(16);
-  StringGrid1->verticalHeader()->setMinimumSectionSize(16);
-  StringGrid1->setFixedHeight(16 * kRosterRows + 2 * StringGrid1->frameWidth() +
-                              StringGrid1->horizontalScrollBar()->sizeHint().height());
+  grades::setUpRoster(StringGrid1);
   Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
   Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
   Edit4 = widgets::edit(this, QStringLiteral("Edit4"));
@@ -88,7 +81,7 @@ void TxscjcxForm::prepare() {
   app::dm().fillList(ComboBox1, grades::kClassesSql);
   ComboBox1->setCurrentIndex(-1);
   clearDetails();
-  StringGrid1->setSize(1, kRosterRows);
+  StringGrid1->setSize(1, grades::kRosterRows);
   StringGrid1->clearCells();
   showGrades(kNobody);
 }
@@ -126,21 +119,13 @@ void TxscjcxForm::BitBtn1Click() {
   students->close();
   students->setParam(u"szbj"_s, className);
   students->open();
-  const int n = students->recordCount();
-  if (n == 0) {
-    students->close();
-    return;
-  }
-  StringGrid1->setSize(n / kRosterRows + (n % kRosterRows ? 1 : 0), kRosterRows);
-  StringGrid1->clearCells();
-  int i = 0;
-  for (students->first(); !students->eof(); students->next(), ++i) {
-    const QString number = students->fieldText(u"学籍号"_s).trimmed();
-    const QString name = students->fieldText(u"姓名"_s);
-    StringGrid1->setCell(i / kRosterRows, i % kRosterRows,
-                         number.isEmpty() ? name : u'[' + number + u']' + name);
-  }
+  QStringList entries;
+  for (students->first(); !students->eof(); students->next())
+    entries << grades::rosterEntry(students->fieldText(u"学籍号"_s),
+                                   students->fieldText(u"姓名"_s));
   students->close();
+  if (!entries.isEmpty())
+    grades::fillRoster(StringGrid1, entries);
 }
 
 void TxscjcxForm::StringGrid1MouseDown(int column, int row) {
@@ -149,12 +134,7 @@ void TxscjcxForm::StringGrid1MouseDown(int column, int row) {
   const QString text = column >= 0 ? StringGrid1->cell(column, row) : QString();
   if (text.isEmpty())
     return;
-  QString number, name = text;
-  if (const qsizetype open = text.indexOf(u'['); open >= 0) {
-    const qsizetype close = text.indexOf(u']');
-    number = text.mid(1, close - 1);
-    name = text.mid(close + 1);
-  }
+  const auto [number, name] = grades::rosterStudent(text);
   Edit2->setText(number);
   Edit3->setText(name);
   if (number.isEmpty())

@@ -26,31 +26,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString kResults = u"班级成绩统计表"_s;
 const QList<int> kWidths = {120, 80, 80, 80, 80, 80, 80, 80, 80, 80};
-
-// The marks row of a subject (the first one found), if it has one.
-std::optional<grades::Marks> findMarks(const QString &subject) {
-  db::Query *q = app::dm().ADOQ_findfz;
-  q->close();
-  q->setParam(u"km"_s, subject);
-  q->open();
-  std::optional<grades::Marks> m;
-  if (!q->isEmpty())
-    m = grades::Marks{q->field(0).toDouble(), q->field(1).toDouble()};
-  q->close();
-  return m;
-}
-
-// The marks a subject is judged against: its row, else 60 and 90.
-grades::Marks marksOf(const QString &subject) {
-  return findMarks(subject).value_or(grades::Marks{});
-}
 
 QStringList subjects() { return app::dm().listValues(grades::kCoursesSql); }
 
@@ -170,15 +151,10 @@ void TxscjtjForm::setupGrid() {
 }
 
 void TxscjtjForm::BitBtn1Click() {
-  const std::pair<QComboBox *, QString> checks[] = {{ComboBox1, u"班级名称不能为空！"_s},
-                                                    {ComboBox2, u"时间段不能为空！"_s},
-                                                    {ComboBox3, u"考试类型不能为空！"_s}};
-  for (const auto &[box, message] : checks)
-    if (box->currentText().trimmed().isEmpty()) {
-      dialogs::error(this, message);
-      box->setFocus();
-      return;
-    }
+  if (!grades::requireChoices(this, {{ComboBox1, u"班级名称不能为空！"_s},
+                                     {ComboBox2, u"时间段不能为空！"_s},
+                                     {ComboBox3, u"考试类型不能为空！"_s}}))
+    return;
   Edit1->setText(ComboBox1->currentText().trimmed());
   Edit2->setText(ComboBox2->currentText().trimmed());
   Edit3->setText(ComboBox3->currentText().trimmed());
@@ -259,7 +235,7 @@ void TxscjtjForm::ComboBox4Change() {
     for (q->first(); !q->eof(); q->next())
       scores.push_back({q->field(0).toDouble(), q->field(1).toBool()});
     q->close();
-    const grades::Marks marks = marksOf(subject);
+    const grades::Marks marks = grades::marksOf(subject);
     m_chart.title =
         u"%1 成绩分段（%2 %3 %4）"_s.arg(subject, Edit1->text(), Edit2->text(), Edit3->text());
     m_chart.bands = grades::bandNames(marks);
@@ -282,21 +258,7 @@ TbjcjtjreportForm *TxscjtjForm::prepareReport() const {
 
 void TxscjtjForm::BitBtn2Click() { prepareReport()->preview(); }
 
-void TxscjtjForm::BitBtn3Click() {
-  TschoolmsDMForm &dm = app::dm();
-  {
-    db::Transaction t(*dm.mainADOC);
-    for (const QString &subject : subjects())
-      if (!findMarks(subject))
-        dm.change(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) "
-                  u"values(:km,:jgf,:yxf)"_s,
-                  {{u"km"_s, subject}, {u"jgf"_s, 60.0}, {u"yxf"_s, 90.0}});
-    t.commit();
-  }
-  auto *marks = app::window<TfzszForm>();
-  marks->openMarks();
-  dialogs::showModal(marks);
-}
+void TxscjtjForm::BitBtn3Click() { grades::editMarks(); }
 
 void TxscjtjForm::done(int result) {
   app::dm().ADODS_cjtj->close();

@@ -108,6 +108,11 @@ TxsdaxxForm::TxsdaxxForm(QWidget *parent)
 }
 
 void TxsdaxxForm::open() {
+  prepare();
+  dialogs::showModal(this);
+}
+
+void TxsdaxxForm::prepare() {
   ComboBox1->clear();
   ComboBox1->addItem(kAllClasses);
   ComboBox1->addItems(app::dm().listValues(u"select [班级名称] from [班级]"_s));
@@ -117,7 +122,6 @@ void TxsdaxxForm::open() {
   archive()->open();
   DS_xsda->setDataset(archive());
   setUpGrid();
-  dialogs::showModal(this);
 }
 
 void TxsdaxxForm::setUpGrid() {

@@ -22,9 +22,11 @@ class TxsdaxxForm : public QDialog {
 public:
   explicit TxsdaxxForm(QWidget *parent = nullptr);
 
-  // What the function "学生档案基本信息" does: the class list refilled with
-  // "所有班级" chosen, the name emptied, every student shown, set up, modal.
+  // What the function "学生档案基本信息" does: prepare(), shown modally.
   void open();
+  // The class list refilled with "所有班级" chosen, the name emptied, every
+  // student shown, the grid set up.
+  void prepare();
   // Titles centred, columns 0 to 18 at their widths, [照片] hidden.
   void setUpGrid();
   // The quick-find filter of a class ("所有班级" or empty: none) and a name.

@@ -100,8 +100,11 @@ void TxsjbxxForm::setPhoto(const QString &path) {
     Image1->setPixmap({});
     Image1->setText(u"（学生照片）"_s);
   } else {
-    Image1->setPixmap(
-        picture.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Stretched over the frame's inside, which is fixed: the label has no
+    // size of its own before the window is first laid out.
+    const QSize inside =
+        Panel2->contentsRect().marginsRemoved(Panel2->layout()->contentsMargins()).size();
+    Image1->setPixmap(picture.scaled(inside, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
 }
 

@@ -10,10 +10,12 @@
 #include "students/xsdacx.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
+#include "support/commits.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -138,6 +140,30 @@ private Q_SLOTS:
              QStringList{gone});
   }
 
+  // A stored photo shows over the whole frame, from the first opening on.
+  void photoFillsItsFrame() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString path = env.fixture.folder() + u"S1.png"_s;
+    QImage picture(300, 400, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(path));
+    env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
+    db::Query *ds = app::dm().ADODS_xsda;
+    ds->close();
+    ds->open();
+    ds->first();
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton2->click();
+    QCOMPARE(w->PhotoPath, path);
+    const QSize shown = w->Image1->pixmap().size();
+    // Laid out as the operator sees it, the picture covers the label.
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->show();
+    QCOMPARE(shown, w->Image1->size());
+    w->hide();
+  }
+
   void quickFind_data() {
     QTest::addColumn<QString>("klass");
     QTest::addColumn<QString>("name");
@@ -204,7 +230,12 @@ private Q_SLOTS:
     ListEnv::type(b, u"ComboBox5=二班"_s);
     b->Edit1->setText(u"-1"_s);
     env.fixture.dialogs.clear();
-    b->BitBtn1->click();
+    {
+      // Both changes of the one press, one transaction.
+      testsupport::CommitCounter counter(*app::dm().mainADOC);
+      b->BitBtn1->click();
+      QCOMPARE(counter.commits(), 1);
+    }
     QCOMPARE(env.fixture.dialogs.lastText(), u"批量更改操作成功！共更改 6 人次。"_s);
     QCOMPARE(StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s),
              (QStringList{u"9"_s, u"10"_s, u"11"_s, QString()}));

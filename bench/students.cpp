@@ -1,0 +1,190 @@
+// The student archive on a demo school of 10,000 students, ratios in one run:
+//  - opening "学生档案基本信息": the archive window refills its class list,
+//    opens ADODS_xsda unfiltered, binds and sets up the grid and paints,
+//    against the engine reading the same dataset (open, every field of every
+//    row), target <= 1.2;
+//  - the quick find by class: the window builds its filter from the chosen
+//    class, filters the open list and paints, against the engine applying the
+//    same filter text to the open dataset and reading every field of what
+//    passes, target <= 1.2;
+//  - the quick find by name containment: the same with a name part typed,
+//    the filter [姓名] like '*明*', target <= 1.2;
+//  - saving one new student: the basic-information window checks the number
+//    is new, inserts, reopens the archive under its filter, sets up and paints
+//    the grid, against the engine running the same parameterised insert and
+//    reopening the dataset to read the rows the grid shows, target <= 2.0.
+// Also printed: the resident memory of the archive window open on all rows.
+#include "app/application.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "app/startup.h"
+#include "benchdata.h"
+#include "benchdialogs.h"
+#include "benchreport.h"
+#include "browse/controls.h"
+#include "platform/db/filter.h"
+#include "platform/db/query.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/combobox.h"
+#include "students/lists.h"
+#include "students/xsdaxx.h"
+#include "students/xsjbxx.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kStudents = 10000;
+constexpr int kVisibleRows = 30; // the rows the grid shows at its size
+const QString kNamePart = u"明"_s;
+
+struct Program {
+  QTemporaryDir dir;
+  benchsupport::SilentDialogs silent;
+  std::unique_ptr<app::Context> context;
+  TxsdaxxForm *archive = nullptr;
+  TxsjbxxForm *entry = nullptr;
+  db::Query *ds = nullptr;
+  QString klass;
+  int next = 0; // the numbers of the students the saves add
+
+  Program() {
+    benchsupport::copyOfDemo(dir.path() + u"/data/school.vqd"_s, kStudents);
+    context = std::make_unique<app::Context>(dir.path());
+    app::startup(*context);
+    context->destroySplash();
+    dialogs::install(&silent);
+    archive = app::window<TxsdaxxForm>();
+    archive->setAttribute(Qt::WA_DontShowOnScreen);
+    archive->resize(1000, 700);
+    archive->show();
+    entry = app::window<TxsjbxxForm>();
+    ds = app::dm().ADODS_xsda;
+    klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
+  }
+  ~Program() {
+    archive->hide();
+    ds->setFiltered(false);
+    ds->close();
+    dialogs::install(nullptr);
+    context.reset();
+  }
+
+  qint64 readRows(int limit = -1) {
+    qint64 n = 0;
+    int rows = 0;
+    for (ds->first(); !ds->eof() && rows != limit; ds->next(), ++rows)
+      for (int c = 0; c < ds->fieldCount(); ++c)
+        n += ds->field(c).isValid();
+    return n;
+  }
+  void filterDataset(const QString &filter) {
+    ds->setFiltered(false);
+    ds->setFilter(filter);
+    ds->setFiltered(true);
+    benchmark::DoNotOptimize(readRows());
+  }
+
+  void openWindow() {
+    ds->close();
+    archive->prepare();
+    archive->repaint();
+  }
+  void openDataset() {
+    ds->close();
+    ds->setFiltered(false);
+    ds->open();
+    benchmark::DoNotOptimize(readRows());
+  }
+  void findClassWindow() {
+    archive->ComboBox1->setCurrentIndex(archive->ComboBox1->findText(klass));
+    archive->Edit1->clear();
+    archive->BitBtn1Click();
+    archive->repaint();
+  }
+  void findClassDataset() { filterDataset(u"[所在班级]="_s + db::quoteLiteral(klass)); }
+  void findNameWindow() {
+    archive->ComboBox1->setCurrentIndex(0);
+    archive->Edit1->setText(kNamePart);
+    archive->BitBtn1Click();
+    archive->repaint();
+  }
+  void findNameDataset() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
+
+  QString nextNumber() { return u"B%1"_s.arg(++next, 6, 10, QChar(u'0')); }
+  void saveWindow() {
+    entry->fillPickLists();
+    entry->prepareAdd();
+    entry->addMode = true;
+    browse::setControlText(entry->control(u"Edit1"_s), nextNumber());
+    browse::setControlText(entry->control(u"Edit2"_s), u"新生"_s);
+    entry->BitBtn1Click();
+    archive->repaint();
+  }
+  void saveDataset() {
+    const browse::ListTable &list = students::studentList();
+    browse::EntryWindow::Params params;
+    for (const schema::Column &c : list.table.columns)
+      for (const browse::Field &f : list.fields)
+        if (f.column == c.name)
+          params.push_back({f.param, f.column == u"学籍号"_s ? QVariant(nextNumber())
+                                     : f.column == u"姓名"_s ? QVariant(u"新生"_s)
+                                                             : QVariant()});
+    ds->close();
+    app::dm().change(list.insertSql(), params);
+    ds->open();
+    benchmark::DoNotOptimize(readRows(kVisibleRows));
+  }
+};
+
+void add(const char *name, Program &p, void (Program::*step)(),
+         void (Program::*setUp)() = nullptr) {
+  benchmark::RegisterBenchmark(name, [&p, step, setUp](benchmark::State &s) {
+    if (setUp)
+      (p.*setUp)();
+    for (auto _ : s)
+      (p.*step)();
+  })->Apply(benchsupport::timed);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  benchsupport::headless();
+  app::Application application(argc, argv);
+  benchsupport::initialize(argc, argv);
+  benchsupport::TimeCollector collector;
+  {
+    Program p;
+    const double before = benchsupport::residentMB();
+    p.openWindow();
+    const double after = benchsupport::residentMB();
+    std::printf("# archive open on %d students: resident %.1f MB (%.1f MB before opening)\n",
+                p.ds->recordCount(), after, before);
+    p.findClassWindow();
+    std::printf("# class %s shows %d students\n", qPrintable(p.klass), p.ds->recordCount());
+    p.findNameWindow();
+    std::printf("# name part %s shows %d students\n", qPrintable(kNamePart), p.ds->recordCount());
+    add("open_window", p, &Program::openWindow);
+    add("open_dataset", p, &Program::openDataset);
+    add("find_class_window", p, &Program::findClassWindow, &Program::openWindow);
+    add("find_class_dataset", p, &Program::findClassDataset, &Program::openDataset);
+    add("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
+    add("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
+    add("save_window", p, &Program::saveWindow, &Program::openWindow);
+    add("save_dataset", p, &Program::saveDataset, &Program::openDataset);
+    benchsupport::runRegistered(collector);
+  }
+  benchmark::Shutdown();
+  benchsupport::printRatios(collector,
+                            {{"students_open", "open_window", "open_dataset"},
+                             {"students_find_class", "find_class_window", "find_class_dataset"},
+                             {"students_find_name", "find_name_window", "find_name_dataset"},
+                             {"students_save", "save_window", "save_dataset"}});
+  return 0;
+}

@@ -1,0 +1,165 @@
+#include "grades/bjgmd.h"
+
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "browse/export.h"
+#include "grades/bjgmdreport.h"
+#include "grades/fzsz.h"
+#include "grades/gradewindow.h"
+#include "grades/scratch.h"
+#include "platform/db/datasetmodel.h"
+#include "platform/db/query.h"
+#include "platform/db/transaction.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kResults = u"不及格名单"_s;
+const QList<int> kWidths = {180, 180, 180};
+} // namespace
+
+TbjgmdForm::TbjgmdForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+  setWindowTitle(u"不及格名单"_s);
+  resize(640, 520);
+  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
+  for (QLineEdit *e : {Edit1, Edit2, Edit3})
+    e->setReadOnly(true);
+  DBGrid1 = new widgets::DataGrid(this);
+  DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->source()->setObjectName(u"DS_bjgmd"_s);
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
+  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
+  BitBtn1 = widgets::button(this, "BitBtn1", u"查看名单"_s);
+  BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
+  BitBtn3 = widgets::button(this, "BitBtn3", u"分值设置"_s);
+  BitBtn4 = widgets::button(this, "BitBtn4", u"导出Execl"_s);
+
+  auto *shown = new QWidget(this);
+  auto *top = new QGridLayout(shown);
+  top->setContentsMargins(0, 0, 0, 0);
+  widgets::labelled(top, 0, 0, u"班级名称："_s, Edit1);
+  widgets::labelled(top, 0, 1, u"时间段："_s, Edit2);
+  widgets::labelled(top, 0, 2, u"考试类型："_s, Edit3);
+  auto *choices = new QWidget(this);
+  auto *bottom = new QGridLayout(choices);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  widgets::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
+  widgets::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
+  widgets::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(shown);
+  layout->addWidget(DBGrid1, 1);
+  layout->addWidget(choices);
+  layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2, BitBtn3, BitBtn4}));
+
+  grades::connectGuarded(BitBtn1, this, &TbjgmdForm::BitBtn1Click);
+  grades::connectGuarded(BitBtn2, this, &TbjgmdForm::BitBtn2Click);
+  grades::connectGuarded(BitBtn3, this, &TbjgmdForm::BitBtn3Click);
+  grades::connectGuarded(BitBtn4, this, &TbjgmdForm::BitBtn4Click);
+}
+
+void TbjgmdForm::prepare() {
+  TschoolmsDMForm &dm = app::dm();
+  dm.fillList(ComboBox1, grades::kClassesSql);
+  dm.fillList(ComboBox2, grades::kPeriodsSql);
+  dm.fillList(ComboBox3, grades::kExamTypesSql);
+  for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3})
+    c->setCurrentIndex(-1);
+  for (QLineEdit *e : {Edit1, Edit2, Edit3})
+    e->clear();
+  dm.ADODS_bjgmd->close();
+  grades::emptyWorkTable(kResults);
+  showList();
+}
+
+void TbjgmdForm::run() {
+  prepare();
+  dialogs::showModal(this);
+}
+
+void TbjgmdForm::showList() {
+  app::dm().ADODS_bjgmd->open();
+  DBGrid1->setDataset(app::dm().ADODS_bjgmd);
+  grades::setColumnWidths(DBGrid1, kWidths);
+}
+
+void TbjgmdForm::BitBtn1Click() {
+  if (!grades::requireChoices(this, {{ComboBox1, u"班级名称不能为空！"_s},
+                                     {ComboBox2, u"时间段不能为空！"_s},
+                                     {ComboBox3, u"考试类型不能为空！"_s}}))
+    return;
+  Edit1->setText(ComboBox1->currentText().trimmed());
+  Edit2->setText(ComboBox2->currentText().trimmed());
+  Edit3->setText(ComboBox3->currentText().trimmed());
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  const auto restore = qScopeGuard([this] {
+    // The list on screen is the table as it stands: the new one, or the
+    // previous one when the build failed.
+    showList();
+    QGuiApplication::restoreOverrideCursor();
+  });
+  build();
+}
+
+void TbjgmdForm::build() {
+  TschoolmsDMForm &dm = app::dm();
+  dm.ADODS_bjgmd->close();
+  db::Transaction t(*dm.mainADOC);
+  grades::emptyWorkTable(kResults);
+  db::Query *q = dm.ADOQ_findxscj;
+  q->close();
+  q->setParam(u"bjmc"_s, Edit1->text());
+  q->setParam(u"sjd"_s, Edit2->text());
+  q->setParam(u"kslx"_s, Edit3->text());
+  q->open();
+  const auto closeRows = qScopeGuard([q] { q->close(); });
+  // A subject's pass mark is looked up once per build.
+  QHash<QString, double> pass;
+  for (q->first(); !q->eof(); q->next()) {
+    if (q->field(u"缺考标志"_s).toBool())
+      continue;
+    const QString subject = q->fieldText(u"科目"_s);
+    auto mark = pass.constFind(subject);
+    if (mark == pass.cend())
+      mark = pass.insert(subject, grades::marksOf(subject).pass);
+    const double score = q->field(u"成绩"_s).toDouble();
+    if (score < *mark)
+      dm.change(u"insert into [不及格名单] ([科目],[不及格名单],[成绩]) values(:km,:bjgmd,:cj)"_s,
+                {{u"km"_s, subject}, {u"bjgmd"_s, q->fieldText(u"姓名"_s)}, {u"cj"_s, score}});
+  }
+  t.commit();
+}
+
+void TbjgmdForm::BitBtn2Click() {
+  auto *report = app::window<TbjgmdreportForm>();
+  report->setLabel(u"QRLabel3"_s, ComboBox1->currentText().trimmed());
+  report->setLabel(u"QRLabel5"_s, ComboBox2->currentText().trimmed());
+  report->setLabel(u"QRLabel7"_s, ComboBox3->currentText().trimmed());
+  report->preview();
+}
+
+void TbjgmdForm::BitBtn3Click() { grades::editMarks(); }
+
+void TbjgmdForm::BitBtn4Click() { exportGrid(this, DBGrid1); }
+
+void TbjgmdForm::done(int result) {
+  app::dm().ADODS_bjgmd->close();
+  QDialog::done(result);
+}

@@ -1,0 +1,223 @@
+// The failing list and the rankings over small grade sets with known
+// results: absences, a student without scores, ties with and without shared
+// places, a student who left the class, several classes; the order of equal
+// scores on every build; a failed build keeps the previous ranking.
+#include "app/schoolmsDM.h"
+#include "browse/quonpreview.h"
+#include "gradeenv.h"
+#include "grades/bjgmd.h"
+#include "grades/dkmc.h"
+#include "grades/dkmcreport.h"
+#include "grades/xzbj.h"
+#include "platform/db/query.h"
+#include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using gradetest::choose;
+using gradetest::GradeEnv;
+
+namespace {
+
+// Grade rows "学籍号 姓名 班级 科目 成绩[ a]" of 2024上 期中 (a: absent); a row
+// "+学籍号 姓名 班级[ 状态]" is a student.
+void load(GradeEnv &env, const QStringList &lines) {
+  for (const QString &line : lines) {
+    const QStringList f = line.split(u' ', Qt::SkipEmptyParts);
+    if (line.startsWith(u'+'))
+      env.student(f[0].mid(1), f[1], f[2], f.value(3, u"在校"_s));
+    else
+      env.grade(f[0], f[1], f[2], f[3], u"2024上"_s, u"期中"_s, f[4].toDouble(), 0,
+                f.value(5) == u"a"_s);
+  }
+}
+
+QStringList shown(const db::Query *q) { return gradetest::rows(*q); }
+
+TdkmcForm *openRanking(GradeEnv &env, bool total) {
+  gradetest::openFunction(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
+  return app::window<TdkmcForm>();
+}
+
+// The classes chosen through the choice window, as an operator clicks them.
+void chooseClasses(GradeEnv &env, TdkmcForm *w, const QStringList &classes) {
+  auto *choice = app::window<TxzbjForm>();
+  env.fixture.dialogs.onModal = [&](QDialog *d) {
+    if (d == choice)
+      for (const QString &c : classes) {
+        const QStringList left = shown(app::dm().ADODS_bjmc1);
+        const int row = int(left.indexOf(c));
+        if (row >= 0)
+          choice->DBGrid1->clicked(choice->DBGrid1->model()->index(row, 0));
+      }
+    return 0;
+  };
+  w->BitBtn3->click();
+  env.fixture.dialogs.onModal = nullptr;
+}
+
+void buildRanking(TdkmcForm *w, bool shared, const QString &subject = u"语文"_s) {
+  choose(w->ComboBox1, u"2024上"_s);
+  choose(w->ComboBox2, u"期中"_s);
+  if (w->mode() == TdkmcForm::Mode::Subject)
+    choose(w->ComboBox3, subject);
+  w->CheckBox1->setChecked(shared);
+  w->BitBtn1->click();
+}
+
+const QStringList kTies = {
+    u"+S4 丁 一班"_s,          u"+S2 乙 一班"_s,          u"+S3 丙 一班"_s,
+    u"+S1 甲 一班"_s,          u"+S5 戊 一班"_s,          u"+S6 己 二班"_s,
+    u"+S7 离 一班 离校"_s,     u"+S8 庚 一班"_s,          u"S4 丁 一班 语文 85"_s,
+    u"S2 乙 一班 语文 85"_s,   u"S3 丙 一班 语文 70"_s,   u"S1 甲 一班 语文 90"_s,
+    u"S5 戊 一班 语文 0 a"_s,  u"S6 己 二班 语文 85"_s,   u"S7 离 一班 语文 95"_s,
+    u"S1 甲 一班 数学 80.5"_s, u"S2 乙 一班 数学 85.5"_s, u"S3 丙 一班 数学 90 a"_s,
+    u"S6 己 二班 数学 90.25"_s};
+
+} // namespace
+
+class TestRanking : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void failingList_data() {
+    QTest::addColumn<QStringList>("grades");
+    QTest::addColumn<QString>("marks"); // "科目 及格分" or empty
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("below 60, absences left out")
+        << QStringList{u"S1 甲 一班 语文 59.5"_s, u"S2 乙 一班 语文 0"_s, u"S3 丙 一班 语文 60"_s,
+                       u"S4 丁 一班 语文 0 a"_s, u"S5 戊 二班 语文 10"_s}
+        << QString() << QStringList{u"语文|甲|59.5"_s, u"语文|乙|0"_s};
+    QTest::newRow("own pass mark") << QStringList{u"S1 甲 一班 数学 65"_s, u"S1 甲 一班 语文 65"_s,
+                                                  u"S2 乙 一班 语文 59"_s, u"S2 乙 一班 数学 75"_s}
+                                   << u"数学 70"_s << QStringList{u"数学|甲|65"_s, u"语文|乙|59"_s};
+    QTest::newRow("no grades") << QStringList{u"S5 戊 二班 语文 10"_s} << QString()
+                               << QStringList();
+  }
+  void failingList() {
+    QFETCH(QStringList, grades);
+    QFETCH(QString, marks);
+    QFETCH(QStringList, listed);
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, grades);
+    if (!marks.isEmpty())
+      env.exec(
+          u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values(:km,:jgf,90)"_s,
+          {{u"km"_s, marks.section(u' ', 0, 0)}, {u"jgf"_s, marks.section(u' ', 1).toDouble()}});
+    gradetest::openFunction(env, u"不及格名单"_s);
+    auto *w = app::window<TbjgmdForm>();
+    choose(w->ComboBox1, u"一班"_s);
+    choose(w->ComboBox2, u"2024上"_s);
+    w->BitBtn1->click();
+    QCOMPARE(env.takeMessages(), QStringList{u"考试类型不能为空！"_s});
+    choose(w->ComboBox3, u"期中"_s);
+    w->BitBtn1->click();
+    QCOMPARE(env.takeMessages(), QStringList());
+    QCOMPARE(w->Edit1->text(), u"一班"_s);
+    QCOMPARE(shown(app::dm().ADODS_bjgmd), listed);
+  }
+
+  void rankings_data() {
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<QStringList>("classes");
+    QTest::addColumn<QStringList>("ranked");
+    // Subject: absent 戊 left out, 离 (left the school) still ranked by the
+    // stored class; 85s in student-number order.
+    QTest::newRow("subject, one class")
+        << false << false << QStringList{u"一班"_s}
+        << QStringList{u"1|S7|离|一班|95"_s, u"2|S1|甲|一班|90"_s, u"3|S2|乙|一班|85"_s,
+                       u"4|S4|丁|一班|85"_s, u"5|S3|丙|一班|70"_s};
+    QTest::newRow("subject, two classes, shared places")
+        << false << true << QStringList{u"二班"_s, u"一班"_s}
+        << QStringList{u"1|S7|离|一班|95"_s, u"2|S1|甲|一班|90"_s, u"3|S2|乙|一班|85"_s,
+                       u"3|S4|丁|一班|85"_s, u"3|S6|己|二班|85"_s, u"6|S3|丙|一班|70"_s};
+    // Total: current students only; 丙's absent subject adds nothing and does
+    // not count towards the average; 戊 (only an absence) and 庚 (no grade
+    // rows) come last with 0 and 0.
+    QTest::newRow("total, two classes")
+        << true << false << QStringList{u"一班"_s, u"二班"_s}
+        << QStringList{u"1|S6|己|二班|175.25|87.62"_s, u"2|S1|甲|一班|170.5|85.25"_s,
+                       u"3|S2|乙|一班|170.5|85.25"_s,  u"4|S4|丁|一班|85|85"_s,
+                       u"5|S3|丙|一班|70|70"_s,        u"6|S5|戊|一班|0|0"_s,
+                       u"7|S8|庚|一班|0|0"_s};
+    QTest::newRow("total, shared places")
+        << true << true << QStringList{u"一班"_s}
+        << QStringList{u"1|S1|甲|一班|170.5|85.25"_s, u"1|S2|乙|一班|170.5|85.25"_s,
+                       u"3|S4|丁|一班|85|85"_s,       u"4|S3|丙|一班|70|70"_s,
+                       u"5|S5|戊|一班|0|0"_s,         u"5|S8|庚|一班|0|0"_s};
+  }
+  void rankings() {
+    QFETCH(bool, total);
+    QFETCH(bool, shared);
+    QFETCH(QStringList, classes);
+    QFETCH(QStringList, ranked);
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, total);
+    QCOMPARE(w->windowTitle(), total ? u"学生总分成绩名次表"_s : u"学生单科成绩名次表"_s);
+    QCOMPARE(w->ComboBox3->isVisibleTo(w), !total);
+    buildRanking(w, shared);
+    QCOMPARE(env.takeMessages(), QStringList{u"班级名称不能为空，请选择班级名称！"_s});
+    chooseClasses(env, w, classes);
+    QCOMPARE(shown(app::dm().ADODS_bjmc2), classes);
+    buildRanking(w, shared);
+    QCOMPARE(env.takeMessages(), QStringList());
+    db::Query *result = total ? app::dm().ADODS_zfmc : app::dm().ADODS_dkmc;
+    QCOMPARE(shown(result), ranked);
+    // A second build gives the same order.
+    buildRanking(w, shared);
+    QCOMPARE(shown(result), ranked);
+    // Choosing again starts from no class chosen.
+    chooseClasses(env, w, {});
+    QCOMPARE(shown(app::dm().ADODS_bjmc2), QStringList());
+  }
+
+  void failedBuildKeepsPreviousRanking() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, false);
+    chooseClasses(env, w, {u"一班"_s});
+    buildRanking(w, false, u"数学"_s);
+    const QStringList before = shown(app::dm().ADODS_dkmc);
+    QCOMPARE(before, (QStringList{u"1|S2|乙|一班|85.5"_s, u"2|S1|甲|一班|80.5"_s}));
+    // A write that fails in the middle of the next build.
+    env.exec(u"create temporary trigger refuse before insert on [单科成绩名次表] "
+             u"when new.[学籍号]='S3' begin select raise(abort,'写入失败'); end"_s);
+    buildRanking(w, false);
+    QCOMPARE(env.takeMessages().size(), 1);
+    QCOMPARE(shown(app::dm().ADODS_dkmc), before);
+  }
+
+  void subjectReportNamesTheSubject() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, false);
+    chooseClasses(env, w, {u"一班"_s});
+    buildRanking(w, true, u"数学"_s);
+    report::PageStore pages;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (auto *p = qobject_cast<TQuonPreview *>(d))
+        pages = *p->pages();
+      return 0;
+    };
+    w->BitBtn2->click();
+    QCOMPARE(pages.pageCount(), 1);
+    const QStringList texts = pages.texts(0);
+    for (const QString &t :
+         {u"学生单科〔数学〕名次表"_s, u"姓  名"_s, u"乙"_s, u"85.5"_s, u"第 1 页"_s})
+      QVERIFY2(texts.contains(t), qPrintable(t));
+  }
+};
+
+SCHOOLMS_TEST(TestRanking)
+#include "ranking.moc"
