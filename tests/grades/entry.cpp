@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/planted.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -280,23 +281,17 @@ private Q_SLOTS:
     for (int r = 0; r < 3; ++r)
       setCell(w, r, 4, u"99"_s);
     // The engine fails at the second student's row, in the middle of the save.
-    if (testsupport::onServer()) {
-      env.exec(u"CREATE FUNCTION stop() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN "
-               u"RAISE EXCEPTION 'disk full'; END$$"_s);
-      env.exec(u"CREATE TRIGGER [stop] BEFORE INSERT ON [学生成绩] FOR EACH ROW "
-               u"WHEN (NEW.[学籍号]='S2') EXECUTE FUNCTION stop()"_s);
-    } else {
-      env.exec(u"CREATE TRIGGER [stop] BEFORE INSERT ON [学生成绩] WHEN NEW.[学籍号]='S2' "
-               u"BEGIN SELECT RAISE(ABORT,'disk full'); END"_s);
-    }
+    for (const QString &sql : testsupport::plantFailure(u"学生成绩"_s, u"INSERT"_s,
+                                                        u"NEW.[学籍号]='S2'"_s, u"disk full"_s))
+      env.exec(sql);
     w->BitBtn2->click();
     QCOMPARE(env.fixture.dialogs.messages.size(), 1);
     QVERIFY(env.fixture.dialogs.lastText().contains(u"disk full"_s));
     QCOMPARE(env.fixture.dialogs.messages[0].icon, dialogs::Icon::Error);
     QCOMPARE(GradeEnv::grades(), before);
     // The entries are still there; once the fault is gone the save goes through.
-    env.exec(testsupport::onServer() ? u"DROP TRIGGER [stop] ON [学生成绩]"_s
-                                     : u"DROP TRIGGER [stop]"_s);
+    for (const QString &sql : testsupport::removePlanted(u"学生成绩"_s))
+      env.exec(sql);
     env.takeMessages();
     w->BitBtn2->click();
     QCOMPARE(env.takeMessages(), QStringList{u"学生成绩保存成功！"_s});

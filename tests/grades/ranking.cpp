@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/planted.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -190,8 +191,9 @@ private Q_SLOTS:
     const QStringList before = shown(app::dm().ADODS_dkmc);
     QCOMPARE(before, (QStringList{u"1|S2|乙|一班|85.5"_s, u"2|S1|甲|一班|80.5"_s}));
     // A write that fails in the middle of the next build.
-    env.exec(u"create temporary trigger refuse before insert on [单科成绩名次表] "
-             u"when new.[学籍号]='S3' begin select raise(abort,'写入失败'); end"_s);
+    for (const QString &sql : testsupport::plantFailure(u"单科成绩名次表"_s, u"INSERT"_s,
+                                                        u"NEW.[学籍号]='S3'"_s, u"写入失败"_s))
+      env.exec(sql);
     buildRanking(w, false);
     QCOMPARE(env.takeMessages().size(), 1);
     QCOMPARE(shown(app::dm().ADODS_dkmc), before);

@@ -166,6 +166,7 @@ private Q_SLOTS:
     QTest::newRow("a link in the lock's place") << 0 << QStringLiteral("这是一个符号链接");
   }
   void lockThatCannotBeTakenStopsTheStart() {
+    SCHOOLMS_FILE_ONLY(); // the lock guards the file engine only
     QFETCH(int, error);
     QFETCH(QString, reason);
     testsupport::AppFixture f;
@@ -188,6 +189,7 @@ private Q_SLOTS:
   }
 
   void copiesStartedAtTheSameInstant() {
+    SCHOOLMS_FILE_ONLY(); // the lock guards the file engine only
     // Four copies wait for one signal and start together: one runs.
     for (int round = 0; round < 3; ++round) {
       QTemporaryDir dir;
@@ -218,6 +220,7 @@ private Q_SLOTS:
   }
 
   void leftoversOfACrashAreCleared() {
+    SCHOOLMS_FILE_ONLY(); // the leftovers are the file engine's
     testsupport::AppFixture f;
     const QString data = f.folder() + QStringLiteral("data/");
     const QString backup = f.folder() + QStringLiteral("backup/");

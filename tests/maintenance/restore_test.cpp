@@ -209,6 +209,7 @@ private Q_SLOTS:
   }
 
   void earlierBackupGetsTheIndexesAddedSince() {
+    SCHOOLMS_FILE_ONLY(); // a backup file of the file engine
     // A backup from before two indexes existed is accepted, and has them
     // once it is the live file.
     AppFixture f;

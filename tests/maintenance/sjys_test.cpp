@@ -92,6 +92,7 @@ private Q_SLOTS:
   void liveFileWithAForeignObjectIsNotSwapped() {
     // The compacted file carries what the live one holds: a trigger planted
     // in the live file makes the new file fail its check, and nothing moves.
+    SCHOOLMS_FILE_ONLY(); // the live and the compacted file
     AppFixture f;
     QVERIFY(f.start());
     app::dm().mainADOC->execute(QStringLiteral(

@@ -10,6 +10,7 @@
 #include "students/xsdacx.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
+#include "support/planted.h"
 #include "support/commits.h"
 #include "support/listenv.h"
 
@@ -102,7 +103,6 @@ private Q_SLOTS:
   // The unique index is the last guard: a number that another computer wrote
   // with other case reaches the insert, whose refusal reads as the check's.
   void uniqueIndexReadsAsDuplicate() {
-    SCHOOLMS_FILE_ONLY(); // the late failure is planted with a file-engine trigger
     StudentEnv env;
     QVERIFY(env.begin());
     auto *w = app::window<TxsjbxxForm>();
@@ -110,8 +110,10 @@ private Q_SLOTS:
     ListEnv::type(w, u"Edit1=S5"_s);
     ListEnv::type(w, u"Edit2=新生"_s);
     // Written after the window's check would have run.
-    env.exec(u"CREATE TRIGGER [late] BEFORE INSERT ON [学生档案] WHEN NEW.[学籍号]='S5' "
-             u"BEGIN INSERT INTO [学生档案] ([学籍号],[姓名]) VALUES ('S5','别人'); END"_s);
+    for (const QString &sql : testsupport::plantBefore(
+             u"学生档案"_s, u"INSERT"_s, u"NEW.[学籍号]='S5' AND NEW.[姓名]='新生'"_s,
+             u"INSERT INTO [学生档案] ([学籍号],[姓名]) VALUES ('S5','别人')"_s))
+      env.exec(sql);
     env.fixture.dialogs.clear();
     w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"重复的学籍号！"_s});
@@ -234,7 +236,8 @@ private Q_SLOTS:
       // Both changes of the one press, one transaction.
       testsupport::CommitCounter counter(*app::dm().mainADOC);
       b->BitBtn1->click();
-      QCOMPARE(counter.commits(), 1);
+      if (counter.counting())
+        QCOMPARE(counter.commits(), 1);
     }
     QCOMPARE(env.fixture.dialogs.lastText(), u"批量更改操作成功！共更改 6 人次。"_s);
     QCOMPARE(StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s),
@@ -260,15 +263,15 @@ private Q_SLOTS:
 
   // A failure in the middle of a run leaves every student as they were.
   void batchIsAllOrNothing() {
-    SCHOOLMS_FILE_ONLY(); // the failure is planted with a file-engine trigger
     StudentEnv env;
     QVERIFY(env.begin());
     for (int i = 0; i < 200; ++i)
       env.exec(
           u"insert into [学生档案] ([学籍号],[姓名],[所在班级],[年龄]) values('T%1','生%1','三班',%1)"_s
               .arg(i, 3, 10, QChar(u'0')));
-    env.exec(u"CREATE TRIGGER [stop] BEFORE UPDATE ON [学生档案] WHEN OLD.[学籍号]='T100' "
-             u"BEGIN SELECT RAISE(ABORT,'disk full'); END"_s);
+    for (const QString &sql : testsupport::plantFailure(u"学生档案"_s, u"UPDATE"_s,
+                                                        u"OLD.[学籍号]='T100'"_s, u"disk full"_s))
+      env.exec(sql);
     const QStringList before =
         StudentEnv::column(u"select [年龄] from [学生档案] order by [学籍号]"_s);
     auto *b = app::window<TplczForm>();
