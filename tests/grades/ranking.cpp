@@ -41,8 +41,7 @@ void load(GradeEnv &env, const QStringList &lines) {
 QStringList shown(const db::Query *q) { return gradetest::rows(*q); }
 
 TdkmcForm *openRanking(GradeEnv &env, bool total) {
-  gradetest::openFunction(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
-  return app::window<TdkmcForm>();
+  return gradetest::openWindow<TdkmcForm>(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
 }
 
 // The classes chosen through the choice window, as an operator clicks them.
@@ -110,10 +109,9 @@ private Q_SLOTS:
       env.exec(
           u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values(:km,:jgf,90)"_s,
           {{u"km"_s, marks.section(u' ', 0, 0)}, {u"jgf"_s, marks.section(u' ', 1).toDouble()}});
-    gradetest::openFunction(env, u"不及格名单"_s);
-    auto *w = app::window<TbjgmdForm>();
-    choose(w->ComboBox1, u"一班"_s);
-    choose(w->ComboBox2, u"2024上"_s);
+    auto *w = gradetest::openWindow<TbjgmdForm>(env, u"不及格名单"_s);
+    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, u"一班"_s, u"2024上"_s,
+                              QString());
     w->BitBtn1->click();
     QCOMPARE(env.takeMessages(), QStringList{u"考试类型不能为空！"_s});
     choose(w->ComboBox3, u"期中"_s);
