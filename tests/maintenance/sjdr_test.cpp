@@ -11,6 +11,7 @@
 #include "support/appfixture.h"
 #include "support/commits.h"
 #include "support/sheetfiles.h"
+#include "support/sheettext.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -255,7 +256,7 @@ private Q_SLOTS:
   void scoresOfAGradeSet() {
     Env env;
     QVERIFY(env.begin());
-    if (!testsupport::hasLibreOffice())
+    if (!testsupport::haveSpreadsheetReader())
       QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
     Env::addStudent(u"S1"_s, u"张三"_s);
     Env::addStudent(u"S2"_s, u"李四"_s);
@@ -271,7 +272,7 @@ private Q_SLOTS:
                                           {u"S1"_s, u"张三"_s, 90},
                                           {u"S9"_s, u"张三"_s, 90},
                                           {u"S2"_s, u"李五"_s, 90}}));
-    const QString ods = testsupport::convertWithLibreOffice(xlsx, u"ods"_s, env.file(u"lo"_s));
+    const QString ods = testsupport::convertSheetFile(xlsx, u"ods"_s, u"ods"_s, env.file(u"lo"_s));
     QVERIFY(!ods.isEmpty());
     env.choose(u"学生成绩"_s);
     // The grade set first, as in grade entry.

@@ -4,6 +4,7 @@
 #include "platform/sheet/cells.h"
 #include "platform/sheet/sheet.h"
 #include "support/sheetfiles.h"
+#include "support/sheettext.h"
 #include "support/testsupport.h"
 
 #include <QDate>
@@ -66,15 +67,15 @@ private Q_SLOTS:
     QVERIFY(testsupport::writeXlsx(source, sampleRows(), via == u"inline"_s));
     QString file = source;
     if (via != u"shared"_s && via != u"inline"_s) {
-      if (!testsupport::hasLibreOffice())
+      if (!testsupport::haveSpreadsheetReader())
         QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
       // LibreOffice's own copy: for .xlsx a copy of its .ods, so that the
       // workbook the reader gets is written by LibreOffice throughout.
       const QString ods =
-          testsupport::convertWithLibreOffice(source, u"ods"_s, dir.filePath(u"o"_s));
+          testsupport::convertSheetFile(source, u"ods"_s, u"ods"_s, dir.filePath(u"o"_s));
       QVERIFY(!ods.isEmpty());
       file = via == u"ods"_s ? ods
-                             : testsupport::convertWithLibreOffice(ods, via, dir.filePath(u"x"_s));
+                             : testsupport::convertSheetFile(ods, via, via, dir.filePath(u"x"_s));
       QVERIFY(!file.isEmpty());
     }
     sheet::Sheet s;

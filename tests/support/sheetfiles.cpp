@@ -1,11 +1,7 @@
 #include "support/sheetfiles.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringEncoder>
 #include <xlsxwriter.h>
 
@@ -53,24 +49,6 @@ bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings) {
         break;
     }
   return workbook_close(wb) == LXW_NO_ERROR && err == LXW_NO_ERROR;
-}
-
-bool hasLibreOffice() {
-  return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
-}
-
-QString convertWithLibreOffice(const QString &path, const QString &format, const QString &folder) {
-  QDir().mkpath(folder);
-  QProcess p;
-  p.start(QStringLiteral("soffice"),
-          {QStringLiteral("--headless"),
-           QStringLiteral("-env:UserInstallation=file://%1/lo-profile").arg(folder),
-           QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), folder,
-           QFileInfo(path).absoluteFilePath()});
-  if (!p.waitForFinished(180000))
-    return {};
-  const QString out = QDir(folder).filePath(QFileInfo(path).completeBaseName() + u'.' + format);
-  return QFileInfo::exists(out) ? out : QString();
 }
 
 bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding encoding) {

@@ -1,7 +1,7 @@
 #pragma once
 // Spreadsheet files written by the tests themselves: workbooks through
-// libxlsxwriter, copies in other formats through LibreOffice, and CSV text in
-// a chosen encoding.
+// libxlsxwriter and CSV text in a chosen encoding (copies in other formats:
+// convertSheetFile in support/sheettext.h).
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,12 +14,6 @@ namespace testsupport {
 // themselves instead of the shared-string table.
 using SheetRows = QList<QList<QVariant>>;
 bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings = false);
-
-// LibreOffice's copy of a file in another format ("xls", "ods", "xlsx") in
-// `folder`; empty when it could not. Skips the test when LibreOffice is not
-// installed is the caller's business (hasLibreOffice()).
-bool hasLibreOffice();
-QString convertWithLibreOffice(const QString &path, const QString &format, const QString &folder);
 
 enum class CsvEncoding { Utf8, Utf8Bom, Gb18030 };
 // Rows of text joined by commas (a field with a comma, quote or line break
