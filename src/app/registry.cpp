@@ -131,16 +131,9 @@ void WindowRegistry::createAll() {
   add(new TysgcForm);
   add(new TsjysForm);
   add(new TselctdirectoryForm);
-  // The grades: grade entry, grade query, statistics and their functions.
+  // The grades: grade entry, grade query, statistics, failing list,
+  // rankings, notification slips and their functions.
   grades::registerWindows(*this);
-  // 62 TbjgmdForm (grades/bjgmd.h)
-  // 63 TdkmcForm (grades/dkmc.h)
-  // 64 TxzbjForm (grades/xzbj.h)
-  // 65 TdkmcreportForm (grades/dkmcreport.h)
-  // 66 TzfmcreportForm (grades/zfmcreport.h)
-  // 67 TbjgmdreportForm (grades/bjgmdreport.h)
-  // 68 TcjtzdForm (grades/cjtzd.h)
-  // 69 TcjtzdreportForm (grades/cjtzdreport.h)
   add(new TreloginForm);
   add(new TuserinfoForm);
   add(new TchangemmForm);

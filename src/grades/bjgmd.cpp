@@ -77,11 +77,7 @@ TbjgmdForm::TbjgmdForm(QWidget *parent)
 
 void TbjgmdForm::prepare() {
   TschoolmsDMForm &dm = app::dm();
-  dm.fillList(ComboBox1, grades::kClassesSql);
-  dm.fillList(ComboBox2, grades::kPeriodsSql);
-  dm.fillList(ComboBox3, grades::kExamTypesSql);
-  for (QComboBox *c : {ComboBox1, ComboBox2, ComboBox3})
-    c->setCurrentIndex(-1);
+  grades::fillClassSet(ComboBox1, ComboBox2, ComboBox3);
   for (QLineEdit *e : {Edit1, Edit2, Edit3})
     e->clear();
   dm.ADODS_bjgmd->close();
@@ -101,9 +97,7 @@ void TbjgmdForm::showList() {
 }
 
 void TbjgmdForm::BitBtn1Click() {
-  if (!grades::requireChoices(this, {{ComboBox1, u"班级名称不能为空！"_s},
-                                     {ComboBox2, u"时间段不能为空！"_s},
-                                     {ComboBox3, u"考试类型不能为空！"_s}}))
+  if (!grades::requireClassSet(this, ComboBox1, ComboBox2, ComboBox3))
     return;
   Edit1->setText(ComboBox1->currentText().trimmed());
   Edit2->setText(ComboBox2->currentText().trimmed());

@@ -1,13 +1,20 @@
 #include "grades/gradewindow.h"
 
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace grades {
 
@@ -26,6 +33,22 @@ bool requireChoices(QWidget *window,
       return false;
     }
   return true;
+}
+
+void fillClassSet(QComboBox *classes, QComboBox *periods, QComboBox *examTypes) {
+  TschoolmsDMForm &dm = app::dm();
+  dm.fillList(classes, kClassesSql);
+  dm.fillList(periods, kPeriodsSql);
+  dm.fillList(examTypes, kExamTypesSql);
+  for (QComboBox *c : {classes, periods, examTypes})
+    c->setCurrentIndex(-1);
+}
+
+bool requireClassSet(QWidget *window, QComboBox *classes, QComboBox *periods,
+                     QComboBox *examTypes) {
+  return requireChoices(window, {{classes, QStringLiteral(u"班级名称不能为空！")},
+                                 {periods, QStringLiteral(u"时间段不能为空！")},
+                                 {examTypes, QStringLiteral(u"考试类型不能为空！")}});
 }
 
 void setUpRoster(widgets::StringGrid *grid) {
@@ -55,6 +78,48 @@ std::pair<QString, QString> rosterStudent(const QString &entry) {
     return {QString(), entry};
   const qsizetype close = entry.indexOf(u']');
   return {entry.mid(1, close - 1), entry.mid(close + 1)};
+}
+
+QStringList classRoster(const QString &className) {
+  db::Query *students = app::dm().ADOQ_xsmd;
+  students->close();
+  students->setParam(QStringLiteral("szbj"), className);
+  students->open();
+  QStringList entries;
+  for (students->first(); !students->eof(); students->next())
+    entries << rosterEntry(students->fieldText(QStringLiteral(u"学籍号")),
+                           students->fieldText(QStringLiteral(u"姓名")));
+  students->close();
+  return entries;
+}
+
+QString showRosterStudent(const widgets::StringGrid *grid, int column, int row, QLineEdit *number,
+                          QLineEdit *name) {
+  number->clear();
+  name->clear();
+  const QString text = column >= 0 ? grid->cell(column, row) : QString();
+  if (text.isEmpty())
+    return {};
+  const auto [n, who] = rosterStudent(text);
+  number->setText(n);
+  name->setText(who);
+  return n;
+}
+
+QWidget *choicePanel(QWidget *parent, std::initializer_list<std::pair<QString, QWidget *>> choices,
+                     QPushButton *button) {
+  auto *panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  auto *l = new QVBoxLayout(panel);
+  for (const auto &[caption, control] : choices) {
+    auto *label = new QLabel(caption, panel);
+    label->setBuddy(control);
+    l->addWidget(label);
+    l->addWidget(control);
+  }
+  l->addWidget(button);
+  l->addStretch();
+  return panel;
 }
 
 } // namespace grades

@@ -11,6 +11,8 @@
 #include <utility>
 
 class QComboBox;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 namespace widgets {
 class DataGrid;
@@ -23,6 +25,9 @@ inline const QString kClassesSql = QStringLiteral(u"select [班级名称] from [
 inline const QString kCoursesSql = QStringLiteral(u"select [课程名称] from [课程]");
 inline const QString kPeriodsSql = QStringLiteral(u"select [时间段] from [时间段]");
 inline const QString kExamTypesSql = QStringLiteral(u"select [考试类型] from [考试类型]");
+// A value that matches no student number (nor time period or exam type): a
+// grid over a student's grades shows its columns and no rows.
+inline const QString kNobody = QStringLiteral("XXXYYYZZZ");
 
 // Every title centred, every column shown, the widths from column 0 on.
 void setColumnWidths(widgets::DataGrid *grid, const QList<int> &widths);
@@ -30,6 +35,13 @@ void setColumnWidths(widgets::DataGrid *grid, const QList<int> &widths);
 // The choices checked in order: for the first whose trimmed text is empty,
 // its message (title "提示信息", error icon), the focus on it, and false.
 bool requireChoices(QWidget *window, std::initializer_list<std::pair<QComboBox *, QString>> checks);
+
+// The class, time period and exam type lists filled with every value of
+// [班级], [时间段] and [考试类型] in the order returned, nothing chosen.
+void fillClassSet(QComboBox *classes, QComboBox *periods, QComboBox *examTypes);
+// The three choices checked in that order: "班级名称不能为空！", "时间段不能为空！",
+// "考试类型不能为空！".
+bool requireClassSet(QWidget *window, QComboBox *classes, QComboBox *periods, QComboBox *examTypes);
 
 // The roster of a class: 8 rows of cells 150 wide and 16 high, filled column
 // by column (student i in column i div 8, row i mod 8), as many columns as
@@ -41,6 +53,17 @@ void fillRoster(widgets::StringGrid *grid, const QStringList &entries);
 QString rosterEntry(const QString &number, const QString &name);
 // The number and the name a roster cell stands for.
 std::pair<QString, QString> rosterStudent(const QString &entry);
+// The current students of a class ("在校") as roster entries, in the order
+// the database returns them.
+QStringList classRoster(const QString &className);
+// The student of the roster cell under the mouse shown in the number and
+// name fields (both emptied first); the number, empty when the cell is empty
+// or names no number.
+QString showRosterStudent(const widgets::StringGrid *grid, int column, int row, QLineEdit *number,
+                          QLineEdit *name);
+// The panel left of a roster: each choice under its label, the button below.
+QWidget *choicePanel(QWidget *parent, std::initializer_list<std::pair<QString, QWidget *>> choices,
+                     QPushButton *button);
 
 // The button runs the window's handler; an error it throws is shown and ends
 // the handler (a transaction open in it rolls back).

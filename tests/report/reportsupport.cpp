@@ -2,9 +2,6 @@
 
 #include "platform/db/connection.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-
 namespace reporttest {
 
 void makeSampleTable(db::Connection *c, int rows) {
@@ -18,22 +15,6 @@ void makeSampleTable(db::Connection *c, int rows) {
                             "select '名称' || i, i, i * 1.5, date('2024-01-01', '+' || i || "
                             "' days'), i % 2 from n")
                  .arg(rows));
-}
-
-bool havePdfToText() {
-  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-QStringList pdfPages(const QString &path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
-    return {};
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  QStringList pages = text.split(u'\f');
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-    pages.removeLast();
-  return pages;
 }
 
 QVector<QRectF> rects(const report::PageStore &s, int page) {
