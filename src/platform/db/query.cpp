@@ -61,12 +61,7 @@ void Query::open() {
   read(true);
   m_state = State::Browse;
   m_pendingDeletes.clear();
-  rebuildVisible();
-  m_cursor = m_visible.isEmpty() ? -1 : 0;
-  m_atEnd = m_visible.isEmpty();
-  m_atStart = true;
-  Q_EMIT rowsReset();
-  Q_EMIT currentChanged(m_cursor);
+  showFromFirst();
 }
 
 void Query::read(bool narrow) {
@@ -106,6 +101,10 @@ void Query::reread(bool narrow) {
   m_buffer.clear();
   m_editRow = -1;
   m_pendingDeletes.clear();
+  showFromFirst();
+}
+
+void Query::showFromFirst() {
   rebuildVisible();
   m_cursor = m_visible.isEmpty() ? -1 : 0;
   m_atEnd = m_visible.isEmpty();
@@ -437,11 +436,7 @@ void Query::setFilter(const QString &text) {
       reread(true);
       return;
     }
-    rebuildVisible();
-    m_cursor = m_visible.isEmpty() ? -1 : 0;
-    m_atEnd = m_visible.isEmpty();
-    Q_EMIT rowsReset();
-    Q_EMIT currentChanged(m_cursor);
+    showFromFirst();
   }
 }
 
@@ -455,11 +450,7 @@ void Query::setFiltered(bool on) {
       return;
     }
     leaveEditing();
-    rebuildVisible();
-    m_cursor = m_visible.isEmpty() ? -1 : 0;
-    m_atEnd = m_visible.isEmpty();
-    Q_EMIT rowsReset();
-    Q_EMIT currentChanged(m_cursor);
+    showFromFirst();
   }
 }
 

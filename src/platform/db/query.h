@@ -132,6 +132,8 @@ private:
   // first row current.
   void reread(bool narrow);
   void rebuildVisible();
+  // The visible rows found again, the first one current, and the views told.
+  void showFromFirst();
   void sortVisible();
   void requireRow(const char *what) const;
   void requireWritable(const char *what) const;
