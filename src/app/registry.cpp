@@ -56,11 +56,7 @@ namespace {
 const QHash<QString, QStringList> &inputMethodEdits() {
   static const QHash<QString, QStringList> table = {
       {"TgzrysingleForm", {"Edit1"}},
-      {"TrkglcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TrkglForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TxsbmcxForm", {"Edit1", "Edit2"}},
-      {"TxsbmForm", {"Edit1", "Edit2"}},
       {"TxsdacxForm",
        {"Edit1", "Edit2", "Edit4", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12",
         "Edit13", "Edit14"}},
@@ -68,14 +64,6 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TxsjbxxForm",
        {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
         "Edit11"}},
-      {"TxsjccxForm", {"Edit1", "Edit2", "Edit3"}},
-      {"TxsjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TxstjcxForm", {"Edit1", "Edit2", "Edit7"}},
-      {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
-      {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
-      {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TygpxcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TygpxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
   };
   return table;
 }
@@ -107,23 +95,9 @@ void WindowRegistry::createAll() {
   // The student file: the archive window, the basic information, the
   // query, the report, the batch operations and the photo.
   students::registerWindows(*this);
-  // The event records: changes and attendance of staff and students.
+  // The event records: changes, attendance, training, medical checks,
+  // teaching assignments, rewards and punishments.
   events::registerWindows(*this);
-  // 35 TygpxForm (events/ygpx.h)
-  // 36 TygpxcxForm (events/ygpxcx.h)
-  // 37 TygpxreportForm (events/ygpxreport.h)
-  // 38 TxstjForm (events/xstj.h)
-  // 39 TxstjcxForm (events/xstjcx.h)
-  // 40 TxstjreportForm (events/xstjreport.h)
-  // 41 TrkglForm (events/rkgl.h)
-  // 42 TrkglcxForm (events/rkglcx.h)
-  // 43 TrkglreportForm (events/rkglreport.h)
-  // 44 TygjcForm (events/ygjc.h)
-  // 45 TygjccxForm (events/ygjccx.h)
-  // 46 TygjcreportForm (events/ygjcreport.h)
-  // 47 TxsjcForm (events/xsjc.h)
-  // 48 TxsjccxForm (events/xsjccx.h)
-  // 49 TxsjcreportForm (events/xsjcreport.h)
   // Operators and permissions: TczszForm and TgzrysingleForm.
   security::registerWindows(*this);
   add(new TrestoreForm);
@@ -140,12 +114,8 @@ void WindowRegistry::createAll() {
   add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
-  // 78 TxsbmForm (events/xsbm.h)
-  // 79 TzcfyForm (events/zcfy.h)
-  // 80 TxsbmreportForm (events/xsbmreport.h)
-  // 81 TzcfyreportForm (events/zcfyreport.h)
-  // 82 TxsbmcxForm (events/xsbmcx.h)
-  // 83 TzcfycxForm (events/zcfycx.h)
+  // Student registration and expenses.
+  events::registerMoneyWindows(*this);
   add(new TsrfForm);
 
   // What each granted function of the main window does.
