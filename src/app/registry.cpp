@@ -34,6 +34,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/selctdirectory.h"
+#include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
@@ -44,6 +45,7 @@
 // Windows of staff, students, events and grades.
 #include "events/lists.h"
 #include "grades/functions.h"
+#include "grades/gradesave.h"
 #include "staff/lists.h"
 #include "students/lists.h"
 
@@ -56,11 +58,7 @@ namespace {
 const QHash<QString, QStringList> &inputMethodEdits() {
   static const QHash<QString, QStringList> table = {
       {"TgzrysingleForm", {"Edit1"}},
-      {"TrkglcxForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TrkglForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
       {"TuserinfoForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TxsbmcxForm", {"Edit1", "Edit2"}},
-      {"TxsbmForm", {"Edit1", "Edit2"}},
       {"TxsdacxForm",
        {"Edit1", "Edit2", "Edit4", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11", "Edit12",
         "Edit13", "Edit14"}},
@@ -68,14 +66,6 @@ const QHash<QString, QStringList> &inputMethodEdits() {
       {"TxsjbxxForm",
        {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
         "Edit11"}},
-      {"TxsjccxForm", {"Edit1", "Edit2", "Edit3"}},
-      {"TxsjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TxstjcxForm", {"Edit1", "Edit2", "Edit7"}},
-      {"TxstjForm", {"Edit1", "Edit2", "Edit7", "Edit8"}},
-      {"TygjccxForm", {"Edit1", "Edit2", "Edit3"}},
-      {"TygjcForm", {"Edit1", "Edit2", "Edit3", "Edit4"}},
-      {"TygpxcxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
-      {"TygpxForm", {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}},
   };
   return table;
 }
@@ -107,23 +97,9 @@ void WindowRegistry::createAll() {
   // The student file: the archive window, the basic information, the
   // query, the report, the batch operations and the photo.
   students::registerWindows(*this);
-  // The event records: changes and attendance of staff and students.
+  // The event records: changes, attendance, training, medical checks,
+  // teaching assignments, rewards and punishments.
   events::registerWindows(*this);
-  // 35 TygpxForm (events/ygpx.h)
-  // 36 TygpxcxForm (events/ygpxcx.h)
-  // 37 TygpxreportForm (events/ygpxreport.h)
-  // 38 TxstjForm (events/xstj.h)
-  // 39 TxstjcxForm (events/xstjcx.h)
-  // 40 TxstjreportForm (events/xstjreport.h)
-  // 41 TrkglForm (events/rkgl.h)
-  // 42 TrkglcxForm (events/rkglcx.h)
-  // 43 TrkglreportForm (events/rkglreport.h)
-  // 44 TygjcForm (events/ygjc.h)
-  // 45 TygjccxForm (events/ygjccx.h)
-  // 46 TygjcreportForm (events/ygjcreport.h)
-  // 47 TxsjcForm (events/xsjc.h)
-  // 48 TxsjccxForm (events/xsjccx.h)
-  // 49 TxsjcreportForm (events/xsjcreport.h)
   // Operators and permissions: TczszForm and TgzrysingleForm.
   security::registerWindows(*this);
   add(new TrestoreForm);
@@ -131,29 +107,26 @@ void WindowRegistry::createAll() {
   add(new TysgcForm);
   add(new TsjysForm);
   add(new TselctdirectoryForm);
-  // The grades: grade entry, grade query, statistics and their functions.
+  // The grades: grade entry, grade query, statistics, failing list,
+  // rankings, notification slips and their functions.
   grades::registerWindows(*this);
-  // 62 TbjgmdForm (grades/bjgmd.h)
-  // 63 TdkmcForm (grades/dkmc.h)
-  // 64 TxzbjForm (grades/xzbj.h)
-  // 65 TdkmcreportForm (grades/dkmcreport.h)
-  // 66 TzfmcreportForm (grades/zfmcreport.h)
-  // 67 TbjgmdreportForm (grades/bjgmdreport.h)
-  // 68 TcjtzdForm (grades/cjtzd.h)
-  // 69 TcjtzdreportForm (grades/cjtzdreport.h)
   add(new TreloginForm);
   add(new TuserinfoForm);
   add(new TchangemmForm);
   add(new TsjqlForm);
   add(new TbqxxForm);
   add(new TxtjsForm);
-  // 78 TxsbmForm (events/xsbm.h)
-  // 79 TzcfyForm (events/zcfy.h)
-  // 80 TxsbmreportForm (events/xsbmreport.h)
-  // 81 TzcfyreportForm (events/zcfyreport.h)
-  // 82 TxsbmcxForm (events/xsbmcx.h)
-  // 83 TzcfycxForm (events/zcfycx.h)
+  // Student registration and expenses.
+  events::registerMoneyWindows(*this);
   add(new TsrfForm);
+  // The import of students, staff and scores from spreadsheets.
+  {
+    std::vector<std::unique_ptr<browse::ImportTarget>> targets;
+    targets.push_back(students::studentImport());
+    targets.push_back(staff::staffImport());
+    targets.push_back(grades::gradeImport());
+    add(new TsjdrForm)->setTargets(std::move(targets));
+  }
 
   // What each granted function of the main window does.
 
@@ -172,6 +145,7 @@ void WindowRegistry::createAll() {
               [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
   setFunction(functionName(Function::sjys), [] { dialogs::showModal(app::window<TsjysForm>()); });
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
+  setFunction(functionName(Function::sjdr), [] { app::window<TsjdrForm>()->run(); });
 
   // - staff, students, events and grades
 }

@@ -8,6 +8,7 @@
 #include "browse/kinds.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QComboBox>
@@ -139,6 +140,8 @@ void EntryWindow::copyRow(const db::Query &row) {
 bool EntryWindow::fieldValue(const Field &f, QVariant &value) {
   const FieldKind &kind = f.behaviour();
   QWidget *c = control(f.control);
+  if (!f.nullable && controlText(c).trimmed().isEmpty())
+    return refuse(this, f.control, notAValue(f.column, QString(), kind.typeWord()));
   if (kind.read(c, value))
     return true;
   return refuse(this, f.control, notAValue(f.column, controlText(c).trimmed(), kind.typeWord()));
@@ -172,9 +175,14 @@ void EntryWindow::BitBtn1Click() {
       refuse(this, f.control, f.requiredMessage);
       return;
     }
-  // 2. Empty numbers show and save as 0.
-  for (const Field &f : list().fields)
-    f.behaviour().fillEmpty(control(f.control));
+  // 2. Empty numbers show and save as 0 (and a lone "-" where the table says so).
+  for (const Field &f : list().fields) {
+    QWidget *c = control(f.control);
+    if (list().loneMinusIsZero && (f.kind == Kind::Integer || f.kind == Kind::Decimal) &&
+        controlText(c).trimmed() == u'-')
+      setControlText(c, QStringLiteral("0"));
+    f.behaviour().fillEmpty(c);
+  }
   if (!validate())
     return;
   // 3-5. Every value is converted before the list is closed, so a value that
@@ -183,9 +191,13 @@ void EntryWindow::BitBtn1Click() {
   if (!collectParams(params))
     return;
   list().bound()->close();
-  // 6. The statement; a failure is reported and the list shows again.
+  // 6. The statement and the window's further writes, all or none; a failure
+  // is reported and the list shows again.
   try {
+    db::Transaction t(*app::dm().mainADOC);
     app::dm().change(addMode ? list().insertSql() : list().updateSql(), params);
+    writeAlso();
+    t.commit();
   } catch (const db::Error &e) {
     reopenList();
     if (!reportFailure(e.message()))
@@ -196,7 +208,7 @@ void EntryWindow::BitBtn1Click() {
   reopenList();
   saved();
   // 8. Ready for the next row, or done.
-  if (addMode) {
+  if (addMode && !list().closesAfterSave) {
     dialogs::notice(this, list().message());
     for (const QString &name : list().emptiedAfterAddControls())
       emptyControl(control(name));

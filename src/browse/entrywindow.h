@@ -43,6 +43,9 @@ protected:
   // The value of one field for the statement; false stops the save after
   // a message (the focus is on the field).
   virtual bool fieldValue(const Field &field, QVariant &value);
+  // Further writes of the same save, after the row's statement and in its
+  // transaction: a failure (a db::Error) undoes the row as well.
+  virtual void writeAlso() {}
   // After the statement ran and the list was reopened.
   virtual void saved() {}
   // The key of the row Modify updates (the list's key parameter).

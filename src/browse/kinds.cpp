@@ -87,9 +87,16 @@ public:
   QWidget *create(QWidget *parent, const Field &f) const override {
     return lineEdit(parent, f.control, f.keyFamily.value_or(widgets::KeyFamily::Decimal));
   }
+  // Two decimals, or every decimal a value has beyond them: a row opened
+  // for a change and saved again keeps its amounts.
   void show(QWidget *c, const QVariant &v) const override {
-    setControlText(c, v.isNull() || v.toDouble() == 0.0 ? QString()
-                                                        : QString::number(v.toDouble(), 'f', 2));
+    const double d = v.toDouble();
+    if (v.isNull() || d == 0.0)
+      return setControlText(c, QString());
+    const QString exact = QString::number(d, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = exact.indexOf(u'.');
+    setControlText(c,
+                   point >= 0 && exact.size() - point - 1 > 2 ? exact : QString::number(d, 'f', 2));
   }
   bool read(const QWidget *c, QVariant &value) const override {
     bool ok = false;

@@ -56,6 +56,10 @@ Field &Field::defaultTo(std::function<QString()> value) {
   addDefault = std::move(value);
   return *this;
 }
+Field &Field::always() {
+  nullable = false;
+  return *this;
+}
 
 Criterion &Criterion::list(const QString &sql) {
   listSql = sql;

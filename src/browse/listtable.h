@@ -12,8 +12,8 @@
 //     a pick-only list, Memo… a memo, DateEdit… a date edit, CheckBox… a
 //     check box); chain .at(row, pair, span), .require(), .list(sql),
 //     .fixed(items), .keys(family), .keep(), .defaultTo(fn) where the
-//     window deviates. The statements follow from the fields (insertSql(),
-//     updateSql(): schema order, the declared parameter names).
+//     window deviates (.always(): a date that must be given). The statements follow from the fields
+//     (insertSql(), updateSql(): schema order, the declared parameter names).
 //  3. Query window: t.queryCaption, t.querySize, t.full(fuzzy, strict) for
 //     the full kind, one t.criterion(check, caption, column, Match, control
 //     [, to-date]) per row, chained .list(sql), .fixed(items), .keys(family).
@@ -26,8 +26,11 @@
 //     The named window units are a few lines: a class deriving from
 //     browse::EntryWindow / QueryWindow / TreportForm whose constructor
 //     passes the declaration. Deviations are overrides there: validate(),
-//     fieldValue(), saved(), prepareAdd(), addButton() for extra buttons;
-//     code/name look-ups are declared (t.lookup).
+//     fieldValue(), writeAlso() for further rows of the same save (one
+//     transaction), saved(), prepareAdd(), addButton() for extra buttons;
+//     code/name look-ups are declared (t.lookup), and so are a window that
+//     closes after every save (t.closesAfterSave) and numbers where a lone
+//     "-" means 0 (t.loneMinusIsZero).
 //  6. Test it through the browse window (tests/support/listenv.h): the
 //     declaration is checked against the schema when it is made, and
 //     tests/browse/newtable.cpp shows a table declared inside a test.
@@ -63,7 +66,8 @@ enum class Kind {
   Text,    // edit, trimmed; NULL shows as empty
   Memo,    // several lines, trimmed
   Integer, // whole number; 0 shows as empty, empty saves as 0
-  Decimal, // number; 0 shows as empty, else "0.00"; empty saves as 0
+  Decimal, // number; 0 shows as empty, else "0.00" (more decimals when it has them); empty saves as
+           // 0
   Date,    // date edit "yyyy-mm-dd"; empty saves as NULL
   Pick,    // pick-only combo box: the entry equal to the value (case ignored)
   Bool,    // check box
@@ -85,6 +89,7 @@ struct Field {
   std::optional<widgets::KeyFamily> keyFamily;
   bool keptOnAdd = false;              // Add leaves the control as it is
   std::function<QString()> addDefault; // Add gives it this text
+  bool nullable = true;                // an empty date saves as NULL; else it does not convert
 
   Field &at(int row, int pair = 0, int span = 1);
   // Required; the message is the column name followed by "不能为空！" unless given.
@@ -94,6 +99,8 @@ struct Field {
   Field &keys(widgets::KeyFamily family);
   Field &keep();
   Field &defaultTo(std::function<QString()> value);
+  // Always given: an empty date is not a date (the save stops) instead of NULL.
+  Field &always();
 
   const FieldKind &behaviour() const;
 };
@@ -169,7 +176,11 @@ public:
   QString entryCaption;
   QSize entrySize;
   QList<Field> fields;
-  QString successMessage;      // default: the table's name + "信息录入成功！"
+  QString successMessage; // default: the table's name + "信息录入成功！"
+  // One row per opening: no message, the window closes after an add too.
+  bool closesAfterSave = false;
+  // A number field holding a lone "-" saves as 0, like an empty one.
+  bool loneMinusIsZero = false;
   QStringList emptiedAfterAdd; // default: every edit and memo
   QList<Lookup> lookups;
   QString valuesWord = QStringLiteral("values"); // as the insert statement spells it

@@ -3,18 +3,39 @@
 #include "app/schoolmsDM.h"
 #include "browse/registerlist.h"
 #include "events/family.h"
+#include "events/rkgl.h"
+#include "events/rkglcx.h"
+#include "events/rkglreport.h"
 #include "events/xsbd.h"
 #include "events/xsbdcx.h"
 #include "events/xsbdreport.h"
+#include "events/xsbm.h"
+#include "events/xsbmcx.h"
+#include "events/xsbmreport.h"
+#include "events/xsjc.h"
+#include "events/xsjccx.h"
+#include "events/xsjcreport.h"
 #include "events/xskq.h"
 #include "events/xskqcx.h"
 #include "events/xskqreport.h"
+#include "events/xstj.h"
+#include "events/xstjcx.h"
+#include "events/xstjreport.h"
 #include "events/ygbd.h"
 #include "events/ygbdcx.h"
 #include "events/ygbdreport.h"
+#include "events/ygjc.h"
+#include "events/ygjccx.h"
+#include "events/ygjcreport.h"
 #include "events/ygkq.h"
 #include "events/ygkqcx.h"
 #include "events/ygkqreport.h"
+#include "events/ygpx.h"
+#include "events/ygpxcx.h"
+#include "events/ygpxreport.h"
+#include "events/zcfy.h"
+#include "events/zcfycx.h"
+#include "events/zcfyreport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using browse::ListTable;
@@ -38,8 +59,7 @@ ListTable &staffChanges() {
     d.widths = {80, 80, 80, 80, 100, 100, 80, 120, 80, 120, 150};
     d.entryCaption = u"员工变动登记"_s;
     d.entrySize = {520, 330};
-    d.field(u"员工编号"_s, u"Edit1"_s, u"员工编号："_s, u"ygbh"_s).at(0, 0);
-    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s).at(0, 1).require(u"姓名不能为空！"_s);
+    person(d, Person::Staff);
     d.field(u"变动类型"_s, u"ComboBox1"_s, u"变动类型："_s, u"bdlx"_s).at(1, 0).fixed(kChangeTypes);
     d.field(u"变动日期"_s, u"DateEdit1"_s, u"变动日期："_s, u"bdrq"_s).at(1, 1);
     d.field(u"原位置"_s, u"Edit3"_s, u"原 位 置："_s, u"ywz"_s).at(2, 0);
@@ -55,8 +75,7 @@ ListTable &staffChanges() {
 
     d.queryCaption = u"员工变动查询"_s;
     d.querySize = {860, 300};
-    criterion(d, 1, u"员工编号"_s, u"员工编号"_s, Match::Fuzzy, u"Edit1"_s);
-    criterion(d, 2, u"姓名"_s, u"姓名"_s, Match::Fuzzy, u"Edit2"_s);
+    personCriteria(d, Person::Staff, u"姓名"_s);
     criterion(d, 3, u"变动类型"_s, u"变动类型"_s, Match::Exact, u"ComboBox1"_s).fixed(kChangeTypes);
     criterion(d, 4, u"变动日期"_s, u"变动日期"_s, Match::DateRange, u"DateEdit1"_s, u"DateEdit2"_s);
     criterion(d, 5, u"原位置"_s, u"原位置"_s, Match::Fuzzy, u"Edit3"_s);
@@ -88,8 +107,7 @@ ListTable &studentChanges() {
                 100, 120, 80,  100, 80, 120, 120, 80, 100};
     d.entryCaption = u"学生变动登记"_s;
     d.entrySize = {560, 470};
-    d.field(u"学籍号"_s, u"Edit1"_s, u"学 籍 号："_s, u"xjh"_s).at(0, 0);
-    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s).at(0, 1).require(u"姓名不能为空！"_s);
+    person(d, Person::Student);
     d.field(u"班级名称"_s, u"ComboBox1"_s, u"班级名称："_s, u"bjmc"_s).at(1, 0, 2).list(kClasses);
     d.field(u"变动类型"_s, u"ComboBox2"_s, u"变动类型："_s, u"bdlx"_s).at(2, 0).fixed(kChangeTypes);
     d.field(u"变动日期"_s, u"DateEdit1"_s, u"变动日期："_s, u"bdrq"_s).at(2, 1);
@@ -117,8 +135,7 @@ ListTable &studentChanges() {
 
     d.queryCaption = u"学生变动查询"_s;
     d.querySize = {880, 420};
-    criterion(d, 1, u"学 籍 号"_s, u"学籍号"_s, Match::Fuzzy, u"Edit1"_s);
-    criterion(d, 2, u"姓名"_s, u"姓名"_s, Match::Fuzzy, u"Edit2"_s);
+    personCriteria(d, Person::Student, u"姓名"_s);
     criterion(d, 3, u"班级名称"_s, u"班级名称"_s, Match::Exact, u"ComboBox1"_s).list(kClasses);
     criterion(d, 4, u"变动类型"_s, u"变动类型"_s, Match::Exact, u"ComboBox2"_s).fixed(kChangeTypes);
     criterion(d, 5, u"变动日期"_s, u"变动日期"_s, Match::DateRange, u"DateEdit1"_s, u"DateEdit2"_s);
@@ -162,8 +179,7 @@ ListTable &staffAttendance() {
     d.widths = {80, 80, 80, 80, 80, 80, 80, 160};
     d.entryCaption = u"员工考勤管理"_s;
     d.entrySize = {500, 250};
-    d.field(u"员工编号"_s, u"Edit1"_s, u"员工编号："_s, u"ygbh"_s).at(0, 0);
-    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s).at(0, 1).require(u"姓名不能为空！"_s);
+    person(d, Person::Staff);
     d.field(u"部门编号"_s, u"Edit3"_s, u"部门编号："_s, u"bmbh"_s).at(1, 0);
     d.field(u"部门名称"_s, u"ComboBox1"_s, u"部门名称："_s, u"bmmc"_s).at(1, 1).list(kDepartments);
     d.field(u"日期"_s, u"DateEdit1"_s, u"日    期："_s, u"rq"_s).at(2, 0);
@@ -180,8 +196,7 @@ ListTable &staffAttendance() {
 
     d.queryCaption = u"员工考勤查询"_s;
     d.querySize = {860, 240};
-    criterion(d, 1, u"员工编号"_s, u"员工编号"_s, Match::Fuzzy, u"Edit1"_s);
-    criterion(d, 2, u"姓    名"_s, u"姓名"_s, Match::Fuzzy, u"Edit2"_s);
+    personCriteria(d, Person::Staff, u"姓    名"_s);
     criterion(d, 3, u"部门编号"_s, u"部门编号"_s, Match::Exact, u"Edit3"_s);
     criterion(d, 4, u"部门名称"_s, u"部门名称"_s, Match::Exact, u"ComboBox1"_s).list(kDepartments);
     criterion(d, 5, u"日    期"_s, u"日期"_s, Match::DateRange, u"DateEdit1"_s, u"DateEdit2"_s);
@@ -210,8 +225,7 @@ ListTable &studentAttendance() {
     d.widths = {80, 80, 120, 80, 80, 80, 200};
     d.entryCaption = u"学生考勤管理"_s;
     d.entrySize = {500, 250};
-    d.field(u"学籍号"_s, u"Edit1"_s, u"学 籍 号："_s, u"xjh"_s).at(0, 0);
-    d.field(u"姓名"_s, u"Edit2"_s, u"姓    名："_s, u"xm"_s).at(0, 1).require(u"姓名不能为空！"_s);
+    person(d, Person::Student);
     d.field(u"所在班级"_s, u"ComboBox1"_s, u"所在班级："_s, u"szbj"_s).at(1, 0).list(kClasses);
     d.field(u"日期"_s, u"DateEdit1"_s, u"日    期："_s, u"rq"_s).at(1, 1);
     d.field(u"考勤类型"_s, u"ComboBox2"_s, u"考勤类型："_s, u"kqlx"_s)
@@ -226,8 +240,7 @@ ListTable &studentAttendance() {
 
     d.queryCaption = u"学生考勤查询"_s;
     d.querySize = {860, 210};
-    criterion(d, 1, u"学 籍 号"_s, u"学籍号"_s, Match::Fuzzy, u"Edit1"_s);
-    criterion(d, 2, u"姓    名"_s, u"姓名"_s, Match::Fuzzy, u"Edit2"_s);
+    personCriteria(d, Person::Student, u"姓    名"_s);
     criterion(d, 3, u"所在班级"_s, u"所在班级"_s, Match::Exact, u"ComboBox1"_s).list(kClasses);
     criterion(d, 4, u"考勤类型 "_s, u"考勤类型"_s, Match::Exact, u"ComboBox2"_s)
         .list(kAttendanceTypes);
@@ -253,6 +266,16 @@ void registerWindows(app::WindowRegistry &registry) {
   browse::registerList<TxsbdForm, TxsbdcxForm, TxsbdreportForm>(registry, studentChanges());
   browse::registerList<TygkqForm, TygkqcxForm, TygkqreportForm>(registry, staffAttendance());
   browse::registerList<TxskqForm, TxskqcxForm, TxskqreportForm>(registry, studentAttendance());
+  browse::registerList<TygpxForm, TygpxcxForm, TygpxreportForm>(registry, staffTraining());
+  browse::registerList<TxstjForm, TxstjcxForm, TxstjreportForm>(registry, medicalChecks());
+  browse::registerList<TrkglForm, TrkglcxForm, TrkglreportForm>(registry, teaching());
+  browse::registerList<TygjcForm, TygjccxForm, TygjcreportForm>(registry, staffRewards());
+  browse::registerList<TxsjcForm, TxsjccxForm, TxsjcreportForm>(registry, studentRewards());
+}
+
+void registerMoneyWindows(app::WindowRegistry &registry) {
+  browse::registerList<TxsbmForm, TxsbmcxForm, TxsbmreportForm>(registry, registrations());
+  browse::registerList<TzcfyForm, TzcfycxForm, TzcfyreportForm>(registry, expenses());
 }
 
 } // namespace events

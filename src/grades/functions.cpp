@@ -6,6 +6,8 @@
 #include "grades/bjgmd.h"
 #include "grades/bjgmdreport.h"
 #include "grades/cjlr.h"
+#include "grades/cjtjd.h"
+#include "grades/cjtzdreport.h"
 #include "grades/dkmc.h"
 #include "grades/dkmcreport.h"
 #include "grades/fzsz.h"
@@ -29,6 +31,8 @@ void registerWindows(app::WindowRegistry &registry) {
   registry.add(new TxzbjForm);
   registry.add(new TdkmcreportForm);
   registry.add(new TzfmcreportForm);
+  auto *slips = registry.add(new TcjtzdForm);
+  registry.add(new TcjtzdreportForm);
   registry.setFunction(app::functionName(Function::cjlr), [entry] { entry->run(); });
   registry.setFunction(app::functionName(Function::xscjcx), [query] { query->run(); });
   registry.setFunction(app::functionName(Function::xscjtj), [statistics] { statistics->run(); });
@@ -37,6 +41,7 @@ void registerWindows(app::WindowRegistry &registry) {
                        [ranking] { ranking->run(TdkmcForm::Mode::Subject); });
   registry.setFunction(app::functionName(Function::zfmc),
                        [ranking] { ranking->run(TdkmcForm::Mode::Total); });
+  registry.setFunction(app::functionName(Function::cjtzd), [slips] { slips->run(); });
 }
 
 } // namespace grades

@@ -13,7 +13,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,9 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A student number that matches no student: the grade grid shows its
-// columns and no rows.
-const QString kNobody = u"XXXYYYZZZ"_s;
 const QList<int> kWidths = {160, 150, 150, 120, 120};
 } // namespace
 
@@ -47,17 +43,8 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_xscjxx"_s);
 
-  auto *left = new QWidget(this);
-  left->setObjectName(u"Panel1"_s);
-  auto *l = new QVBoxLayout(left);
-  auto *classLabel = new QLabel(u"班级名称："_s);
-  classLabel->setBuddy(ComboBox1);
-  l->addWidget(classLabel);
-  l->addWidget(ComboBox1);
-  l->addWidget(BitBtn1);
-  l->addStretch();
   auto *top = new QHBoxLayout;
-  top->addWidget(left);
+  top->addWidget(grades::choicePanel(this, {{u"班级名称："_s, ComboBox1}}, BitBtn1));
   top->addWidget(StringGrid1, 1);
   auto *details = new QWidget(this);
   auto *d = new QGridLayout(details);
@@ -83,7 +70,7 @@ void TxscjcxForm::prepare() {
   clearDetails();
   StringGrid1->setSize(1, grades::kRosterRows);
   StringGrid1->clearCells();
-  showGrades(kNobody);
+  showGrades(grades::kNobody);
 }
 
 void TxscjcxForm::run() {
@@ -114,29 +101,16 @@ void TxscjcxForm::BitBtn1Click() {
   }
   StringGrid1->clearCells();
   clearDetails();
-  showGrades(kNobody);
-  db::Query *students = app::dm().ADOQ_xsmd;
-  students->close();
-  students->setParam(u"szbj"_s, className);
-  students->open();
-  QStringList entries;
-  for (students->first(); !students->eof(); students->next())
-    entries << grades::rosterEntry(students->fieldText(u"学籍号"_s),
-                                   students->fieldText(u"姓名"_s));
-  students->close();
+  showGrades(grades::kNobody);
+  const QStringList entries = grades::classRoster(className);
   if (!entries.isEmpty())
     grades::fillRoster(StringGrid1, entries);
 }
 
 void TxscjcxForm::StringGrid1MouseDown(int column, int row) {
   clearDetails();
-  showGrades(kNobody);
-  const QString text = column >= 0 ? StringGrid1->cell(column, row) : QString();
-  if (text.isEmpty())
-    return;
-  const auto [number, name] = grades::rosterStudent(text);
-  Edit2->setText(number);
-  Edit3->setText(name);
+  showGrades(grades::kNobody);
+  const QString number = grades::showRosterStudent(StringGrid1, column, row, Edit2, Edit3);
   if (number.isEmpty())
     return;
   db::Query *student = app::dm().ADOQ_xsdaxx;

@@ -11,6 +11,7 @@
 #include "support/listenv.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QTest>
 
@@ -25,7 +26,10 @@ struct EventEnv : ListEnv {
       return false;
     exec(u"insert into [部门] ([部门编号],[部门名称]) values('01','教务处'),('02','总务处'),"
          u"('03','教务处')"_s);
-    exec(u"insert into [班级] ([班级名称]) values('高一(1)班'),('高一(2)班')"_s);
+    exec(
+        u"insert into [班级] ([班级编号],[班级名称]) values('G1','高一(1)班'),('G2','高一(2)班')"_s);
+    exec(
+        u"insert into [课程] ([课程编号],[课程名称]) values('K1','语文'),('K2','数学'),('K3','语文')"_s);
     exec(u"insert into [考勤类型] ([考勤类型]) values('病假'),('事假')"_s);
     return true;
   }
@@ -49,12 +53,21 @@ private Q_SLOTS:
   void family_data() {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("typed"); // every field, Edit2 the name
+    QTest::addColumn<QString>("name");      // the required field, if any
+    QTest::addColumn<QString>("refusal");   // its message
+    QTest::addColumn<QString>("success");   // empty: no message, the window closes
+    QTest::addColumn<QStringList>("typed"); // every field
     QTest::addColumn<QStringList>("emptied");
-    QTest::addColumn<QString>("number"); // the whole-number field, if any
-    QTest::addColumn<QString>("stored"); // the row of a name alone, the name "乙"
-    QTest::newRow("staff changes")
-        << u"员工变动管理"_s << u"员工变动"_s
+    QTest::addColumn<QString>("number"); // a numeric field: "control|keys typed|text shown"
+    QTest::addColumn<QString>("stored"); // the row of the next entry, a name "乙" alone
+    QTest::addColumn<QStringList>("shownAfterAdd"); // defaults the next entry starts with
+    const QString name = u"姓名不能为空！"_s;
+    const auto row = [&](const char *tag, const QString &function,
+                         const QString &table) -> QTestData & {
+      return QTest::newRow(tag) << function << table << u"Edit2"_s << name
+                                << table + u"信息录入成功！"_s;
+    };
+    row("staff changes", u"员工变动管理"_s, u"员工变动"_s)
         << QStringList{u"Edit1=T01"_s,
                        u"Edit2=甲"_s,
                        u"ComboBox1=辞职"_s,
@@ -68,7 +81,7 @@ private Q_SLOTS:
                        u"Edit7=注'"_s}
         << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s,     u"Edit4"_s,     u"Edit5"_s,
                        u"Edit6"_s, u"Edit7"_s, u"DateEdit1"_s, u"DateEdit2"_s, u"DateEdit3"_s}
-        << QString() << u"|乙|辞职||||||||"_s;
+        << QString() << u"|乙|辞职||||||||"_s << QStringList{};
     QStringList studentChange = {
         u"Edit1=S01"_s,          u"Edit2=甲"_s,        u"ComboBox1=高一(2)班"_s,
         u"ComboBox2=班级调动"_s, u"Edit3=高一(2)班"_s, u"Edit4=高一(1)班"_s,
@@ -81,28 +94,93 @@ private Q_SLOTS:
       studentChange << u"DateEdit%1=2024-04-0%1"_s.arg(i);
       emptiedStudent << u"DateEdit%1"_s.arg(i);
     }
-    QTest::newRow("student changes")
-        << u"学生变动管理"_s << u"学生变动"_s << studentChange << emptiedStudent << QString()
-        << u"|乙|高一(2)班|班级调动||||||||||高一(1)班|||||"_s;
-    QTest::newRow("staff attendance") << u"员工考勤管理"_s << u"员工考勤"_s
-                                      << QStringList{u"Edit1=T01"_s,
-                                                     u"Edit2=甲"_s,
-                                                     u"Edit3=02"_s,
-                                                     u"ComboBox1=总务处"_s,
-                                                     u"DateEdit1=2024-05-06"_s,
-                                                     u"ComboBox2=事假"_s,
-                                                     u"Edit4=3"_s,
-                                                     u"Edit5=半天'"_s}
-                                      << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit4"_s
-                                      << u"|乙|02|总务处|2024-05-06|事假|3|半天'"_s;
-    QTest::newRow("student attendance")
-        << u"学生考勤管理"_s << u"学生考勤"_s
+    row("student changes", u"学生变动管理"_s, u"学生变动"_s)
+        << studentChange << emptiedStudent << QString()
+        << u"|乙|高一(2)班|班级调动||||||||||高一(1)班|||||"_s << QStringList{};
+    row("staff attendance", u"员工考勤管理"_s, u"员工考勤"_s)
+        << QStringList{u"Edit1=T01"_s,
+                       u"Edit2=甲"_s,
+                       u"Edit3=02"_s,
+                       u"ComboBox1=总务处"_s,
+                       u"DateEdit1=2024-05-06"_s,
+                       u"ComboBox2=事假"_s,
+                       u"Edit4=3"_s,
+                       u"Edit5=半天'"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit4|1x2|12"_s
+        << u"|乙|02|总务处|2024-05-06|事假|3|半天'"_s << QStringList{};
+    row("student attendance", u"学生考勤管理"_s, u"学生考勤"_s)
         << QStringList{u"Edit1=S01"_s,           u"Edit2=甲"_s,
                        u"ComboBox1=高一(1)班"_s, u"DateEdit1=2024-05-06"_s,
                        u"ComboBox2=病假"_s,      u"Edit3=2"_s,
                        u"Edit4=发烧"_s}
-        << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit3"_s
-        << u"|乙|高一(1)班|2024-05-06|病假|2|发烧"_s;
+        << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit3|1x2|12"_s
+        << u"|乙|高一(1)班|2024-05-06|病假|2|发烧"_s << QStringList{};
+    row("staff training", u"员工培训"_s, u"员工培训"_s)
+        << QStringList{u"Edit1=T01"_s,
+                       u"Edit2=甲"_s,
+                       u"DateEdit1=2024-03-01"_s,
+                       u"DateEdit2=2024-03-05"_s,
+                       u"Edit3=班主任培训"_s,
+                       u"Edit4=市教育局"_s,
+                       u"DateEdit3=2024-03-06"_s,
+                       u"Edit5=笔试"_s,
+                       u"Edit6=-5.50"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit6|-1x2.5|-12.5"_s
+        << u"|乙|2024-03-01|2024-03-05|班主任培训|市教育局|2024-03-06|笔试|-5.5"_s << QStringList{};
+    QStringList emptiedCheck;
+    for (int i = 1; i <= 8; ++i)
+      emptiedCheck << u"Edit%1"_s.arg(i);
+    emptiedCheck << u"DateEdit1"_s;
+    row("medical checks", u"学生体检"_s, u"学生体检"_s)
+        << QStringList{u"Edit1=S01"_s,           u"Edit2=甲"_s,
+                       u"ComboBox1=高一(1)班"_s, u"DateEdit1=2024-09-01"_s,
+                       u"Edit3=170.50"_s,        u"Edit4=60.25"_s,
+                       u"ComboBox2=AB"_s,        u"Edit5=4.80"_s,
+                       u"Edit6=5.10"_s,          u"Edit7=无"_s,
+                       u"Edit8=复查"_s}
+        << emptiedCheck << u"Edit3|1-x7.5|17.5"_s << u"|乙|高一(1)班||0|0|AB|0|0||"_s
+        << QStringList{};
+    row("teaching assignments", u"任课管理"_s, u"任课"_s)
+        << QStringList{u"Edit1=T01"_s,           u"Edit2=甲"_s, u"Edit3=G1"_s,
+                       u"ComboBox1=高一(1)班"_s, u"Edit4=K2"_s, u"ComboBox2=数学"_s,
+                       u"Edit5=主讲"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s} << QString()
+        << u"|乙||高一(1)班||数学|"_s << QStringList{};
+    row("staff rewards", u"员工奖惩管理"_s, u"员工奖惩"_s)
+        << QStringList{u"Edit1=T01"_s,      u"Edit2=甲"_s,   u"DateEdit1=2024-06-01"_s,
+                       u"ComboBox1=记过"_s, u"Edit3=迟到"_s, u"Edit4=注"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s} << QString()
+        << u"|乙|2024-06-01|记过||"_s << QStringList{};
+    row("student rewards", u"学生奖惩管理"_s, u"学生奖惩"_s)
+        << QStringList{u"Edit1=S01"_s,
+                       u"Edit2=甲"_s,
+                       u"ComboBox1=高一(2)班"_s,
+                       u"DateEdit1=2024-06-02"_s,
+                       u"ComboBox2=开除"_s,
+                       u"Edit3=斗殴"_s,
+                       u"Edit4=注"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s} << QString()
+        << u"|乙|高一(2)班|2024-06-02|开除||"_s << QStringList{};
+    QTest::newRow("registrations")
+        << u"学生报名"_s << u"学生报名"_s << u"Edit1"_s << u"学生姓名不能为空！"_s
+        << u"学生报名信息录入成功！"_s
+        << QStringList{u"Edit1=甲"_s, u"Edit2=350100200001010011"_s, u"ComboBox1=高一(1)班"_s,
+                       u"Edit3=1200.50"_s, u"Edit4=-50.25"_s}
+        << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit4|-1x2.5|-12.5"_s
+        << u"乙||高一(1)班|1200.5|-50.25"_s << QStringList{};
+    // One expense per opening: the next one starts with today's date and no
+    // amounts, and is stored with zeros.
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    QStringList expense = {u"DateEdit1=2030-01-02"_s};
+    QStringList amounts;
+    for (int i = 1; i <= 10; ++i) {
+      expense << u"Edit%1=%2.%3"_s.arg(i).arg(i * 10 - 30).arg(i % 2 ? u"50"_s : u"25"_s);
+      amounts << u"Edit%1"_s.arg(i);
+    }
+    QTest::newRow("expenses") << u"支出费用"_s << u"支出费用"_s << QString() << QString()
+                              << QString() << expense << amounts << u"Edit1|-1x2.5|-12.5"_s
+                              << today + u"|0|0|0|0|0|0|0|0|0|0"_s
+                              << QStringList{u"DateEdit1="_s + today};
   }
   // An empty name is refused with nothing written; a full entry is stored;
   // after the add only the member's emptied fields are blank, so the next
@@ -110,10 +188,14 @@ private Q_SLOTS:
   void family() {
     QFETCH(QString, function);
     QFETCH(QString, table);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QFETCH(QString, success);
     QFETCH(QStringList, typed);
     QFETCH(QStringList, emptied);
     QFETCH(QString, number);
     QFETCH(QString, stored);
+    QFETCH(QStringList, shownAfterAdd);
     EventEnv env;
     QVERIFY(env.begin());
     browse::ListTable *list = ListEnv::list(function);
@@ -121,34 +203,60 @@ private Q_SLOTS:
     browse::EntryWindow *e = list->entry();
     env.open(function);
     QCOMPARE(env.browser->windowTitle(), function);
+    const bool closes = success.isEmpty();
+    const QString next = name.isEmpty() ? QString() : name + u"=乙"_s;
     QStringList afterAdd;
-    env.fixture.dialogs.onModal = [&](QDialog *) {
-      ListEnv::type(e, u"Edit1=X"_s);
-      ListEnv::type(e, u"Edit2=  "_s);
+    const auto nextEntry = [&] {
+      for (const QString &t : typed)
+        afterAdd << shown(e, controlOf(t));
+      if (!next.isEmpty())
+        ListEnv::type(e, next);
       e->BitBtn1Click();
+    };
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      if (!name.isEmpty()) {
+        ListEnv::type(e, (name == u"Edit1"_s ? u"Edit2=X"_s : u"Edit1=X"_s));
+        ListEnv::type(e, name + u"=  "_s);
+        e->BitBtn1Click();
+      }
       if (!number.isEmpty()) {
-        QLineEdit *n = e->edit(number);
+        QLineEdit *n = e->edit(number.section(u'|', 0, 0));
         n->clear();
-        QTest::keyClicks(n, u"1x2"_s);
+        QTest::keyClicks(n, number.section(u'|', 1, 1));
         afterAdd << n->text();
       }
       for (const QString &t : typed)
         ListEnv::type(e, t);
       e->BitBtn1Click();
-      for (const QString &t : typed)
-        afterAdd << shown(e, controlOf(t));
-      ListEnv::type(e, u"Edit2=乙"_s);
-      e->BitBtn1Click();
+      if (!closes)
+        nextEntry();
       return 0;
     };
     env.browser->SpeedButton1Click();
-    const QString subject = table + u"信息录入成功！"_s;
-    QCOMPARE(env.fixture.dialogs.texts(), (QStringList{u"姓名不能为空！"_s, subject, subject}));
+    if (closes) {
+      // The window closed after the save: the next entry is a new opening.
+      env.fixture.dialogs.onModal = [&](QDialog *) {
+        nextEntry();
+        return 0;
+      };
+      env.browser->SpeedButton1Click();
+    }
+    QStringList messages;
+    if (!name.isEmpty())
+      messages << refusal;
+    if (!closes)
+      messages << success << success;
+    QCOMPARE(env.fixture.dialogs.texts(), messages);
     QStringList expected;
     if (!number.isEmpty())
-      expected << u"12"_s;
-    for (const QString &t : typed)
-      expected << (emptied.contains(controlOf(t)) ? QString() : valueOf(t));
+      expected << number.section(u'|', 2, 2);
+    for (const QString &t : typed) {
+      QString value = emptied.contains(controlOf(t)) ? QString() : valueOf(t);
+      for (const QString &d : shownAfterAdd)
+        if (controlOf(d) == controlOf(t))
+          value = valueOf(d);
+      expected << value;
+    }
     QCOMPARE(afterAdd, expected);
     QStringList full;
     for (const QString &t : typed)
@@ -156,6 +264,7 @@ private Q_SLOTS:
     const QStringList rows = ListEnv::tableRows(table);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[1], stored);
+    // (The expense of 2030 is the newest: first in its list as well.)
     QCOMPARE(env.shownRows(), rows);
     // Modify of the first row: every field shows its stored value.
     env.open(function);
@@ -171,43 +280,70 @@ private Q_SLOTS:
     QCOMPARE(copied, full);
   }
 
-  // Leaving the department number chooses its name; a number that matches
-  // nothing leaves the name, and the pair is saved as it stands; choosing
-  // a name brings the number of the first department of that name.
-  void departmentLookUpBothWays() {
+  // Leaving a number chooses its name; a number that matches nothing leaves
+  // the name, and the pair is saved as it stands; choosing a name brings the
+  // number of the first master row of that name. Departments of staff
+  // attendance, classes and courses of teaching assignments.
+  void lookUpBothWays_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed"); // a number, in blanks
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("department") << u"员工考勤管理"_s << u"Edit3"_s << u"ComboBox1"_s << u" 02 "_s
+                                << QStringList{u"总务处"_s, u"总务处/99"_s, u"01"_s}
+                                << u"|甲|99|教务处|||0|"_s;
+    QTest::newRow("class") << u"任课管理"_s << u"Edit3"_s << u"ComboBox1"_s << u" G2 "_s
+                           << QStringList{u"高一(2)班"_s, u"高一(2)班/99"_s, u"G1"_s}
+                           << u"|甲|99|高一(1)班|||"_s;
+    QTest::newRow("course") << u"任课管理"_s << u"Edit4"_s << u"ComboBox2"_s << u" K2 "_s
+                            << QStringList{u"数学"_s, u"数学/99"_s, u"K1"_s} << u"|甲|||99|语文|"_s;
+  }
+  void lookUpBothWays() {
+    QFETCH(QString, function);
+    QFETCH(QString, number);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
     EventEnv env;
     QVERIFY(env.begin());
-    env.open(u"员工考勤管理"_s);
-    auto *e = app::window<TygkqForm>();
+    // A second class of the first class's name.
+    env.exec(u"insert into [班级] ([班级编号],[班级名称]) values('G3','高一(1)班')"_s);
+    env.open(function);
+    browse::EntryWindow *e = ListEnv::list(function)->entry();
     QStringList seen;
     env.fixture.dialogs.onModal = [&](QDialog *) {
       e->show();
       QApplication::setActiveWindow(e);
       if (!QTest::qWaitForWindowActive(e))
         return 0;
-      QLineEdit *number = e->edit(u"Edit3"_s);
-      widgets::ComboBox *name = e->combo(u"ComboBox1"_s);
-      number->setFocus();
-      QTest::keyClicks(number, u" 02 "_s);
-      name->setFocus();
-      seen << (name->currentText());
-      number->setText(u"99"_s);
-      number->setFocus();
+      QLineEdit *numberEdit = e->edit(number);
+      widgets::ComboBox *nameList = e->combo(name);
+      numberEdit->setFocus();
+      QTest::keyClicks(numberEdit, typed);
+      nameList->setFocus();
+      seen << (nameList->currentText());
+      numberEdit->setText(u"99"_s);
+      numberEdit->setFocus();
       e->edit(u"Edit5"_s)->setFocus();
-      seen << (name->currentText() + u'/' + number->text());
-      name->setFocus();
-      QTest::keyClick(name, Qt::Key_Up);
-      seen << (number->text());
-      number->setText(u"99"_s);
+      seen << (nameList->currentText() + u'/' + numberEdit->text());
+      nameList->setFocus();
+      QTest::keyClick(nameList, Qt::Key_Up);
+      seen << (numberEdit->text());
+      numberEdit->setText(u"99"_s);
       ListEnv::type(e, u"Edit2=甲"_s);
       e->BitBtn1Click();
       e->hide();
       return 0;
     };
     env.browser->SpeedButton1Click();
-    QCOMPARE(seen, (QStringList{u"总务处"_s, u"总务处/99"_s, u"01"_s}));
-    QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"员工考勤信息录入成功！"_s});
-    QCOMPARE(ListEnv::tableRows(u"员工考勤"_s), QStringList{u"|甲|99|教务处|||0|"_s});
+    QTEST(seen, "seen");
+    QCOMPARE(env.fixture.dialogs.texts(),
+             QStringList{QTest::currentDataTag() == QByteArray("department")
+                             ? u"员工考勤信息录入成功！"_s
+                             : u"任课信息录入成功！"_s});
+    QCOMPARE(ListEnv::tableRows(ListEnv::list(function)->table.name), QStringList{stored});
   }
 
   void query_data() {

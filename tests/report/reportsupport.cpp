@@ -4,9 +4,6 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-
 namespace reporttest {
 
 void makeSampleTable(db::Connection *c, int rows) {
@@ -28,22 +25,6 @@ void makeSampleTable(db::Connection *c, int rows) {
     ins.execSQL();
   }
   tx.commit();
-}
-
-bool havePdfToText() {
-  return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-QStringList pdfPages(const QString &path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0)
-    return {};
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
-  QStringList pages = text.split(u'\f');
-  if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-    pages.removeLast();
-  return pages;
 }
 
 QVector<QRectF> rects(const report::PageStore &s, int page) {

@@ -2,6 +2,7 @@
 // Shared pieces of the report tests: a small table of every kind of value,
 // and reading PDF files back with pdftotext.
 #include "platform/report/pagestore.h"
+#include "support/pdftext.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,10 +18,9 @@ namespace reporttest {
 // 金额 i * 1.5, 日期 2024-01-01 plus i days, 在校 odd i.
 void makeSampleTable(db::Connection *c, int rows);
 
-// The text of each page of a PDF file (pdftotext in reading order, pages
-// split at form feeds); empty when the file cannot be read.
-QStringList pdfPages(const QString &path);
-bool havePdfToText();
+// PDF files read back as text.
+using testsupport::havePdfToText;
+using testsupport::pdfPages;
 
 // The rectangles of a page, in drawing order.
 QVector<QRectF> rects(const report::PageStore &s, int page);

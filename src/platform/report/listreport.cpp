@@ -85,8 +85,29 @@ Report ListReport::make() const {
     f.align = Qt::AlignCenter;
     r.bands << Band{Band::Kind::PageFooter, footerHeight, {f}};
   }
-  if (!summary.isEmpty())
+  if (!summaryLine.isEmpty()) {
+    Band line{Band::Kind::Summary, summaryHeight, {}};
+    double at = 0;
+    for (const Total &line_total : summaryLine) {
+      Element caption;
+      caption.kind = Element::Kind::Label;
+      caption.text = line_total.caption;
+      caption.font = cell;
+      // Wide enough for the caption in the cell font, a little air after it.
+      caption.rect =
+          QRectF(at, 0, cellPoints * 4.0 / 3.0 * line_total.caption.size() + 4, summaryHeight);
+      Element total;
+      total.kind = Element::Kind::Sum;
+      total.text = line_total.field;
+      total.font = cell;
+      total.rect = QRectF(caption.rect.right(), 0, 120, summaryHeight);
+      line.elements << caption << total;
+      at = total.rect.right();
+    }
+    r.bands << line;
+  } else if (!summary.isEmpty()) {
     r.bands << summaryBand;
+  }
   for (const QString &p : placeholders)
     r.setLabel(p, QString());
   return r;

@@ -30,6 +30,13 @@ struct ListReport {
   // Summary band: the text in the first cell (%1 = number of rows), totals
   // under the columns marked total; empty for no summary band.
   QString summary;
+  // Or a summary of running text without boxes: each caption followed by
+  // the total of its column ("学费合计：" 1200 "考核费合计：" 300).
+  struct Total {
+    QString caption;
+    QString field;
+  };
+  QList<Total> summaryLine;
 
   double titleHeight = 70, headerHeight = 25, detailHeight = 25, footerHeight = 30,
          summaryHeight = 25; // design pixels

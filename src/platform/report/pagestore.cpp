@@ -121,4 +121,55 @@ void PageStore::paint(QPainter *painter, int page, double s, QPointF origin) con
   painter->restore();
 }
 
+double PageStore::contentBottom(int page) const {
+  double bottom = 0;
+  if (page >= 0 && page < pageCount())
+    for (const Item &i : pages[page].items)
+      bottom = std::max(bottom, std::max(i.rect.top(), i.rect.bottom()));
+  return bottom;
+}
+
+void PageStore::copyItems(const PageStore &from, int page, double dy) {
+  if (pages.isEmpty())
+    pages.push_back({});
+  if (page < 0 || page >= from.pageCount())
+    return;
+  QVector<Item> &to = pages.last().items;
+  for (Item i : from.pages[page].items) {
+    if (i.kind == Item::Kind::Text)
+      i.font = fontIndex(from.fonts[i.font]);
+    else if (i.kind == Item::Kind::Picture)
+      i.font = addPicture(from.pictures[i.font]);
+    i.rect.translate(0, dy);
+    to.push_back(i);
+  }
+}
+
+PageStore combine(const QVector<PageStore> &runs, bool twoPerSheet, double bottomMargin) {
+  PageStore out;
+  if (!runs.isEmpty()) {
+    out.title = runs.first().title;
+    out.orientation = runs.first().orientation;
+    out.paperSize = runs.first().paperSize;
+  }
+  const double half = out.paperSize.height() / 2;
+  // Whether the last sheet holds one run in its upper half and room below.
+  bool upperOnly = false;
+  for (const PageStore &run : runs) {
+    const bool small =
+        twoPerSheet && run.pageCount() == 1 && run.contentBottom(0) <= half - bottomMargin + 1e-9;
+    if (small && upperOnly) {
+      out.copyItems(run, 0, half);
+      upperOnly = false;
+      continue;
+    }
+    for (int p = 0; p < run.pageCount(); ++p) {
+      out.pages.push_back({});
+      out.copyItems(run, p);
+    }
+    upperOnly = small;
+  }
+  return out;
+}
+
 } // namespace report

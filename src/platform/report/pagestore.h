@@ -65,6 +65,20 @@ public:
   // Draws one page (0-based) with its top-left corner at origin (device
   // pixels) at the given scale in device pixels per millimetre.
   void paint(QPainter *painter, int page, double pixelsPerMm, QPointF origin = {}) const;
+
+  // The lowest edge of a page's items, in mm from the paper's top (0 for an
+  // empty page).
+  double contentBottom(int page) const;
+  // Copies the items of a page of another store onto the last page of this
+  // one (a new page when there is none), moved down by dy mm; the fonts and
+  // pictures they use come along.
+  void copyItems(const PageStore &from, int page, double dy = 0);
 };
+
+// The pages of several runs of one report as one store, each run starting
+// on a sheet of its own; with twoPerSheet, a run of one page whose items keep
+// to the upper half of the paper (less the bottom margin) shares its sheet
+// with the next such run, which is moved down by half the paper.
+PageStore combine(const QVector<PageStore> &runs, bool twoPerSheet, double bottomMargin = 10);
 
 } // namespace report

@@ -1,8 +1,7 @@
 #include "platform/report/report.h"
 
+#include "platform/db/decimalsum.h"
 #include "platform/db/query.h"
-
-#include <cmath>
 
 namespace report {
 
@@ -47,12 +46,6 @@ struct PreparedBand {
   double height = 0; // mm
   QVector<Prepared> elements;
 };
-
-QString numberText(double v) {
-  if (std::abs(v) < 1e15 && v == std::floor(v))
-    return QString::number(qint64(v));
-  return QString::number(v, 'g', 15);
-}
 
 class Builder {
 public:
@@ -147,15 +140,19 @@ private:
     case Element::Kind::PageNumber:
       return e.text.arg(m_store.pageCount()); // %2 stays for the page count
     case Element::Kind::Count:
-      return e.text.arg(m_printed);
+      return e.text.contains(QLatin1String("%1")) ? e.text.arg(m_printed) : e.text;
     case Element::Kind::Sum: {
       if (p.column < 0)
         return {};
-      double total = 0;
+      // Added as the amounts read in decimal: no binary drift in the total.
+      db::DecimalSum total;
       const int rows = m_ds->recordCount();
-      for (int r = 0; r < rows; ++r)
-        total += m_ds->value(r, p.column).toDouble();
-      return numberText(total);
+      for (int r = 0; r < rows; ++r) {
+        const QVariant v = m_ds->value(r, p.column);
+        if (!v.isNull())
+          total.add(v.toDouble());
+      }
+      return total.text();
     }
     case Element::Kind::Frame:
     case Element::Kind::Line:
