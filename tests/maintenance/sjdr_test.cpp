@@ -59,7 +59,8 @@ struct Env {
   QStringList refused() const {
     QStringList out;
     for (int r = 0; r < w->StringGrid1->rowCount(); ++r)
-      out << w->StringGrid1->item(r, 0)->text() + u": "_s + w->StringGrid1->item(r, 1)->text();
+      out << w->StringGrid1->item(r, 0)->text() + u": "_s +
+                 w->StringGrid1->item(r, 1)->text().replace(u'\n', u"；"_s);
     return out;
   }
   QString safetyCopy() const { return app::ctx().databasePath() + u".before-import"_s; }
@@ -329,6 +330,9 @@ private Q_SLOTS:
              QStringList{u"文件中没有“姓名”列（第一行须是列名），无法导入。"_s});
     env.f.dialogs.clear();
     QCOMPARE(env.w->mappingBoxes.size(), 2);
+    // Tab reaches the mapping after the file, the refused rows after it.
+    QCOMPARE(env.w->BitBtn1->nextInFocusChain(), env.w->mappingBoxes[0]);
+    QCOMPARE(env.w->mappingBoxes[1]->nextInFocusChain(), env.w->StringGrid1);
     QComboBox *box = env.w->mappingBoxes[1];
     box->setCurrentIndex(box->findText(u"姓名"_s));
     QCOMPARE(env.w->Label4->text(),
