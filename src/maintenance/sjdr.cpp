@@ -274,6 +274,9 @@ bool TsjdrForm::readSheet() {
   }
   m_sheet = std::move(s);
   m_sheetPath = path;
+  const QFileInfo read(path);
+  m_sheetModified = read.lastModified();
+  m_sheetSize = read.size();
   Label2->setText(m_sheet.encoding.isEmpty() ? QString() : u"编码：%1"_s.arg(m_sheet.encoding));
   return true;
 }
@@ -425,10 +428,12 @@ void TsjdrForm::BitBtn3Click() {
       dialogs::error(this, u"请先查看预览中不能导入的行，再按“导入”。"_s);
     return;
   }
-  // The import writes what a dry run accepts now: the file is read again and
-  // checked against the database as it is, which may have changed since.
+  // The import writes what a dry run accepts now: against the database as it
+  // is, which may have changed since, and the file as it is (read again when
+  // it was saved since the preview).
   const QStringList headings = m_mapping.headings;
-  if (!readSheet())
+  const QFileInfo now(path);
+  if ((now.lastModified() != m_sheetModified || now.size() != m_sheetSize) && !readSheet())
     return;
   if (browse::sheetHeadings(m_sheet) != headings) {
     m_mapping = browse::matchHeadings(browse::sheetHeadings(m_sheet), target()->columns());
