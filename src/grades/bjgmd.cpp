@@ -30,43 +30,21 @@ const QString kResults = u"不及格名单"_s;
 const QList<int> kWidths = {180, 180, 180};
 } // namespace
 
-TbjgmdForm::TbjgmdForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+TbjgmdForm::TbjgmdForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   setWindowTitle(u"不及格名单"_s);
   resize(640, 520);
-  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
-  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
-  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
-  for (QLineEdit *e : {Edit1, Edit2, Edit3})
-    e->setReadOnly(true);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_bjgmd"_s);
-  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
-  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
-  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
   BitBtn1 = widgets::button(this, "BitBtn1", u"查看名单"_s);
   BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
   BitBtn3 = widgets::button(this, "BitBtn3", u"分值设置"_s);
   BitBtn4 = widgets::button(this, "BitBtn4", u"导出Execl"_s);
 
-  auto *shown = new QWidget(this);
-  auto *top = new QGridLayout(shown);
-  top->setContentsMargins(0, 0, 0, 0);
-  widgets::labelled(top, 0, 0, u"班级名称："_s, Edit1);
-  widgets::labelled(top, 0, 1, u"时间段："_s, Edit2);
-  widgets::labelled(top, 0, 2, u"考试类型："_s, Edit3);
-  auto *choices = new QWidget(this);
-  auto *bottom = new QGridLayout(choices);
-  bottom->setContentsMargins(0, 0, 0, 0);
-  widgets::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
-  widgets::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
-  widgets::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(shown);
+  layout->addWidget(shownPanel());
   layout->addWidget(DBGrid1, 1);
-  layout->addWidget(choices);
+  layout->addWidget(choicesPanel());
   layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2, BitBtn3, BitBtn4}));
 
   grades::connectGuarded(BitBtn1, this, &TbjgmdForm::BitBtn1Click);
@@ -77,9 +55,7 @@ TbjgmdForm::TbjgmdForm(QWidget *parent)
 
 void TbjgmdForm::prepare() {
   TschoolmsDMForm &dm = app::dm();
-  grades::fillClassSet(ComboBox1, ComboBox2, ComboBox3);
-  for (QLineEdit *e : {Edit1, Edit2, Edit3})
-    e->clear();
+  prepareChoices();
   dm.ADODS_bjgmd->close();
   grades::emptyWorkTable(kResults);
   showList();
@@ -97,11 +73,8 @@ void TbjgmdForm::showList() {
 }
 
 void TbjgmdForm::BitBtn1Click() {
-  if (!grades::requireClassSet(this, ComboBox1, ComboBox2, ComboBox3))
+  if (!takeChoices())
     return;
-  Edit1->setText(ComboBox1->currentText().trimmed());
-  Edit2->setText(ComboBox2->currentText().trimmed());
-  Edit3->setText(ComboBox3->currentText().trimmed());
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const auto restore = qScopeGuard([this] {
     // The list on screen is the table as it stands: the new one, or the

@@ -4,7 +4,7 @@
 // name stored in the grade row, written to [不及格名单] in the order the
 // grade rows are read. "打印预览" prints it, "分值设置" edits the marks,
 // "导出Execl" writes the list to a workbook.
-#include <QDialog>
+#include "grades/gradewindow.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class ComboBox;
 class DataGrid;
 } // namespace widgets
 
-class TbjgmdForm : public QDialog {
+class TbjgmdForm : public grades::ClassSetDialog {
   Q_OBJECT
 public:
   explicit TbjgmdForm(QWidget *parent = nullptr);
@@ -28,15 +28,11 @@ public:
   // to the result table in one transaction.
   void build();
 
-  QLineEdit *Edit1, *Edit2, *Edit3; // what the list was built for
   widgets::DataGrid *DBGrid1;
-  widgets::ComboBox *ComboBox1; // 班级名称
-  widgets::ComboBox *ComboBox2; // 时间段
-  widgets::ComboBox *ComboBox3; // 考试类型
-  QPushButton *BitBtn1;         // 查看名单
-  QPushButton *BitBtn2;         // 打印预览
-  QPushButton *BitBtn3;         // 分值设置
-  QPushButton *BitBtn4;         // 导出Execl
+  QPushButton *BitBtn1; // 查看名单
+  QPushButton *BitBtn2; // 打印预览
+  QPushButton *BitBtn3; // 分值设置
+  QPushButton *BitBtn4; // 导出Execl
 
 public Q_SLOTS:
   void BitBtn1Click();

@@ -4,10 +4,13 @@
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/named.h"
 #include "platform/widgets/stringgrid.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +123,52 @@ QWidget *choicePanel(QWidget *parent, std::initializer_list<std::pair<QString, Q
   l->addWidget(button);
   l->addStretch();
   return panel;
+}
+
+ClassSetDialog::ClassSetDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
+  for (QLineEdit *e : {Edit1, Edit2, Edit3})
+    e->setReadOnly(true);
+  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
+  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
+  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
+}
+
+namespace {
+QWidget *classSetRow(QWidget *parent, QWidget *classes, QWidget *periods, QWidget *examTypes) {
+  auto *row = new QWidget(parent);
+  auto *grid = new QGridLayout(row);
+  grid->setContentsMargins(0, 0, 0, 0);
+  widgets::labelled(grid, 0, 0, QStringLiteral(u"班级名称："), classes);
+  widgets::labelled(grid, 0, 1, QStringLiteral(u"时间段："), periods);
+  widgets::labelled(grid, 0, 2, QStringLiteral(u"考试类型："), examTypes);
+  return row;
+}
+} // namespace
+
+QWidget *ClassSetDialog::shownPanel() { return classSetRow(this, Edit1, Edit2, Edit3); }
+
+QWidget *ClassSetDialog::choicesPanel() {
+  return classSetRow(this, ComboBox1, ComboBox2, ComboBox3);
+}
+
+void ClassSetDialog::prepareChoices() {
+  fillClassSet(ComboBox1, ComboBox2, ComboBox3);
+  for (QLineEdit *e : {Edit1, Edit2, Edit3})
+    e->clear();
+}
+
+bool ClassSetDialog::takeChoices() {
+  if (!requireClassSet(this, ComboBox1, ComboBox2, ComboBox3))
+    return false;
+  Edit1->setText(ComboBox1->currentText().trimmed());
+  Edit2->setText(ComboBox2->currentText().trimmed());
+  Edit3->setText(ComboBox3->currentText().trimmed());
+  return true;
 }
 
 } // namespace grades

@@ -5,6 +5,7 @@
 #include "app/application.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <initializer_list>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 namespace widgets {
+class ComboBox;
 class DataGrid;
 class StringGrid;
 } // namespace widgets
@@ -64,6 +66,30 @@ QString showRosterStudent(const widgets::StringGrid *grid, int column, int row, 
 // The panel left of a roster: each choice under its label, the button below.
 QWidget *choicePanel(QWidget *parent, std::initializer_list<std::pair<QString, QWidget *>> choices,
                      QPushButton *button);
+
+// A window computed for one class, time period and exam type (the class
+// statistics, the failing list): three read-only fields that show what its
+// grid was computed for, and the three choices.
+class ClassSetDialog : public QDialog {
+  Q_OBJECT
+public:
+  explicit ClassSetDialog(QWidget *parent = nullptr);
+
+  QLineEdit *Edit1, *Edit2, *Edit3; // what the grid was computed for
+  widgets::ComboBox *ComboBox1;     // 班级名称
+  widgets::ComboBox *ComboBox2;     // 时间段
+  widgets::ComboBox *ComboBox3;     // 考试类型
+
+protected:
+  // The fields with their labels, in a row; the choices likewise.
+  QWidget *shownPanel();
+  QWidget *choicesPanel();
+  // The lists filled with nothing chosen, the fields emptied.
+  void prepareChoices();
+  // The choices checked in order; when none is empty, copied trimmed into
+  // the fields.
+  bool takeChoices();
+};
 
 // The button runs the window's handler; an error it throws is shown and ends
 // the handler (a transaction open in it rolls back).

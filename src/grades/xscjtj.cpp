@@ -52,22 +52,12 @@ const QString kFiguresSql =
     u"where g.[班级名称]=:bjmc and g.[时间段]=:sjd and g.[考试类型]=:kslx group by g.[科目]"_s;
 } // namespace
 
-TxscjtjForm::TxscjtjForm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   setWindowTitle(u"学生成绩统计"_s);
   resize(1100, 560);
-  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
-  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
-  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
-  for (QLineEdit *e : {Edit1, Edit2, Edit3})
-    e->setReadOnly(true);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_cjtj"_s);
-  ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
-  ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
-  ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));
   ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
   ChartView1 = new QChartView(this);
   ChartView1->setObjectName(u"ChartView1"_s);
@@ -77,12 +67,6 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
   BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
   BitBtn3 = widgets::button(this, "BitBtn3", u"分值设置"_s);
 
-  auto *shown = new QWidget(this);
-  auto *top = new QGridLayout(shown);
-  top->setContentsMargins(0, 0, 0, 0);
-  widgets::labelled(top, 0, 0, u"班级名称："_s, Edit1);
-  widgets::labelled(top, 0, 1, u"时间段："_s, Edit2);
-  widgets::labelled(top, 0, 2, u"考试类型："_s, Edit3);
   auto *chartPanel = new QWidget(this);
   auto *chartLayout = new QVBoxLayout(chartPanel);
   chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -96,16 +80,10 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
   auto *middle = new QHBoxLayout;
   middle->addWidget(DBGrid1, 3);
   middle->addWidget(chartPanel, 2);
-  auto *choices = new QWidget(this);
-  auto *bottom = new QGridLayout(choices);
-  bottom->setContentsMargins(0, 0, 0, 0);
-  widgets::labelled(bottom, 0, 0, u"班级名称："_s, ComboBox1);
-  widgets::labelled(bottom, 0, 1, u"时间段："_s, ComboBox2);
-  widgets::labelled(bottom, 0, 2, u"考试类型："_s, ComboBox3);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(shown);
+  layout->addWidget(shownPanel());
   layout->addLayout(middle, 1);
-  layout->addWidget(choices);
+  layout->addWidget(choicesPanel());
   layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn2, BitBtn3}));
 
   grades::connectGuarded(BitBtn1, this, &TxscjtjForm::BitBtn1Click);
@@ -121,9 +99,7 @@ TxscjtjForm::TxscjtjForm(QWidget *parent)
 
 void TxscjtjForm::prepare() {
   TschoolmsDMForm &dm = app::dm();
-  grades::fillClassSet(ComboBox1, ComboBox2, ComboBox3);
-  for (QLineEdit *e : {Edit1, Edit2, Edit3})
-    e->clear();
+  prepareChoices();
   {
     const QSignalBlocker quiet(ComboBox4);
     dm.fillList(ComboBox4, grades::kCoursesSql);
@@ -147,11 +123,8 @@ void TxscjtjForm::setupGrid() {
 }
 
 void TxscjtjForm::BitBtn1Click() {
-  if (!grades::requireClassSet(this, ComboBox1, ComboBox2, ComboBox3))
+  if (!takeChoices())
     return;
-  Edit1->setText(ComboBox1->currentText().trimmed());
-  Edit2->setText(ComboBox2->currentText().trimmed());
-  Edit3->setText(ComboBox3->currentText().trimmed());
   {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });

@@ -6,7 +6,7 @@
 // chart of a chosen subject. "打印预览" prints both, "分值设置" opens the marks.
 #include "grades/scorechart.h"
 
-#include <QDialog>
+#include "grades/gradewindow.h"
 
 class QChartView;
 namespace db {
@@ -21,7 +21,7 @@ class ComboBox;
 class DataGrid;
 } // namespace widgets
 
-class TxscjtjForm : public QDialog {
+class TxscjtjForm : public grades::ClassSetDialog {
   Q_OBJECT
 public:
   explicit TxscjtjForm(QWidget *parent = nullptr);
@@ -44,11 +44,7 @@ public:
   // The chart as last drawn (empty before a run).
   const grades::BandChart &chart() const { return m_chart; }
 
-  QLineEdit *Edit1, *Edit2, *Edit3; // what the grid was computed for
   widgets::DataGrid *DBGrid1;
-  widgets::ComboBox *ComboBox1; // 班级名称
-  widgets::ComboBox *ComboBox2; // 时间段
-  widgets::ComboBox *ComboBox3; // 考试类型
   widgets::ComboBox *ComboBox4; // the chart's subject
   QChartView *ChartView1;
   QPushButton *BitBtn1; // 确定

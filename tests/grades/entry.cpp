@@ -25,10 +25,7 @@ using gradetest::GradeEnv;
 
 namespace {
 
-TcjlrForm *openEntry(GradeEnv &env) {
-  gradetest::openFunction(env, u"成绩录入"_s);
-  return app::window<TcjlrForm>();
-}
+TcjlrForm *openEntry(GradeEnv &env) { return gradetest::openWindow<TcjlrForm>(env, u"成绩录入"_s); }
 
 void chooseSet(TcjlrForm *w, const QString &cls, const QString &subject = u"语文"_s,
                const QString &period = u"2024上"_s, const QString &type = u"期中"_s) {
@@ -123,15 +120,13 @@ private Q_SLOTS:
   }
 
   void missingChoiceIsRefused_data() {
-    QTest::addColumn<int>("missing");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("class") << 0 << u"班级名称不能为空！"_s;
-    QTest::newRow("subject") << 1 << u"考试科目不能为空！"_s;
-    QTest::newRow("period") << 2 << u"时间段不能为空！"_s;
-    QTest::newRow("type") << 3 << u"考试类型不能为空！"_s;
+    gradetest::choiceTable("message", {{"class", u"班级名称不能为空！"_s},
+                                       {"subject", u"考试科目不能为空！"_s},
+                                       {"period", u"时间段不能为空！"_s},
+                                       {"type", u"考试类型不能为空！"_s}});
   }
   void missingChoiceIsRefused() {
-    QFETCH(int, missing);
+    QFETCH(int, choice);
     QFETCH(QString, message);
     GradeEnv env;
     QVERIFY(env.start());
@@ -140,12 +135,12 @@ private Q_SLOTS:
     w->show();
     chooseSet(w, u"一班"_s);
     widgets::ComboBox *boxes[] = {w->ComboBox1, w->ComboBox2, w->ComboBox3, w->ComboBox4};
-    choose(boxes[missing], QString());
+    choose(boxes[choice], QString());
     w->BitBtn1->click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{message});
     QCOMPARE(env.fixture.dialogs.messages[0].title, u"提示信息"_s);
     QCOMPARE(env.fixture.dialogs.messages[0].icon, dialogs::Icon::Error);
-    QCOMPARE(w->focusWidget(), boxes[missing]);
+    QCOMPARE(w->focusWidget(), boxes[choice]);
     QCOMPARE(gridRows(), QStringList());
     QVERIFY(!w->loaded());
   }
@@ -294,15 +289,13 @@ private Q_SLOTS:
   }
 
   void choiceChangedAfterLoadRefusesSave_data() {
-    QTest::addColumn<int>("changed");
-    QTest::addColumn<QString>("to");
-    QTest::newRow("class") << 0 << u"二班"_s;
-    QTest::newRow("subject") << 1 << u"数学"_s;
-    QTest::newRow("period") << 2 << u"2024下"_s;
-    QTest::newRow("type") << 3 << u"期末"_s;
+    gradetest::choiceTable("to", {{"class", u"二班"_s},
+                                  {"subject", u"数学"_s},
+                                  {"period", u"2024下"_s},
+                                  {"type", u"期末"_s}});
   }
   void choiceChangedAfterLoadRefusesSave() {
-    QFETCH(int, changed);
+    QFETCH(int, choice);
     QFETCH(QString, to);
     GradeEnv env;
     QVERIFY(env.start());
@@ -311,7 +304,7 @@ private Q_SLOTS:
     w->show();
     setCell(w, 0, 4, u"95"_s);
     widgets::ComboBox *boxes[] = {w->ComboBox1, w->ComboBox2, w->ComboBox3, w->ComboBox4};
-    choose(boxes[changed], to);
+    choose(boxes[choice], to);
     w->BitBtn2->click();
     QCOMPARE(env.fixture.dialogs.messages.size(), 1);
     QVERIFY(env.fixture.dialogs.lastText().contains(u"确定录入"_s));
@@ -324,7 +317,7 @@ private Q_SLOTS:
     QVERIFY(w->isVisible());
     QCOMPARE(GradeEnv::grades(), QStringList());
     // Back on the loaded set, the save goes through under it.
-    choose(boxes[changed], (QStringList{u"一班"_s, u"语文"_s, u"2024上"_s, u"期中"_s})[changed]);
+    choose(boxes[choice], (QStringList{u"一班"_s, u"语文"_s, u"2024上"_s, u"期中"_s})[choice]);
     w->BitBtn2->click();
     QCOMPARE(env.fixture.dialogs.lastText(), u"学生成绩保存成功！"_s);
     QCOMPARE(GradeEnv::grades().first(), u"S1|张一|一班|语文|2024上|期中|95|0|0"_s);

@@ -76,6 +76,8 @@ QStringList GradeEnv::takeMessages() {
 
 #include "support/gridinput.h"
 
+#include <QTest>
+
 namespace gradetest {
 
 void typeIntoCell(widgets::DataGrid *grid, const QString &text) {
@@ -104,6 +106,28 @@ void openFunction(GradeEnv &env, const QString &function) {
 
 void choose(widgets::ComboBox *box, const QString &text) {
   box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text));
+}
+
+void chooseClassSet(widgets::ComboBox *classes, widgets::ComboBox *periods,
+                    widgets::ComboBox *examTypes, const QString &className, const QString &period,
+                    const QString &examType) {
+  choose(classes, className);
+  choose(periods, period);
+  choose(examTypes, examType);
+}
+
+void choiceTable(const char *text, std::initializer_list<std::pair<const char *, QString>> cases) {
+  QTest::addColumn<int>("choice");
+  QTest::addColumn<QString>(text);
+  int i = 0;
+  for (const auto &[name, value] : cases)
+    QTest::newRow(name) << i++ << value;
+}
+
+void classSetRefusals() {
+  choiceTable("message", {{"class", u"班级名称不能为空！"_s},
+                          {"period", u"时间段不能为空！"_s},
+                          {"type", u"考试类型不能为空！"_s}});
 }
 
 } // namespace gradetest

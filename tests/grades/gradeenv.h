@@ -48,4 +48,20 @@ QStringList rows(const db::Query &q);
 void openFunction(GradeEnv &env, const QString &function);
 // Picks the entry of a list by its text (empty: no entry).
 void choose(widgets::ComboBox *box, const QString &text);
+// Runs a main-window function and returns its window, prepared.
+template <class W> W *openWindow(GradeEnv &env, const QString &function) {
+  openFunction(env, function);
+  return app::window<W>();
+}
+// Picks the class, time period and exam type of a window's three lists.
+void chooseClassSet(widgets::ComboBox *classes, widgets::ComboBox *periods,
+                    widgets::ComboBox *examTypes, const QString &className,
+                    const QString &period = QStringLiteral(u"2024上"),
+                    const QString &examType = QStringLiteral(u"期中"));
+// A data table over a window's choice lists: "choice", the index of the list
+// a case is about, and a text per case in the column `text`.
+void choiceTable(const char *text, std::initializer_list<std::pair<const char *, QString>> cases);
+// The class, time period and exam type left empty in turn, with their
+// messages ("choice", "message").
+void classSetRefusals();
 } // namespace gradetest

@@ -19,8 +19,7 @@ using gradetest::GradeEnv;
 namespace {
 
 TxscjcxForm *openQuery(GradeEnv &env) {
-  gradetest::openFunction(env, u"成绩查询"_s);
-  return app::window<TxscjcxForm>();
+  return gradetest::openWindow<TxscjcxForm>(env, u"成绩查询"_s);
 }
 
 QString details(TxscjcxForm *w) {

@@ -1,7 +1,8 @@
 // The failing list and the rankings over small grade sets with known
 // results: absences, a student without scores, ties with and without shared
 // places, a student who left the class, several classes; the order of equal
-// scores on every build; a failed build keeps the previous ranking.
+// scores on every build; a failed build keeps the previous ranking; both
+// grids exported to a workbook.
 #include "app/schoolmsDM.h"
 #include "browse/quonpreview.h"
 #include "gradeenv.h"
@@ -12,6 +13,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/sheettext.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -41,8 +43,7 @@ void load(GradeEnv &env, const QStringList &lines) {
 QStringList shown(const db::Query *q) { return gradetest::rows(*q); }
 
 TdkmcForm *openRanking(GradeEnv &env, bool total) {
-  gradetest::openFunction(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
-  return app::window<TdkmcForm>();
+  return gradetest::openWindow<TdkmcForm>(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
 }
 
 // The classes chosen through the choice window, as an operator clicks them.
@@ -110,10 +111,9 @@ private Q_SLOTS:
       env.exec(
           u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values(:km,:jgf,90)"_s,
           {{u"km"_s, marks.section(u' ', 0, 0)}, {u"jgf"_s, marks.section(u' ', 1).toDouble()}});
-    gradetest::openFunction(env, u"不及格名单"_s);
-    auto *w = app::window<TbjgmdForm>();
-    choose(w->ComboBox1, u"一班"_s);
-    choose(w->ComboBox2, u"2024上"_s);
+    auto *w = gradetest::openWindow<TbjgmdForm>(env, u"不及格名单"_s);
+    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, u"一班"_s, u"2024上"_s,
+                              QString());
     w->BitBtn1->click();
     QCOMPARE(env.takeMessages(), QStringList{u"考试类型不能为空！"_s});
     choose(w->ComboBox3, u"期中"_s);
@@ -178,6 +178,55 @@ private Q_SLOTS:
     // Choosing again starts from no class chosen.
     chooseClasses(env, w, {});
     QCOMPARE(shown(app::dm().ADODS_bjmc2), QStringList());
+  }
+
+  // "导出Execl" writes each grid as shown, read back by a spreadsheet program:
+  // the titles, the shared places, numbers as numbers.
+  void exportedGridsReadBack() {
+    if (!testsupport::haveSpreadsheetReader())
+      QSKIP("LibreOffice (libreoffice-calc-nogui) is not installed");
+    using testsupport::numberCell;
+    using testsupport::textCell;
+    using Row = QList<testsupport::SheetCell>;
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    load(env, {u"S8 庚 一班 数学 30"_s, u"S4 丁 一班 数学 59.5"_s});
+    TdkmcForm *w = openRanking(env, false);
+    chooseClasses(env, w, {u"一班"_s});
+    buildRanking(w, true);
+    const QString ranking = env.fixture.folder() + u"单科名次.xlsx"_s;
+    env.fixture.dialogs.files.enqueue(ranking);
+    QVERIFY(w->BitBtn4->isEnabled());
+    w->BitBtn4->click();
+    QVERIFY2(env.takeMessages().value(0).startsWith(u"导出成功，共 5 条记录。"_s),
+             qPrintable(env.fixture.dialogs.lastText()));
+    const auto place = [&](const char *p, const QString &number, const QString &name,
+                           const char *score) {
+      return Row{numberCell(QString::fromLatin1(p)), textCell(number), textCell(name),
+                 textCell(u"一班"_s), numberCell(QString::fromLatin1(score))};
+    };
+    QCOMPARE(testsupport::readSheet(ranking, env.fixture.folder()),
+             (QList<Row>{{textCell(u"名次"_s), textCell(u"学籍号"_s), textCell(u"姓名"_s),
+                          textCell(u"所在班级"_s), textCell(u"分数"_s)},
+                         place("1", u"S7"_s, u"离"_s, "95"),
+                         place("2", u"S1"_s, u"甲"_s, "90"),
+                         place("3", u"S2"_s, u"乙"_s, "85"),
+                         place("3", u"S4"_s, u"丁"_s, "85"),
+                         place("5", u"S3"_s, u"丙"_s, "70")}));
+
+    auto *failing = gradetest::openWindow<TbjgmdForm>(env, u"不及格名单"_s);
+    gradetest::chooseClassSet(failing->ComboBox1, failing->ComboBox2, failing->ComboBox3,
+                              u"一班"_s);
+    failing->BitBtn1->click();
+    const QString list = env.fixture.folder() + u"不及格名单.xlsx"_s;
+    env.fixture.dialogs.files.enqueue(list);
+    failing->BitBtn4->click();
+    QVERIFY(env.takeMessages().value(0).startsWith(u"导出成功，共 2 条记录。"_s));
+    QCOMPARE(testsupport::readSheet(list, env.fixture.folder()),
+             (QList<Row>{{textCell(u"科目"_s), textCell(u"不及格名单"_s), textCell(u"成绩"_s)},
+                         {textCell(u"数学"_s), textCell(u"庚"_s), numberCell(u"30"_s)},
+                         {textCell(u"数学"_s), textCell(u"丁"_s), numberCell(u"59.5"_s)}}));
   }
 
   void failedBuildKeepsPreviousRanking() {

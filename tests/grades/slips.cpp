@@ -23,14 +23,11 @@ using gradetest::GradeEnv;
 namespace {
 
 TcjtzdForm *openSlips(GradeEnv &env) {
-  gradetest::openFunction(env, u"成绩通知单"_s);
-  return app::window<TcjtzdForm>();
+  return gradetest::openWindow<TcjtzdForm>(env, u"成绩通知单"_s);
 }
 
-void listClass(TcjtzdForm *w, const QString &className, const QString &period = u"2024上"_s) {
-  choose(w->ComboBox1, className);
-  choose(w->ComboBox2, period);
-  choose(w->ComboBox3, u"期中"_s);
+void listClass(TcjtzdForm *w, const QString &className) {
+  gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, className);
   w->BitBtn1->click();
 }
 
@@ -118,6 +115,30 @@ private Q_SLOTS:
     app::dm().ADODS_tzdmd->open();
     QCOMPARE(gradetest::rows(*app::dm().ADODS_tzdmd).size(), students);
     app::dm().ADODS_tzdmd->close();
+  }
+
+  void missingChoiceKeepsRoster_data() { gradetest::classSetRefusals(); }
+  void missingChoiceKeepsRoster() {
+    QFETCH(int, choice);
+    QFETCH(QString, message);
+    GradeEnv env;
+    QVERIFY(env.start());
+    env.student(u"S1"_s, u"甲"_s, u"一班"_s);
+    env.student(u"S2"_s, u"乙"_s, u"二班"_s);
+    TcjtzdForm *w = openSlips(env);
+    w->show();
+    listClass(w, u"一班"_s);
+    const QStringList before = rosterCells(w);
+    QCOMPARE(before, QStringList{u"0:0 [S1]甲"_s});
+    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, u"二班"_s);
+    widgets::ComboBox *boxes[] = {w->ComboBox1, w->ComboBox2, w->ComboBox3};
+    choose(boxes[choice], QString());
+    w->BitBtn1->click();
+    QCOMPARE(env.takeMessages(), QStringList{message});
+    QCOMPARE(env.fixture.dialogs.messages.size(), 0);
+    QCOMPARE(w->focusWidget(), boxes[choice]);
+    QCOMPARE(rosterCells(w), before);
+    QCOMPARE(w->listedClass(), u"一班"_s);
   }
 
   // The slip of a pressed student: every subject of the period and exam

@@ -48,15 +48,12 @@ QString statsText(const grades::SubjectStats &s) {
 }
 
 TxscjtjForm *openStatistics(GradeEnv &env) {
-  gradetest::openFunction(env, u"成绩统计"_s);
-  return app::window<TxscjtjForm>();
+  return gradetest::openWindow<TxscjtjForm>(env, u"成绩统计"_s);
 }
 
 void runFor(TxscjtjForm *w, const QString &cls, const QString &period = u"2024上"_s,
             const QString &type = u"期中"_s) {
-  choose(w->ComboBox1, cls);
-  choose(w->ComboBox2, period);
-  choose(w->ComboBox3, type);
+  gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, cls, period, type);
   w->BitBtn1->click();
 }
 
@@ -152,15 +149,9 @@ private Q_SLOTS:
                                         u"数学|0|0|0|0|0|0|0.00%|0|0.00%"_s}));
   }
 
-  void missingChoiceKeepsResults_data() {
-    QTest::addColumn<int>("missing");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("class") << 0 << u"班级名称不能为空！"_s;
-    QTest::newRow("period") << 1 << u"时间段不能为空！"_s;
-    QTest::newRow("type") << 2 << u"考试类型不能为空！"_s;
-  }
+  void missingChoiceKeepsResults_data() { gradetest::classSetRefusals(); }
   void missingChoiceKeepsResults() {
-    QFETCH(int, missing);
+    QFETCH(int, choice);
     QFETCH(QString, message);
     GradeEnv env;
     QVERIFY(env.start());
@@ -169,10 +160,10 @@ private Q_SLOTS:
     runFor(w, u"一班"_s);
     const QStringList before = resultRows();
     widgets::ComboBox *boxes[] = {w->ComboBox1, w->ComboBox2, w->ComboBox3};
-    choose(boxes[missing], QString());
+    choose(boxes[choice], QString());
     w->BitBtn1->click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{message});
-    QCOMPARE(w->focusWidget(), boxes[missing]);
+    QCOMPARE(w->focusWidget(), boxes[choice]);
     QCOMPARE(resultRows(), before);
   }
 

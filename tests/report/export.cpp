@@ -11,6 +11,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "support/appfixture.h"
+#include "support/sheettext.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,49 +22,9 @@
 #include <QTest>
 
 namespace {
-
-struct Cell {
-  QString text;
-  bool quoted = false; // LibreOffice quotes text cells, not numbers
-  bool operator==(const Cell &o) const { return text == o.text && quoted == o.quoted; }
-};
-Cell text(const QString &t) { return {t, true}; }
-Cell number(const QString &t) { return {t, false}; }
-
-char *toString(const Cell &c) { return QTest::toString(c.quoted ? u'"' + c.text + u'"' : c.text); }
-
-// Parses CSV with "" for a quote inside a quoted field.
-QList<QList<Cell>> parseCsv(const QString &csv) {
-  QList<QList<Cell>> rows;
-  QList<Cell> row;
-  Cell cell;
-  bool inQuotes = false, any = false;
-  for (int i = 0; i < csv.size(); ++i) {
-    const QChar ch = csv[i];
-    if (inQuotes) {
-      if (ch == u'"' && i + 1 < csv.size() && csv[i + 1] == u'"')
-        cell.text += u'"', ++i;
-      else if (ch == u'"')
-        inQuotes = false;
-      else
-        cell.text += ch;
-    } else if (ch == u'"') {
-      inQuotes = cell.quoted = any = true;
-    } else if (ch == u',') {
-      row << cell, cell = {}, any = true;
-    } else if (ch == u'\n' || ch == u'\r') {
-      if (ch == u'\r' && i + 1 < csv.size() && csv[i + 1] == u'\n')
-        ++i;
-      row << cell, rows << row, row = {}, cell = {}, any = false;
-    } else {
-      cell.text += ch, any = true;
-    }
-  }
-  if (any)
-    row << cell, rows << row;
-  return rows;
-}
-
+using Cell = testsupport::SheetCell;
+Cell text(const QString &t) { return testsupport::textCell(t); }
+Cell number(const QString &t) { return testsupport::numberCell(t); }
 } // namespace
 
 class ExportTest : public QObject {
@@ -73,28 +34,12 @@ class ExportTest : public QObject {
   std::unique_ptr<db::DatasetModel> model;
   std::unique_ptr<QTableView> grid;
 
-  // The workbook converted by LibreOffice (filter as --convert-to takes it),
-  // as text; empty when it could not.
   QString convert(const QString &xlsx, const QString &filter, const QString &suffix) {
-    const QString out = f->folder() + suffix;
-    QDir().mkpath(out);
-    QProcess p;
-    p.start(QStringLiteral("soffice"),
-            {QStringLiteral("--headless"),
-             QStringLiteral("-env:UserInstallation=file://%1lo-profile").arg(f->folder()),
-             QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, xlsx});
-    if (!p.waitForFinished(120000))
-      return {};
-    QFile file(out + u'/' + QFileInfo(xlsx).completeBaseName() + u'.' + suffix);
-    if (!file.open(QIODevice::ReadOnly))
-      return {};
-    return QString::fromUtf8(file.readAll());
+    return testsupport::convertSheet(xlsx, filter, suffix, f->folder());
   }
   // The sheet as LibreOffice reads it; empty when it could not.
   QList<QList<Cell>> readBack(const QString &xlsx) {
-    return parseCsv(
-        convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false"),
-                QStringLiteral("csv")));
+    return testsupport::readSheet(xlsx, f->folder());
   }
 
 private Q_SLOTS:
