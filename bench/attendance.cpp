@@ -10,22 +10,15 @@
 //    plain ruled list report of the same columns over the same rows, target
 //    <= 1.2.
 #include "app/application.h"
-#include "app/context.h"
-#include "app/schoolmsDM.h"
-#include "app/startup.h"
 #include "benchreport.h"
-#include "browse/bjdj.h"
+#include "benchwindows.h"
 #include "events/lists.h"
 #include "events/xskqcx.h"
 #include "events/xskqreport.h"
-#include "mkdb/database.h"
-#include "platform/db/query.h"
 #include "platform/report/listreport.h"
 #include "platform/widgets/combobox.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,39 +30,21 @@ constexpr int kRows = 200000;
 const QString kFilter = u"[姓名] like '*1*' and [所在班级]='高一(1)班' and "
                         u"[日期]>='2024-01-01' and [日期]<='2024-06-30'"_s;
 
-struct Program {
-  QTemporaryDir dir;
-  std::unique_ptr<app::Context> context;
-  TbjdjForm *browser = nullptr;
+struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   TxskqcxForm *query = nullptr;
-  db::Query *ds = nullptr;
   std::unique_ptr<db::Query> sameRows;
   report::Report listReport;
 
   Program() {
-    const QString path = dir.path() + u"/data/school.vqd"_s;
-    mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
-    {
-      db::Connection c;
-      c.setConnectionString(
-          app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
-      c.open();
-      c.execute(u"insert into [学生考勤] ([学籍号],[姓名],[所在班级],[日期],[考勤类型],"
+    newDatabase(u"insert into [学生考勤] ([学籍号],[姓名],[所在班级],[日期],[考勤类型],"
                 u"[天(节)数],[备注]) "
                 u"with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
                 u"select printf('S%06d',i), '学生'||(i%5000), '高一('||(i%20)||')班', "
                 u"date('2023-09-01','+'||(i%365)||' days'), case i%3 when 0 then '病假' "
                 u"when 1 then '事假' else '旷课' end, i%4, '' from n"_s.arg(kRows));
-    }
-    context = std::make_unique<app::Context>(dir.path());
-    app::startup(*context);
-    context->destroySplash();
-    browser = app::window<TbjdjForm>();
-    browser->setAttribute(Qt::WA_DontShowOnScreen);
-    browser->show();
+    start();
+    showBrowser(app::dm().ADODS_xskq);
     query = app::window<TxskqcxForm>();
-    ds = app::dm().ADODS_xskq;
-    browser->bind(ds);
 
     sameRows = std::make_unique<db::Query>(app::dm().mainADOC, u"same"_s);
     sameRows->setSQL(u"select * from [学生考勤] where [姓名] like '%1%' and "
@@ -81,41 +56,17 @@ struct Program {
   }
   ~Program() {
     sameRows.reset();
-    browser->hide();
-    context.reset();
-  }
-
-  void reopenWhole() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->open();
-  }
-  qint64 readAll() {
-    qint64 n = 0;
-    for (ds->first(); !ds->eof(); ds->next())
-      for (int c = 0; c < ds->fieldCount(); ++c)
-        n += ds->field(c).isValid();
-    return n;
-  }
-  void filterDataset() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->setFilter(kFilter);
-    ds->setFiltered(true);
-    ds->open();
+    hideBrowser();
   }
 
   // What the main window does for the function, without the modal loop.
   void openThroughWindow() {
-    reopenWhole();
-    browser->bind(ds);
-    browser->SetupBrowseGrid(events::studentAttendance().widths);
-    browser->setWindowTitle(events::studentAttendance().function);
+    openInBrowser(events::studentAttendance().widths, events::studentAttendance().function);
     browser->repaint();
   }
   void openDatasetOnly() {
     reopenWhole();
-    benchmark::DoNotOptimize(readAll());
+    benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
   void queryThroughWindow() {
     reopenWhole();
@@ -129,21 +80,14 @@ struct Program {
   }
   void queryDatasetOnly() {
     reopenWhole();
-    filterDataset();
-    benchmark::DoNotOptimize(readAll());
+    filterAndReopen(kFilter);
+    benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
   void reportThroughForm() {
     benchmark::DoNotOptimize(app::window<TxskqreportForm>()->prepare(ds).pageCount());
   }
   void reportListOnly() { benchmark::DoNotOptimize(listReport.build(sameRows.get()).pageCount()); }
 };
-
-void add(const char *name, Program &p, void (Program::*step)()) {
-  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
-    for (auto _ : s)
-      (p.*step)();
-  })->Apply(benchsupport::timed);
-}
 
 } // namespace
 
@@ -157,13 +101,13 @@ int main(int argc, char **argv) {
     p.queryDatasetOnly();
     std::printf("# query passes %d of %d rows; the same rows %d\n", p.ds->recordCount(), kRows,
                 p.sameRows->recordCount());
-    add("open_window", p, &Program::openThroughWindow);
-    add("open_dataset", p, &Program::openDatasetOnly);
-    add("query_window", p, &Program::queryThroughWindow);
-    add("query_dataset", p, &Program::queryDatasetOnly);
+    benchsupport::addStep("open_window", p, &Program::openThroughWindow);
+    benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
+    benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
+    benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
     // The report runs over the filter the dataset figures left on it.
-    add("report_form", p, &Program::reportThroughForm);
-    add("report_list", p, &Program::reportListOnly);
+    benchsupport::addStep("report_form", p, &Program::reportThroughForm);
+    benchsupport::addStep("report_list", p, &Program::reportListOnly);
     benchsupport::runRegistered(collector);
   }
   benchmark::Shutdown();

@@ -130,9 +130,12 @@ inline void runBenchmarks(int argc, char **argv, TimeCollector &collector) {
 }
 
 // Registers a timed benchmark that runs one step of a set-up object again
-// and again.
-template <class P> void addStep(const char *name, P &p, void (P::*step)()) {
-  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
+// and again, after `setUp` (untimed, once a repetition) when one is given.
+template <class P>
+void addStep(const char *name, P &p, void (P::*step)(), void (P::*setUp)() = nullptr) {
+  benchmark::RegisterBenchmark(name, [&p, step, setUp](benchmark::State &s) {
+    if (setUp)
+      (p.*setUp)();
     for (auto _ : s)
       (p.*step)();
   })->Apply(timed);

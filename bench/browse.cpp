@@ -9,17 +9,11 @@
 // (the grid measurement of the engine benchmark), so that the window's own
 // share of a first paint is seen even where the rows are few.
 #include "app/application.h"
-#include "app/context.h"
-#include "app/schoolmsDM.h"
-#include "app/startup.h"
 #include "basic/lists.h"
-#include "benchdata.h"
 #include "benchreport.h"
-#include "browse/bjdj.h"
+#include "benchwindows.h"
 #include "browse/querywindow.h"
-#include "mkdb/database.h"
 #include "platform/db/datasetmodel.h"
-#include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QCheckBox>
@@ -27,8 +21,6 @@
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,40 +46,23 @@ public:
 
 const QString kFilter = u"[班级名称] like '*7*' and [班级人数]>'30'"_s;
 
-struct Program {
-  QTemporaryDir dir;
-  std::unique_ptr<app::Context> context;
+struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   std::unique_ptr<ClassQuery> query;
   std::unique_ptr<QTableView> bareView;
   std::unique_ptr<db::DatasetModel> bareModel;
-  TbjdjForm *browser = nullptr;
-  db::Query *ds = nullptr;
 
   explicit Program(int generatedClasses) {
-    const QString path = dir.path() + u"/data/school.vqd"_s;
-    if (generatedClasses == 0) {
-      benchsupport::copyOfDemo(path, mkdb::DemoOptions{}.students);
-    } else {
-      mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
-      db::Connection c;
-      c.setConnectionString(
-          app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
-      c.open();
-      c.execute(u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
-                u"[系组],[备注]) with recursive n(i) as (select 1 union all select i+1 from n "
-                u"where i<%1) select 'G'||i, '班级'||i, '高'||(i%3+1), '教师'||(i%500), "
-                u"'普通班', 20+i%40, '理科', '' from n"_s.arg(generatedClasses));
-    }
-    context = std::make_unique<app::Context>(dir.path());
-    app::startup(*context);
-    context->destroySplash();
-    browser = app::window<TbjdjForm>();
-    browser->setAttribute(Qt::WA_DontShowOnScreen);
-    browser->show();
-    ds = app::dm().ADODS_bjdj;
+    if (generatedClasses == 0)
+      demoCopy(mkdb::DemoOptions{}.students);
+    else
+      newDatabase(u"insert into [班级] ([班级编号],[班级名称],[年段],[班主任],[类别],[班级人数],"
+                  u"[系组],[备注]) with recursive n(i) as (select 1 union all select i+1 from n "
+                  u"where i<%1) select 'G'||i, '班级'||i, '高'||(i%3+1), '教师'||(i%500), "
+                  u"'普通班', 20+i%40, '理科', '' from n"_s.arg(generatedClasses));
+    start();
     query = std::make_unique<ClassQuery>();
-    browser->addList(&fullClassQuery());
-    browser->bind(ds);
+    app::window<TbjdjForm>()->addList(&fullClassQuery());
+    showBrowser(app::dm().ADODS_bjdj);
     bareModel = std::make_unique<db::DatasetModel>();
     bareView = std::make_unique<QTableView>();
     bareView->setAttribute(Qt::WA_DontShowOnScreen);
@@ -98,30 +73,17 @@ struct Program {
   ~Program() {
     bareView.reset();
     bareModel.reset();
-    browser->hide();
+    hideBrowser();
     query.reset();
-    context.reset();
   }
 
-  // The whole list, as the main window opens it: a query run before (the
-  // repetitions are interleaved) leaves its filter on the dataset.
-  void reopenWhole() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->open();
-  }
   // What the main window does, without the modal loop, and the first paint.
   void openThroughWindow() {
     bindAndSetUp();
     browser->repaint();
   }
   // The same without the paint: what the machinery itself costs.
-  void bindAndSetUp() {
-    reopenWhole();
-    browser->bind(ds);
-    browser->SetupBrowseGrid(basic::classList().widths);
-    browser->setWindowTitle(u"班级登记"_s);
-  }
+  void bindAndSetUp() { openInBrowser(basic::classList().widths, u"班级登记"_s); }
   // The dataset alone: open and read every row.
   qint64 readAll() {
     qint64 n = 0;
@@ -158,11 +120,7 @@ struct Program {
   }
   void queryDatasetOnly() {
     reopenWhole();
-    ds->close();
-    ds->setFiltered(false);
-    ds->setFilter(kFilter);
-    ds->setFiltered(true);
-    ds->open();
+    filterAndReopen(kFilter);
     benchmark::DoNotOptimize(readAll());
   }
 };

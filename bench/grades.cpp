@@ -18,12 +18,9 @@
 // run is timed apart: the result table shown in the grid ("statistics_grid")
 // and the chart ("statistics_chart").
 #include "app/application.h"
-#include "app/context.h"
-#include "app/schoolmsDM.h"
-#include "app/startup.h"
-#include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
+#include "benchwindows.h"
 #include "grades/cjlr.h"
 #include "grades/scratch.h"
 #include "grades/xscjtj.h"
@@ -33,8 +30,6 @@
 #include "platform/widgets/combobox.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <memory>
 #include <sqlcipher/sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,21 +61,18 @@ void exec(sqlite3 *h, const char *sql) {
     throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-struct Program {
-  QTemporaryDir dir;
+struct Program : benchsupport::WindowProgram {
   benchsupport::SilentDialogs silent;
-  std::unique_ptr<app::Context> context;
   sqlite3 *plain = nullptr;
   QByteArray className, subject, period, examType;
   TcjlrForm *entry = nullptr;
   TxscjtjForm *statistics = nullptr;
 
   Program() {
-    const QString path = dir.path() + u"/data/school.vqd"_s;
-    benchsupport::copyOfDemo(path, kStudents, -1, kYears);
+    const QString path = databasePath();
+    demoCopy(kStudents, -1, kYears);
     dialogs::install(&silent);
-    context = std::make_unique<app::Context>(dir.path());
-    if (!app::startup(*context))
+    if (!start())
       throw db::Error(u"start-up failed"_s);
     app::ctx().setCurrentOperator(u"cpei"_s);
     TschoolmsDMForm &dm = app::dm();

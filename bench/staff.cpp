@@ -10,13 +10,8 @@
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
 #include "app/application.h"
-#include "app/context.h"
-#include "app/schoolmsDM.h"
-#include "app/startup.h"
 #include "benchreport.h"
-#include "browse/bjdj.h"
-#include "mkdb/database.h"
-#include "platform/db/query.h"
+#include "benchwindows.h"
 #include "platform/report/listreport.h"
 #include "platform/widgets/combobox.h"
 #include "staff/lists.h"
@@ -26,8 +21,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,49 +34,31 @@ constexpr int kSheets = 500;
 const QString kFilter = u"[姓名] like '*1*' and [性别]='男' and [部门名称]='教务处' and "
                         u"[出生日期]>='1970-01-01' and [年龄]>'30'"_s;
 
-struct Program {
-  QTemporaryDir dir;
-  std::unique_ptr<app::Context> context;
-  TbjdjForm *browser = nullptr;
+struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   TygdacxForm *query = nullptr;
-  db::Query *ds = nullptr;
   std::unique_ptr<db::Query> sheetRows;
   report::Report listReport;
 
   Program() {
-    const QString path = dir.path() + u"/data/school.vqd"_s;
-    mkdb::createDatabase(path, mkdb::defaultDatabasePassword());
-    {
-      db::Connection c;
-      c.setConnectionString(
-          app::BuildConnectionString(dir.path() + u'/', mkdb::defaultDatabasePassword()));
-      c.open();
-      c.execute(
-          u"insert into [员工档案] ([员工编号],[姓名],[性别],[部门编号],[部门名称],[身份],"
-          u"[出生日期],[年龄],[民族],[家庭住址],[联系电话],[籍贯],[户籍所在地],[政治面貌],"
-          u"[婚否],[职称等级],[学历],[毕业学校],[毕业日期],[证件名称],[证件号码],[被聘日期],"
-          u"[主要职务],[其它兼职],[任课班级],[任课主科目],[任课副科目],[任课科目三],"
-          u"[办公电话],[其它电话],[简历],[备注]) "
-          u"with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
-          u"select printf('T%05d',i), '员工'||i, case i%2 when 0 then '男' else '女' end, "
-          u"printf('D%02d',i%12), case i%3 when 0 then '教务处' when 1 then '总务处' "
-          u"else '语文教研组' end, '教师', date('1960-01-01','+'||(i*7%14000)||' days'), "
-          u"25+i%35, '汉族', '杭州市滨江区'||i||'号', '1381460'||printf('%04d',i), '浙江杭州', "
-          u"'浙江杭州', '群众', '已婚', '中级', '本科', '南京师范大学', "
-          u"date('1985-07-01','+'||(i%9000)||' days'), '身份证', "
-          u"'3301051980'||printf('%08d',i), date('1990-09-01','+'||(i%8000)||' days'), "
-          u"'教师', '', '高一('||(i%20)||')班', '语文', '数学', '', '0571-8801'||(i%10000), "
-          u"'', '1998-2002 南京师范大学 学习\n2002-2025 本校 教师', '' from n"_s.arg(kStaff));
-    }
-    context = std::make_unique<app::Context>(dir.path());
-    app::startup(*context);
-    context->destroySplash();
-    browser = app::window<TbjdjForm>();
-    browser->setAttribute(Qt::WA_DontShowOnScreen);
-    browser->show();
+    newDatabase(
+        u"insert into [员工档案] ([员工编号],[姓名],[性别],[部门编号],[部门名称],[身份],"
+        u"[出生日期],[年龄],[民族],[家庭住址],[联系电话],[籍贯],[户籍所在地],[政治面貌],"
+        u"[婚否],[职称等级],[学历],[毕业学校],[毕业日期],[证件名称],[证件号码],[被聘日期],"
+        u"[主要职务],[其它兼职],[任课班级],[任课主科目],[任课副科目],[任课科目三],"
+        u"[办公电话],[其它电话],[简历],[备注]) "
+        u"with recursive n(i) as (select 1 union all select i+1 from n where i<%1) "
+        u"select printf('T%05d',i), '员工'||i, case i%2 when 0 then '男' else '女' end, "
+        u"printf('D%02d',i%12), case i%3 when 0 then '教务处' when 1 then '总务处' "
+        u"else '语文教研组' end, '教师', date('1960-01-01','+'||(i*7%14000)||' days'), "
+        u"25+i%35, '汉族', '杭州市滨江区'||i||'号', '1381460'||printf('%04d',i), '浙江杭州', "
+        u"'浙江杭州', '群众', '已婚', '中级', '本科', '南京师范大学', "
+        u"date('1985-07-01','+'||(i%9000)||' days'), '身份证', "
+        u"'3301051980'||printf('%08d',i), date('1990-09-01','+'||(i%8000)||' days'), "
+        u"'教师', '', '高一('||(i%20)||')班', '语文', '数学', '', '0571-8801'||(i%10000), "
+        u"'', '1998-2002 南京师范大学 学习\n2002-2025 本校 教师', '' from n"_s.arg(kStaff));
+    start();
+    showBrowser(app::dm().ADODS_ygda);
     query = app::window<TygdacxForm>();
-    ds = app::dm().ADODS_ygda;
-    browser->bind(ds);
 
     sheetRows = std::make_unique<db::Query>(app::dm().mainADOC, u"sheets"_s);
     sheetRows->setSQL(u"select * from [员工档案] where [编号]<=%1"_s.arg(kSheets));
@@ -98,34 +73,17 @@ struct Program {
   }
   ~Program() {
     sheetRows.reset();
-    browser->hide();
-    context.reset();
-  }
-
-  void reopenWhole() {
-    ds->close();
-    ds->setFiltered(false);
-    ds->open();
-  }
-  qint64 readAll() {
-    qint64 n = 0;
-    for (ds->first(); !ds->eof(); ds->next())
-      for (int c = 0; c < ds->fieldCount(); ++c)
-        n += ds->field(c).isValid();
-    return n;
+    hideBrowser();
   }
 
   // What the main window does for the function, without the modal loop.
   void openThroughWindow() {
-    reopenWhole();
-    browser->bind(ds);
-    browser->SetupBrowseGrid(staff::staffList().widths);
-    browser->setWindowTitle(staff::staffList().function);
+    openInBrowser(staff::staffList().widths, staff::staffList().function);
     browser->repaint();
   }
   void openDatasetOnly() {
     reopenWhole();
-    benchmark::DoNotOptimize(readAll());
+    benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
   void queryThroughWindow() {
     reopenWhole();
@@ -141,25 +99,14 @@ struct Program {
   }
   void queryDatasetOnly() {
     reopenWhole();
-    ds->close();
-    ds->setFiltered(false);
-    ds->setFilter(kFilter);
-    ds->setFiltered(true);
-    ds->open();
-    benchmark::DoNotOptimize(readAll());
+    filterAndReopen(kFilter);
+    benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
   void buildSheets() {
     benchmark::DoNotOptimize(app::window<TygdareportForm>()->prepare(sheetRows.get()).pageCount());
   }
   void buildList() { benchmark::DoNotOptimize(listReport.build(sheetRows.get()).pageCount()); }
 };
-
-void add(const char *name, Program &p, void (Program::*step)()) {
-  benchmark::RegisterBenchmark(name, [&p, step](benchmark::State &s) {
-    for (auto _ : s)
-      (p.*step)();
-  })->Apply(benchsupport::timed);
-}
 
 } // namespace
 
@@ -174,12 +121,12 @@ int main(int argc, char **argv) {
     // the time of the whole list again.
     p.queryDatasetOnly();
     std::printf("# query passes %d of %d rows\n", p.ds->recordCount(), kStaff);
-    add("open_window", p, &Program::openThroughWindow);
-    add("open_dataset", p, &Program::openDatasetOnly);
-    add("query_window", p, &Program::queryThroughWindow);
-    add("query_dataset", p, &Program::queryDatasetOnly);
-    add("sheets_500", p, &Program::buildSheets);
-    add("list_500", p, &Program::buildList);
+    benchsupport::addStep("open_window", p, &Program::openThroughWindow);
+    benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
+    benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
+    benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
+    benchsupport::addStep("sheets_500", p, &Program::buildSheets);
+    benchsupport::addStep("list_500", p, &Program::buildList);
     benchsupport::runRegistered(collector);
   }
   benchmark::Shutdown();

@@ -15,12 +15,9 @@
 //    reopening the dataset to read the rows the grid shows, target <= 2.0.
 // Also printed: the resident memory of the archive window open on all rows.
 #include "app/application.h"
-#include "app/context.h"
-#include "app/schoolmsDM.h"
-#include "app/startup.h"
-#include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
+#include "benchwindows.h"
 #include "browse/controls.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
@@ -32,8 +29,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,10 +38,8 @@ constexpr int kStudents = 10000;
 constexpr int kVisibleRows = 30; // the rows the grid shows at its size
 const QString kNamePart = u"明"_s;
 
-struct Program {
-  QTemporaryDir dir;
+struct Program : benchsupport::WindowProgram {
   benchsupport::SilentDialogs silent;
-  std::unique_ptr<app::Context> context;
   TxsdaxxForm *archive = nullptr;
   TxsjbxxForm *entry = nullptr;
   db::Query *ds = nullptr;
@@ -54,10 +47,8 @@ struct Program {
   int next = 0; // the numbers of the students the saves add
 
   Program() {
-    benchsupport::copyOfDemo(dir.path() + u"/data/school.vqd"_s, kStudents);
-    context = std::make_unique<app::Context>(dir.path());
-    app::startup(*context);
-    context->destroySplash();
+    demoCopy(kStudents);
+    start();
     dialogs::install(&silent);
     archive = app::window<TxsdaxxForm>();
     archive->setAttribute(Qt::WA_DontShowOnScreen);
@@ -75,14 +66,7 @@ struct Program {
     context.reset();
   }
 
-  qint64 readRows(int limit = -1) {
-    qint64 n = 0;
-    int rows = 0;
-    for (ds->first(); !ds->eof() && rows != limit; ds->next(), ++rows)
-      for (int c = 0; c < ds->fieldCount(); ++c)
-        n += ds->field(c).isValid();
-    return n;
-  }
+  qint64 readRows(int limit = -1) { return benchsupport::readRows(ds, limit); }
   void filterDataset(const QString &filter) {
     ds->setFiltered(false);
     ds->setFilter(filter);
@@ -142,16 +126,6 @@ struct Program {
   }
 };
 
-void add(const char *name, Program &p, void (Program::*step)(),
-         void (Program::*setUp)() = nullptr) {
-  benchmark::RegisterBenchmark(name, [&p, step, setUp](benchmark::State &s) {
-    if (setUp)
-      (p.*setUp)();
-    for (auto _ : s)
-      (p.*step)();
-  })->Apply(benchsupport::timed);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -170,14 +144,15 @@ int main(int argc, char **argv) {
     std::printf("# class %s shows %d students\n", qPrintable(p.klass), p.ds->recordCount());
     p.findNameWindow();
     std::printf("# name part %s shows %d students\n", qPrintable(kNamePart), p.ds->recordCount());
-    add("open_window", p, &Program::openWindow);
-    add("open_dataset", p, &Program::openDataset);
-    add("find_class_window", p, &Program::findClassWindow, &Program::openWindow);
-    add("find_class_dataset", p, &Program::findClassDataset, &Program::openDataset);
-    add("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
-    add("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
-    add("save_window", p, &Program::saveWindow, &Program::openWindow);
-    add("save_dataset", p, &Program::saveDataset, &Program::openDataset);
+    benchsupport::addStep("open_window", p, &Program::openWindow);
+    benchsupport::addStep("open_dataset", p, &Program::openDataset);
+    benchsupport::addStep("find_class_window", p, &Program::findClassWindow, &Program::openWindow);
+    benchsupport::addStep("find_class_dataset", p, &Program::findClassDataset,
+                          &Program::openDataset);
+    benchsupport::addStep("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
+    benchsupport::addStep("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
+    benchsupport::addStep("save_window", p, &Program::saveWindow, &Program::openWindow);
+    benchsupport::addStep("save_dataset", p, &Program::saveDataset, &Program::openDataset);
     benchsupport::runRegistered(collector);
   }
   benchmark::Shutdown();

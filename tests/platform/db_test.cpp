@@ -530,6 +530,87 @@ private Q_SLOTS:
     QCOMPARE(db::Filter::literalConversions() - before, 4);
   }
 
+  // A dataset opened with its filter on reads only what the filter may pass,
+  // and shows exactly the rows the filter shows over every row in memory;
+  // changing the filter and turning it off read again where needed.
+  void pushedReadsServeTheFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("narrowed"); // the engine tested a part of it
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("contains, then narrower")
+        << "[姓名] like '*三*'" << true << "[姓名] like '*三*' and [年龄]<20";
+    QTest::newRow("contains, then another") << "[姓名] like '*三*'" << true << "[姓名] like '*a*'";
+    QTest::newRow("start") << "[姓名] like '李*'" << true << "[姓名] like '*丰'";
+    QTest::newRow("whole") << "[姓名] like '100%'" << true << "[姓名]='100%'";
+    QTest::newRow("percent") << "[姓名] like '*%*'" << true << "[姓名] like '*_*'";
+    QTest::newRow("escape sign") << "[姓名] like '*!*'" << true << "[姓名] like '*''*'";
+    QTest::newRow("latin case") << "[姓名] like '*smith*'" << false << "[姓名]='JOHN smith'";
+    QTest::newRow("date range") << "[日期]>='2024-02-01' and [日期]<='2024-12-31'" << true
+                                << "[日期]>='2024-02-01'";
+    QTest::newRow("date equal") << "[日期]='2024-02-01'" << true << "[日期]='2024-03-09'";
+    QTest::newRow("date after") << "[日期]>'2024-02-01'" << true << "[日期]<'2024-03-10'";
+    QTest::newRow("date until") << "[日期]<='2024-03-09'" << true << "[日期]<>'2024-03-09'";
+    QTest::newRow("date written otherwise") << "[日期]>='2024-2-1'" << false << "[日期]>'2024-2-1'";
+    QTest::newRow("number") << "[年龄]>9" << false << "[年龄]>9 and [姓名] like '*三*'";
+    QTest::newRow("equal") << "[姓名]='张三'" << true << "[姓名]='张三' and [日期]<'2024-01-01'";
+  }
+  void pushedReadsServeTheFilter() {
+    QFETCH(QString, filter);
+    QFETCH(bool, narrowed);
+    QFETCH(QString, changed);
+    QTemporaryDir dir;
+    Open o(makeDb(dir));
+    // Dates as stored by the program, a time after the day, and a date
+    // written by hand without leading zeros.
+    o.insert(u"张三"_s, 10, 0.0, QDate(2023, 5, 1), true);
+    o.insert(u"李三丰"_s, 80, 0.0, u"2024-3-9"_s, true);
+    o.insert(u"John SMITH"_s, 9, 0.0, QDateTime(QDate(2024, 12, 31), QTime(10, 0)), true);
+    o.insert(u"O'Neil"_s, 2, 0.0, QVariant(), true);
+    o.insert(u"100%"_s, 3, 0.0, QDate(2024, 3, 9), true);
+    o.insert(u"a_b"_s, 4, 0.0, QDateTime(QDate(2024, 2, 1), QTime(8, 30)), true);
+    o.insert(u"a*b"_s, 5, 0.0, QDate(2024, 2, 1), true);
+    o.insert(u"a!b"_s, 6, 0.0, QDate(2024, 2, 2), true);
+    const auto names = [](db::Query &q) {
+      QStringList seen;
+      for (q.first(); !q.eof(); q.next())
+        seen << q.fieldText(u"姓名"_s);
+      return seen;
+    };
+    // The filters over every row in memory.
+    db::Query whole(&o.conn, u"whole"_s);
+    whole.setSQL(u"select * from [人员]"_s);
+    whole.open();
+    whole.setFilter(filter);
+    whole.setFiltered(true);
+    const QStringList expected = names(whole);
+    whole.setFilter(changed);
+    const QStringList expectedChanged = names(whole);
+    QVERIFY(whole.holdsEveryRow());
+
+    db::Query q(&o.conn, u"q"_s);
+    q.setSQL(u"select * from [人员]"_s);
+    q.open();
+    q.close();
+    q.setFilter(filter);
+    q.setFiltered(true);
+    q.open();
+    QCOMPARE(q.holdsEveryRow(), !narrowed);
+    QCOMPARE(names(q), expected);
+    q.setFilter(changed);
+    QCOMPARE(names(q), expectedChanged);
+    q.setFiltered(false);
+    QVERIFY(q.holdsEveryRow());
+    QCOMPARE(q.recordCount(), 8);
+    // Pending changes of batch mode need every row.
+    q.close();
+    q.setFilter(filter);
+    q.setFiltered(true);
+    q.open();
+    q.setBatchMode(true);
+    QVERIFY(q.holdsEveryRow());
+    QCOMPARE(names(q), expected);
+  }
+
   // A stored value is tested on its bytes where they decide, and the answer is
   // the one the full value gives; other forms say so (-1) and are read.
   void storedBytesAgreeWithValues_data() {

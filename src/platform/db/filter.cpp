@@ -378,6 +378,113 @@ int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
   return -1;
 }
 
+namespace {
+
+// The literal of a like pattern: the operator's text matches itself.
+QString likePattern(const Condition &c) {
+  QString core = c.text;
+  core.replace(u'!', QStringLiteral("!!"))
+      .replace(u'%', QStringLiteral("!%"))
+      .replace(u'_', QStringLiteral("!_"));
+  switch (c.anchor) {
+  case Condition::Anchor::Anywhere:
+    return u'%' + core + u'%';
+  case Condition::Anchor::Start:
+    return core + u'%';
+  case Condition::Anchor::End:
+    return u'%' + core;
+  case Condition::Anchor::Whole:
+    break;
+  }
+  return core;
+}
+
+bool sameCondition(const Condition &a, const Condition &b) {
+  return a.op == b.op && a.literal == b.literal &&
+         a.column.compare(b.column, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+PushedFilter pushFilter(const Filter &filter, const QVector<FieldInfo> &fields) {
+  PushedFilter out;
+  QStringList terms;
+  const auto bind = [&out](const QVariant &value) {
+    const QString name = QStringLiteral("filter%1").arg(out.params.size() + 1);
+    out.params.push_back({name, value});
+    return u':' + name;
+  };
+  for (const Condition &c : filter.conditions()) {
+    const FieldInfo *field = nullptr;
+    for (const FieldInfo &f : fields)
+      if (f.name.compare(c.column, Qt::CaseInsensitive) == 0) {
+        field = &f;
+        break;
+      }
+    if (!field || field->name.contains(u']'))
+      continue;
+    const QString column = bracket(field->name);
+    if (field->kind == FieldKind::Text) {
+      if (!c.uncased)
+        continue;
+      if (c.op == Condition::Op::Like)
+        terms << column + QStringLiteral(" like ") + bind(likePattern(c)) +
+                     QStringLiteral(" escape '!'");
+      else if (c.op == Condition::Op::Equal && !c.isNumber)
+        terms << column + QStringLiteral("=") + bind(c.text);
+      else
+        continue;
+    } else if (field->kind == FieldKind::Date) {
+      // Stored dates "yyyy-mm-dd" (" hh:mm:ss" after them when the time is
+      // not midnight) compare as text in the order of their dates; a time
+      // after the day is covered by comparing with the next day.
+      if (c.op == Condition::Op::Like || c.op == Condition::Op::NotEqual || !c.date.isValid() ||
+          c.literal != isoDate(c.date))
+        continue;
+      const QString day = isoDate(c.date), nextDay = isoDate(c.date.addDays(1));
+      QString test;
+      switch (c.op) {
+      case Condition::Op::GreaterEqual:
+        test = column + QStringLiteral(">=") + bind(day);
+        break;
+      case Condition::Op::Greater:
+        test = column + QStringLiteral(">") + bind(day);
+        break;
+      case Condition::Op::Less:
+        test = column + QStringLiteral("<") + bind(day);
+        break;
+      case Condition::Op::LessEqual:
+        test = column + QStringLiteral("<") + bind(nextDay);
+        break;
+      case Condition::Op::Equal:
+        test = column + QStringLiteral(">=") + bind(day) + QStringLiteral(" and ") + column +
+               QStringLiteral("<") + bind(nextDay);
+        break;
+      default:
+        continue;
+      }
+      terms << u'(' + test + QStringLiteral(" or length(cast(") + column +
+                   QStringLiteral(" as text)) not in (10,19))");
+    } else {
+      continue;
+    }
+    out.conditions.push_back(c);
+  }
+  out.where = terms.join(QStringLiteral(" and "));
+  return out;
+}
+
+bool coversFilter(const QList<Condition> &pushed, const Filter &filter) {
+  for (const Condition &p : pushed) {
+    bool found = false;
+    for (const Condition &c : filter.conditions())
+      found = found || sameCondition(p, c);
+    if (!found)
+      return false;
+  }
+  return true;
+}
+
 QString quoteLiteral(const QString &value) {
   QString q = value;
   q.replace(u'\'', QStringLiteral("''"));

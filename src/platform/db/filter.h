@@ -12,6 +12,7 @@
 // nothing, and a row whose value is stored in its usual form is tested on the
 // stored bytes without building a value at all.
 #include "platform/db/error.h"
+#include "platform/db/statement.h"
 #include "platform/db/values.h"
 
 #include <QByteArray>
@@ -66,6 +67,30 @@ public:
 private:
   QList<Condition> m_conditions;
 };
+
+// The part of a filter a select can test itself, so that only the rows that
+// may pass are read: a where clause with every value bound, never written
+// into the text, that every row passing those conditions satisfies (it may
+// let more rows through; the filter still tests each row read). Only
+// conditions whose test in the engine agrees with the filter's on both
+// engines are taken:
+//  - text columns: containment, start, end and equality where the literal
+//    has no letter with a case (the filter ignores case, the engines' like
+//    and = do not agree on it);
+//  - date columns: =, <, <=, >, >= with a literal in the stored form
+//    yyyy-mm-dd; stored text of another length (a date written another way,
+//    or no date) is left to the filter.
+// Numbers and yes/no are left to the filter.
+struct PushedFilter {
+  QString where;               // "a and b", empty when nothing could be taken
+  Params params;               // named filter1, filter2, ...
+  QList<Condition> conditions; // the conditions it stands for
+};
+PushedFilter pushFilter(const Filter &filter, const QVector<FieldInfo> &fields);
+// True when every row that passes `filter` passes the conditions pushed
+// before (each of them is one of the filter's), so rows read under them
+// serve it.
+bool coversFilter(const QList<Condition> &pushed, const Filter &filter);
 
 // Quotes operator text as a filter literal: 'O''Brien'.
 QString quoteLiteral(const QString &value);

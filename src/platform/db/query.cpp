@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace db {
@@ -25,6 +26,7 @@ void Query::setSQL(const QString &sql) {
   m_sql = sql;
   m_params.clear();
   m_sortColumn = -1;
+  m_knownFields.clear();
 }
 
 void Query::setParam(const QString &name, const QVariant &value) {
@@ -56,14 +58,53 @@ void Query::open() {
     return;
   if (!m_conn || !m_conn->isOpen())
     throw Error(QStringLiteral("Connection is not open"));
+  read(true);
+  m_state = State::Browse;
+  m_pendingDeletes.clear();
+  showFromFirst();
+}
+
+void Query::read(bool narrow) {
+  // The filter's part is added to a select of every column of one table
+  // (with nothing after the table but an order), whose fields are known from
+  // a read before; in batch mode every row is read, so that turning the
+  // filter off never drops a pending change.
+  QString sql = m_sql;
+  Params params = m_params;
+  PushedFilter pushed;
+  SingleTableSelect single;
+  static const QRegularExpression ordered(QStringLiteral(R"(^\s*(order\s+by\b.*)?$)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+  if (narrow && m_filtered && !m_filter.isEmpty() && !m_batch && !m_knownFields.isEmpty() &&
+      singleTableSelect(m_sql, single) && single.columns.trimmed() == u'*' &&
+      ordered.match(single.rest).hasMatch())
+    pushed = pushFilter(m_filter, m_knownFields);
+  if (!pushed.where.isEmpty()) {
+    sql = QStringLiteral("select * from ") + bracket(single.table) + QStringLiteral(" where ") +
+          pushed.where + u' ' + single.rest.trimmed();
+    params += pushed.params;
+  }
   ReadResult result;
-  m_conn->engine().select(m_sql, m_params, result);
+  m_conn->engine().select(sql, params, result);
   m_table = std::move(result.table);
   m_hasRowid = result.hasRowid;
   m_fields = std::move(result.fields);
   m_rows = std::move(result.rows);
-  m_state = State::Browse;
+  m_knownFields = m_fields;
+  m_pushed = std::move(pushed.conditions);
+}
+
+void Query::reread(bool narrow) {
+  leaveEditing();
+  read(narrow);
+  m_buffer.clear();
+  m_editRow = -1;
   m_pendingDeletes.clear();
+  showFromFirst();
+}
+
+void Query::showFromFirst() {
   rebuildVisible();
   m_cursor = m_visible.isEmpty() ? -1 : 0;
   m_atEnd = m_visible.isEmpty();
@@ -72,11 +113,19 @@ void Query::open() {
   Q_EMIT currentChanged(m_cursor);
 }
 
+void Query::setBatchMode(bool on) {
+  m_batch = on;
+  // Pending changes live in the rows held, so those must be every row.
+  if (on && isOpen() && !holdsEveryRow())
+    reread(false);
+}
+
 void Query::closeQuietly() {
   if (m_state == State::Inactive)
     return;
   m_state = State::Inactive;
   std::vector<Row>().swap(m_rows); // a closed dataset holds no room for rows
+  m_pushed.clear();
   m_visible.clear();
   m_fields.clear();
   m_buffer.clear();
@@ -383,11 +432,11 @@ void Query::setFilter(const QString &text) {
   m_filterText = text;
   m_filter = std::move(parsed);
   if (m_filtered && isOpen()) {
-    rebuildVisible();
-    m_cursor = m_visible.isEmpty() ? -1 : 0;
-    m_atEnd = m_visible.isEmpty();
-    Q_EMIT rowsReset();
-    Q_EMIT currentChanged(m_cursor);
+    if (!coversFilter(m_pushed, m_filter)) {
+      reread(true);
+      return;
+    }
+    showFromFirst();
   }
 }
 
@@ -396,12 +445,12 @@ void Query::setFiltered(bool on) {
     return;
   m_filtered = on;
   if (isOpen()) {
+    if (!on && !holdsEveryRow()) {
+      reread(false);
+      return;
+    }
     leaveEditing();
-    rebuildVisible();
-    m_cursor = m_visible.isEmpty() ? -1 : 0;
-    m_atEnd = m_visible.isEmpty();
-    Q_EMIT rowsReset();
-    Q_EMIT currentChanged(m_cursor);
+    showFromFirst();
   }
 }
 

@@ -81,17 +81,25 @@ public:
   void cancel();
   void deleteRecord();
 
-  void setBatchMode(bool on) { m_batch = on; }
+  void setBatchMode(bool on);
   bool batchMode() const { return m_batch; }
   bool hasPendingUpdates() const;
   // Writes every posted change in one transaction.
   void updateBatch();
   void cancelBatch();
 
+  // A dataset opened with its filter on reads only the rows that may pass
+  // (the conditions the engine can test are added to its select, see
+  // pushFilter()); the filter still tests every row read. Turning the filter
+  // off, or changing it to one those rows may not serve, reads the rows
+  // again. Outside that, filtering works on the rows in memory.
   void setFilter(const QString &text); // parsed at once; throws on bad text
   const QString &filter() const { return m_filterText; }
   void setFiltered(bool on);
   bool filtered() const { return m_filtered; }
+  // True when the rows in memory are every row of the statement (false
+  // after an open that read only what the filter may pass).
+  bool holdsEveryRow() const { return m_pushed.isEmpty(); }
 
   // The order of the visible rows: by one column, ascending or descending,
   // equal values keeping their order as read; column -1 restores the order
@@ -117,7 +125,15 @@ Q_SIGNALS:
 private:
   friend class Connection;
   void closeQuietly(); // from the connection's close()
+  // Reads the rows of the statement (under the filter's pushed part when
+  // `narrow`) in place of those held.
+  void read(bool narrow);
+  // The rows read again, every one of them or narrowed by the filter, the
+  // first row current.
+  void reread(bool narrow);
   void rebuildVisible();
+  // The visible rows found again, the first one current, and the views told.
+  void showFromFirst();
   void sortVisible();
   void requireRow(const char *what) const;
   void requireWritable(const char *what) const;
@@ -147,6 +163,8 @@ private:
   std::vector<Row> m_pendingDeletes; // rows deleted in batch mode
   QString m_filterText;
   Filter m_filter;
+  QList<Condition> m_pushed;        // the conditions the rows held were read under
+  QVector<FieldInfo> m_knownFields; // the fields of the statement's last read
   bool m_filtered = false;
   int m_sortColumn = -1;
   Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

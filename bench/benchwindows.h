@@ -1,0 +1,121 @@
+#pragma once
+// What the benchmarks that drive the program's windows share: the program
+// started headless on a database of its own in a temporary folder (a new one
+// filled by one generating statement, or a copy of a demo school), and the
+// steps timed on a list dataset again and again: the whole list reopened, every
+// field of the visible rows read, a filter set on the closed dataset and the
+// dataset reopened, and the list opened through the browse window as the main
+// window opens it.
+#include "app/config.h"
+#include "app/context.h"
+#include "app/schoolmsDM.h"
+#include "app/startup.h"
+#include "benchdata.h"
+#include "browse/bjdj.h"
+#include "mkdb/database.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace benchsupport {
+
+// The program on a database of its own: make the database first (newDatabase
+// or demoCopy), then start().
+class WindowProgram {
+public:
+  WindowProgram() = default;
+  WindowProgram(const WindowProgram &) = delete;
+  WindowProgram &operator=(const WindowProgram &) = delete;
+  ~WindowProgram() { context.reset(); }
+
+  QString folder() const { return m_dir.path(); }
+  QString databasePath() const { return m_dir.path() + QStringLiteral("/data/school.vqd"); }
+
+  // A new database with the shipped rows, then `fill` run on it (a statement
+  // that generates the rows of the benchmark; empty: none).
+  void newDatabase(const QString &fill = {}) {
+    mkdb::createDatabase(databasePath(), mkdb::defaultDatabasePassword());
+    if (fill.isEmpty())
+      return;
+    db::Connection c;
+    c.setConnectionString(
+        app::BuildConnectionString(m_dir.path() + u'/', mkdb::defaultDatabasePassword()));
+    c.open();
+    c.execute(fill);
+  }
+  // A copy of the demo school of that many students (see copyOfDemo()).
+  void demoCopy(int students, int attendance = -1, int gradeYears = 0) {
+    copyOfDemo(databasePath(), students, attendance, gradeYears);
+  }
+  // The program's start-up on that database, without the splash. False when
+  // it failed.
+  bool start() {
+    context = std::make_unique<app::Context>(m_dir.path());
+    const bool ok = app::startup(*context);
+    context->destroySplash();
+    return ok;
+  }
+
+  std::unique_ptr<app::Context> context;
+
+private:
+  QTemporaryDir m_dir;
+};
+
+// Reads every field of the visible rows of a dataset from the first one (at
+// most `limit` rows; -1: all), as a caller that shows or keeps them would.
+inline qint64 readRows(db::Query *ds, int limit = -1) {
+  qint64 n = 0;
+  int rows = 0;
+  for (ds->first(); !ds->eof() && rows != limit; ds->next(), ++rows)
+    for (int c = 0; c < ds->fieldCount(); ++c)
+      n += ds->field(c).isValid();
+  return n;
+}
+
+// The steps on one list dataset shown in the browse window.
+struct ListSteps {
+  TbjdjForm *browser = nullptr;
+  db::Query *ds = nullptr;
+
+  // The browse window of the running program, shown off screen, bound to
+  // the dataset.
+  void showBrowser(db::Query *dataset) {
+    ds = dataset;
+    browser = app::window<TbjdjForm>();
+    browser->setAttribute(Qt::WA_DontShowOnScreen);
+    browser->show();
+    browser->bind(ds);
+  }
+  void hideBrowser() {
+    if (browser)
+      browser->hide();
+  }
+  // The whole list, as the main window opens it: a query run before (the
+  // repetitions are interleaved) leaves its filter on the dataset.
+  void reopenWhole() {
+    ds->close();
+    ds->setFiltered(false);
+    ds->open();
+  }
+  // The filter text set on the closed dataset, which is then reopened.
+  void filterAndReopen(const QString &filter) {
+    ds->close();
+    ds->setFiltered(false);
+    ds->setFilter(filter);
+    ds->setFiltered(true);
+    ds->open();
+  }
+  // The list bound to the browse window and its grid set up, as the main
+  // window does for the function (without the modal loop and the paint).
+  void openInBrowser(const QList<int> &widths, const QString &title) {
+    reopenWhole();
+    browser->bind(ds);
+    browser->SetupBrowseGrid(widths);
+    browser->setWindowTitle(title);
+  }
+};
+
+} // namespace benchsupport
