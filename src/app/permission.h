@@ -9,7 +9,7 @@ class QWidget;
 
 namespace security {
 
-// The thirty function names, in the order of the main window's functions.
+// The function names, in the order of the main window's functions.
 const QStringList &functionNames();
 // The refusal message of a function name (empty for an unknown name).
 QString refusalMessage(const QString &functionName);
