@@ -3,6 +3,7 @@
 // its rows in one transaction after a safety copy, or nothing at all.
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "maintenance/serverdb.h"
 #include "maintenance/sjdr.h"
 #include "maintsupport.h"
 #include "platform/db/connection.h"
@@ -10,6 +11,7 @@
 #include "platform/sheet/sheet.h"
 #include "support/appfixture.h"
 #include "support/commits.h"
+#include "support/planted.h"
 #include "support/sheetfiles.h"
 #include "support/sheettext.h"
 
@@ -59,7 +61,8 @@ struct Env {
   QStringList refused() const {
     QStringList out;
     for (int r = 0; r < w->StringGrid1->rowCount(); ++r)
-      out << w->StringGrid1->item(r, 0)->text() + u": "_s + w->StringGrid1->item(r, 1)->text();
+      out << w->StringGrid1->item(r, 0)->text() + u": "_s +
+                 w->StringGrid1->item(r, 1)->text().replace(u'\n', u"；"_s);
     return out;
   }
   QString safetyCopy() const { return app::ctx().databasePath() + u".before-import"_s; }
@@ -203,8 +206,12 @@ private Q_SLOTS:
                     u"order by [学籍号]"_s),
           "stored");
     // The safety copy holds the database as it was before the import.
-    auto copy = mainttest::openFile(env.safetyCopy(), testsupport::defaultPassword());
-    QCOMPARE(mainttest::rowCount(*copy, u"学生档案"_s), 1);
+    if (testsupport::onServer()) {
+      QCOMPARE(maint::checkServerDump(env.safetyCopy()), QString());
+    } else {
+      auto copy = mainttest::openFile(env.safetyCopy(), testsupport::defaultPassword());
+      QCOMPARE(mainttest::rowCount(*copy, u"学生档案"_s), 1);
+    }
   }
 
   // The engine fails in the middle of the writes: nothing is written.
@@ -216,8 +223,9 @@ private Q_SLOTS:
       rows.push_back({u"S%1"_s.arg(i), u"学生%1"_s.arg(i)});
     const QString path = env.file(u"many.csv"_s);
     QVERIFY(testsupport::writeCsv(path, rows, testsupport::CsvEncoding::Utf8Bom));
-    Env::exec(u"CREATE TRIGGER [stop] BEFORE INSERT ON [学生档案] WHEN NEW.[学籍号]='S5' "
-              u"BEGIN SELECT RAISE(ABORT,'disk full'); END"_s);
+    for (const QString &sql : testsupport::plantFailure(u"学生档案"_s, u"INSERT"_s,
+                                                        u"NEW.[学籍号]='S5'"_s, u"disk full"_s))
+      Env::exec(sql);
     env.choose(u"学生档案"_s);
     env.preview(path);
     QCOMPARE(env.w->Label2->text(), u"编码：UTF-8（带BOM）"_s);
@@ -261,9 +269,10 @@ private Q_SLOTS:
     Env::addStudent(u"S1"_s, u"张三"_s);
     Env::addStudent(u"S2"_s, u"李四"_s);
     Env::addStudent(u"S3"_s, u"王五"_s, u"离校"_s);
-    Env::exec(u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],[考试类型],"
-              u"[成绩],[补考成绩],[缺考标志]) values ('S2','李四','初一(1)班','语文','2024上',"
-              u"'期中',60,0,0)"_s);
+    app::dm().change(u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],"
+                     u"[考试类型],[成绩],[补考成绩],[缺考标志]) values ('S2','李四','初一(1)班',"
+                     u"'语文','2024上','期中',60,0,:absent)"_s,
+                     {{u"absent"_s, false}});
     const QString xlsx = env.file(u"scores.xlsx"_s);
     QVERIFY(testsupport::writeXlsx(xlsx, {{u"学籍号"_s, u"姓名"_s, u"成绩"_s, u"缺考标志"_s},
                                           {u"S1"_s, u"张三"_s, QVariant(), u"缺考"_s},
@@ -329,6 +338,9 @@ private Q_SLOTS:
              QStringList{u"文件中没有“姓名”列（第一行须是列名），无法导入。"_s});
     env.f.dialogs.clear();
     QCOMPARE(env.w->mappingBoxes.size(), 2);
+    // Tab reaches the mapping after the file, the refused rows after it.
+    QCOMPARE(env.w->BitBtn1->nextInFocusChain(), env.w->mappingBoxes[0]);
+    QCOMPARE(env.w->mappingBoxes[1]->nextInFocusChain(), env.w->StringGrid1);
     QComboBox *box = env.w->mappingBoxes[1];
     box->setCurrentIndex(box->findText(u"姓名"_s));
     QCOMPARE(env.w->Label4->text(),
@@ -355,6 +367,32 @@ private Q_SLOTS:
     QCOMPARE(env.f.dialogs.texts(), QStringList{u"请先查看预览中不能导入的行，再按“导入”。"_s});
     QVERIFY(env.w->plan().has_value());
     QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
+  }
+
+  // A file saved again after its preview is read again by the import; one
+  // whose headings changed is previewed again and not imported.
+  void fileSavedAfterThePreview() {
+    Env env;
+    QVERIFY(env.begin());
+    const QString path = env.file(u"saved.csv"_s);
+    const auto save = [&](const QList<QStringList> &rows) {
+      QVERIFY(testsupport::writeCsv(path, rows, testsupport::CsvEncoding::Utf8));
+    };
+    save({{u"学籍号"_s, u"姓名"_s}, {u"S1"_s, u"张三"_s}});
+    env.choose(u"学生档案"_s);
+    env.preview(path);
+    QTest::qWait(20); // a later modification time
+    save({{u"学籍号"_s, u"姓名"_s, u"年龄"_s}, {u"S1"_s, u"张三"_s, u"12"_s}});
+    env.w->BitBtn3->click();
+    QCOMPARE(env.f.dialogs.texts(),
+             QStringList{u"文件的列在预览之后改变了，请检查列的对应后再按“导入”。"_s});
+    QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
+    env.f.dialogs.clear();
+    QTest::qWait(20);
+    save({{u"学籍号"_s, u"姓名"_s, u"年龄"_s}, {u"S2"_s, u"李四"_s, u"13"_s}});
+    env.imported(u"新增 1 条，更新 0 条，跳过 0 条，不能导入 0 条。"_s);
+    QCOMPARE(Env::rows(u"select [学籍号],[姓名],[年龄] from [学生档案]"_s),
+             QStringList{u"S2|李四|13"_s});
   }
 
   // "导出模板": an .xlsx whose first row is the target's headings, which the

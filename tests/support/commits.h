@@ -1,6 +1,6 @@
 #pragma once
-// Counts the transactions the file engine commits on a connection while the
-// counter lives: a group of writes the user starts as one action must commit
+// Counts the transactions that wrote which a connection commits while the
+// counter lives (on either engine): a group of writes the user starts as one action must commit
 // once, not once a statement.
 namespace db {
 class Connection;
@@ -14,15 +14,15 @@ public:
   ~CommitCounter();
   CommitCounter(const CommitCounter &) = delete;
   CommitCounter &operator=(const CommitCounter &) = delete;
-  int commits() const { return m_commits; }
-  // Commits are counted by the file engine's hook; on the server nothing is
-  // counted (the tests there check the all-or-nothing outcome instead).
+  int commits() const;
+  // Whether the connection's engine can be counted (an open connection).
   bool counting() const;
 
 private:
   static int onCommit(void *self);
   db::Connection &m_conn;
   int m_commits = 0;
+  int m_serverStart = 0;
 };
 
 } // namespace testsupport

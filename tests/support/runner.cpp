@@ -103,7 +103,11 @@ int main(int argc, char **argv) {
     }
     if (!picks.empty() && mine.isEmpty() && !whole)
       continue;
-    QStringList args = QStringList{QString::fromLocal8Bit(argv[0])} + options;
+    // Without Qt Test's crash handler: after an exception that escapes a test
+    // it can spin in its signal handler instead of ending the program, so a
+    // failed run would never finish.
+    QStringList args =
+        QStringList{QString::fromLocal8Bit(argv[0]), QStringLiteral("-nocrashhandler")} + options;
     if (!whole)
       args += mine;
     if (QTest::qExec(test.get(), args) != 0)

@@ -223,6 +223,7 @@ PgEngine::Result PgEngine::exec(const QString &text, const QList<QByteArray> &va
   for (qsizetype i = 0; i < values.size(); ++i)
     ptrs[size_t(i)] =
         (isNull.value(i, false) || values[i].isNull()) ? nullptr : values[i].constData();
+  const bool wasIdle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
   Result r(PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), nullptr,
                         nullptr, 0));
   const ExecStatusType st = PQresultStatus(r.r);
@@ -235,7 +236,27 @@ PgEngine::Result PgEngine::exec(const QString &text, const QList<QByteArray> &va
       msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
     throw Error(msg);
   }
+  noteCommit(wasIdle, r.r);
   return r;
+}
+
+void PgEngine::noteCommit(bool wasIdle, const pg_result *r) {
+  const QByteArray status(PQcmdStatus(const_cast<pg_result *>(r)));
+  const QByteArray word = status.split(' ').value(0);
+  static const QList<QByteArray> writes{"INSERT", "UPDATE", "DELETE",  "CREATE",
+                                        "DROP",   "ALTER",  "TRUNCATE"};
+  if (word == "COMMIT") {
+    if (m_wrote)
+      ++m_commits;
+    m_wrote = false;
+  } else if (word == "ROLLBACK" || word == "BEGIN") {
+    m_wrote = false;
+  } else if (writes.contains(word)) {
+    if (wasIdle)
+      ++m_commits;
+    else
+      m_wrote = true;
+  }
 }
 
 const pg::Translated &PgEngine::translated(const QString &sql) {
@@ -264,6 +285,7 @@ void PgEngine::execute(const QString &sql) {
     throw Error(QStringLiteral("Connection is not open"));
   // Several statements may follow each other here (schema, settings); they
   // carry no parameters.
+  const bool wasIdle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
   Result r(PQexec(m_conn, pg::translate(sql).text.toUtf8().constData()));
   const ExecStatusType st = PQresultStatus(r.r);
   if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
@@ -272,6 +294,7 @@ void PgEngine::execute(const QString &sql) {
       msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
     throw Error(msg);
   }
+  noteCommit(wasIdle, r.r);
 }
 
 QString PgEngine::keyOf(const QString &table) {

@@ -43,6 +43,9 @@ public:
   void createScratchTables(const QStringList &createStatements) override;
 
   pg_conn *handle() const { return m_conn; }
+  // How many transactions that wrote this connection has committed (a write
+  // outside a transaction counts as one).
+  int commitCount() const { return m_commits; }
 
 private:
   struct Result;
@@ -56,7 +59,13 @@ private:
   int runChecked(const QString &sql, const Params &params);
   void fillRow(const Result &r, int row, const QVector<FieldInfo> &fields, Row &out) const;
 
+  // Counts the commit a statement that just ran makes; wasIdle: it ran
+  // outside a transaction.
+  void noteCommit(bool wasIdle, const pg_result *r);
+
   pg_conn *m_conn = nullptr;
+  int m_commits = 0;
+  bool m_wrote = false; // the open transaction has written
   QHash<QString, pg::Translated> m_translated;
   QHash<QString, QString> m_keys;
   // The version of every row this connection read, by table and key.
