@@ -252,7 +252,7 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &ma
     if (reasons.isEmpty())
       plan.accepted.push_back(std::move(planned));
     else
-      plan.refused.push_back({row.number, reasons.join(QStringLiteral(u"；"))});
+      plan.refused.push_back({row.number, reasons.join(QStringLiteral(u"；")), reasons});
   }
   if (plan.accepted.isEmpty() && plan.refused.isEmpty()) {
     plan.problem = QStringLiteral(u"文件中除列名外没有数据行。");
@@ -349,9 +349,9 @@ public:
       const QString key = folded(typed);
       const auto first = seen.constFind(key);
       if (first != seen.constEnd()) {
-        plan.refused.push_back({r.row, QStringLiteral(u"%1%2与第 %3 行重复")
-                                           .arg(m_table.keyColumn, quoted(typed))
-                                           .arg(*first)});
+        const QString why =
+            QStringLiteral(u"%1%2与第 %3 行重复").arg(m_table.keyColumn, quoted(typed)).arg(*first);
+        plan.refused.push_back({r.row, why, {why}});
         continue;
       }
       seen.insert(key, r.row);

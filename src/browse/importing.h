@@ -47,8 +47,9 @@ struct ImportCounts {
 };
 
 struct Refusal {
-  int row = 0; // the spreadsheet's row number
-  QString reason;
+  int row = 0;         // the spreadsheet's row number
+  QString reason;      // every reason of the row, joined by "；"
+  QStringList reasons; // the same, one by one
 };
 
 // The file's headings and the column each is imported into.

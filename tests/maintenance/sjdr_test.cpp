@@ -59,7 +59,8 @@ struct Env {
   QStringList refused() const {
     QStringList out;
     for (int r = 0; r < w->StringGrid1->rowCount(); ++r)
-      out << w->StringGrid1->item(r, 0)->text() + u": "_s + w->StringGrid1->item(r, 1)->text();
+      out << w->StringGrid1->item(r, 0)->text() + u": "_s +
+                 w->StringGrid1->item(r, 1)->text().replace(u'\n', u"；"_s);
     return out;
   }
   QString safetyCopy() const { return app::ctx().databasePath() + u".before-import"_s; }
@@ -329,6 +330,9 @@ private Q_SLOTS:
              QStringList{u"文件中没有“姓名”列（第一行须是列名），无法导入。"_s});
     env.f.dialogs.clear();
     QCOMPARE(env.w->mappingBoxes.size(), 2);
+    // Tab reaches the mapping after the file, the refused rows after it.
+    QCOMPARE(env.w->BitBtn1->nextInFocusChain(), env.w->mappingBoxes[0]);
+    QCOMPARE(env.w->mappingBoxes[1]->nextInFocusChain(), env.w->StringGrid1);
     QComboBox *box = env.w->mappingBoxes[1];
     box->setCurrentIndex(box->findText(u"姓名"_s));
     QCOMPARE(env.w->Label4->text(),
@@ -355,6 +359,32 @@ private Q_SLOTS:
     QCOMPARE(env.f.dialogs.texts(), QStringList{u"请先查看预览中不能导入的行，再按“导入”。"_s});
     QVERIFY(env.w->plan().has_value());
     QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
+  }
+
+  // A file saved again after its preview is read again by the import; one
+  // whose headings changed is previewed again and not imported.
+  void fileSavedAfterThePreview() {
+    Env env;
+    QVERIFY(env.begin());
+    const QString path = env.file(u"saved.csv"_s);
+    const auto save = [&](const QList<QStringList> &rows) {
+      QVERIFY(testsupport::writeCsv(path, rows, testsupport::CsvEncoding::Utf8));
+    };
+    save({{u"学籍号"_s, u"姓名"_s}, {u"S1"_s, u"张三"_s}});
+    env.choose(u"学生档案"_s);
+    env.preview(path);
+    QTest::qWait(20); // a later modification time
+    save({{u"学籍号"_s, u"姓名"_s, u"年龄"_s}, {u"S1"_s, u"张三"_s, u"12"_s}});
+    env.w->BitBtn3->click();
+    QCOMPARE(env.f.dialogs.texts(),
+             QStringList{u"文件的列在预览之后改变了，请检查列的对应后再按“导入”。"_s});
+    QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
+    env.f.dialogs.clear();
+    QTest::qWait(20);
+    save({{u"学籍号"_s, u"姓名"_s, u"年龄"_s}, {u"S2"_s, u"李四"_s, u"13"_s}});
+    env.imported(u"新增 1 条，更新 0 条，跳过 0 条，不能导入 0 条。"_s);
+    QCOMPARE(Env::rows(u"select [学籍号],[姓名],[年龄] from [学生档案]"_s),
+             QStringList{u"S2|李四|13"_s});
   }
 
   // "导出模板": an .xlsx whose first row is the target's headings, which the
