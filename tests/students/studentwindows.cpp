@@ -13,11 +13,14 @@
 #include "support/commits.h"
 #include "support/listenv.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -161,6 +164,90 @@ private Q_SLOTS:
     w->show();
     QCOMPARE(shown, w->Image1->size());
     w->hide();
+  }
+
+  // "选择照片" through the window: a picture is shown and its full path
+  // stored with the new student; a file that is no picture, or no choice,
+  // leaves the photo as it was.
+  void choosePhoto_data() {
+    QTest::addColumn<QString>("chosen"); // a file in the test folder, or none
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a picture") << u"新生.png"_s << true;
+    QTest::newRow("no picture") << u"notes.png"_s << false;
+    QTest::newRow("cancelled") << QString() << false;
+  }
+  void choosePhoto() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, taken);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    QImage picture(60, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(env.fixture.folder() + u"新生.png"_s));
+    {
+      QFile text(env.fixture.folder() + u"notes.png"_s);
+      QVERIFY(text.open(QIODevice::WriteOnly));
+      text.write("not a picture\n");
+    }
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton1->click();
+    ListEnv::type(w, u"Edit1=S8"_s);
+    ListEnv::type(w, u"Edit2=新生"_s);
+    const QString path = chosen.isEmpty() ? QString() : env.fixture.folder() + chosen;
+    env.fixture.dialogs.files.enqueue(path);
+    env.fixture.dialogs.clear();
+    QAction *choose = w->PopupMenu1->findChild<QAction *>(u"N1"_s);
+    QVERIFY(choose && choose->isEnabled());
+    choose->trigger();
+    QCOMPARE(env.fixture.dialogs.lastFileDialog.caption, u"选择照片"_s);
+    QCOMPARE(env.fixture.dialogs.messages.size(), chosen == u"notes.png"_s ? 1 : 0);
+    QCOMPARE(w->PhotoPath, taken ? path : QString());
+    QCOMPARE(w->Image1->pixmap().isNull(), !taken);
+    w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"学生档案录入成功！"_s);
+    const QStringList stored =
+        StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S8'"_s);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.value(0), taken ? path : QString());
+  }
+
+  // Two adds one after the other: after a save the window stays open for the
+  // next student and starts it empty (number, name, photo); both students
+  // are on file with what was typed for each.
+  void consecutiveAdds() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString photo = env.fixture.folder() + u"S8.png"_s;
+    QImage picture(60, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QVERIFY(picture.save(photo));
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton1->click();
+    const struct {
+      QString number, name, photo;
+    } adds[] = {{u"S8"_s, u"甲"_s, photo}, {u"S9"_s, u"乙"_s, QString()}};
+    for (const auto &a : adds) {
+      QVERIFY(w->edit(u"Edit1"_s)->isEnabled());
+      QCOMPARE(w->edit(u"Edit1"_s)->text(), QString());
+      QCOMPARE(w->edit(u"Edit2"_s)->text(), QString());
+      QCOMPARE(w->PhotoPath, QString());
+      QVERIFY(w->Image1->pixmap().isNull());
+      ListEnv::type(w, u"Edit1="_s + a.number);
+      ListEnv::type(w, u"Edit2="_s + a.name);
+      if (!a.photo.isEmpty()) {
+        env.fixture.dialogs.files.enqueue(a.photo);
+        w->PopupMenu1->findChild<QAction *>(u"N1"_s)->trigger();
+      }
+      env.fixture.dialogs.clear();
+      w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      QCOMPARE(env.fixture.dialogs.lastText(), u"学生档案录入成功！"_s);
+    }
+    QCOMPARE(StudentEnv::column(u"select [学籍号]||'/'||[姓名]||'/'||coalesce([照片],'') from "
+                                u"[学生档案] where [学籍号] in ('S8','S9') order by [学籍号]"_s),
+             (QStringList{u"S8/甲/"_s + photo, u"S9/乙/"_s}));
+    // The archive shows both new students.
+    const QStringList shown = StudentEnv::shownNumbers();
+    QVERIFY(shown.contains(u"S8"_s) && shown.contains(u"S9"_s));
   }
 
   void quickFind_data() {
