@@ -1,5 +1,5 @@
 #pragma once
-// The thirty functions of the program, stated once: the name under which a
+// The functions of the program, stated once: the name under which a
 // permission is stored (and the caption of the function's list window and
 // side-bar item), the refusal message of the gate, and the side-bar section
 // that holds it. The main window's items, the permission gate, the function
@@ -18,7 +18,7 @@ enum class Function {
   cjlr, xscjcx, xscjtj, bjgmd, dkmc, zfmc, cjtzd, // 学生成绩
   ygkq, xskq,                                     // 考勤管理
   xsbm, zcfy, ygpx, xstj, rkgl, ygjc, xsjc,       // 其它管理
-  czqx, sjbf, sjhf, sjys, sjql,                   // 系统维护
+  czqx, sjbf, sjhf, sjys, sjql, sjdr,             // 系统维护
 };
 // clang-format on
 

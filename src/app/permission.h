@@ -9,7 +9,7 @@ class QWidget;
 
 namespace security {
 
-// The thirty function names, in the order of the main window's functions.
+// The function names, in the order of the main window's functions.
 const QStringList &functionNames();
 // The refusal message of a function name (empty for an unknown name).
 QString refusalMessage(const QString &functionName);
@@ -17,6 +17,11 @@ QString refusalMessage(const QString &functionName);
 // The category a function is listed under in the function catalogue: the
 // side-bar section of the main window that holds it.
 QString functionCategory(const QString &functionName);
+
+// Adds the functions that the database's catalogue [操作权限集合表] lacks (a
+// database written before they existed), so that they can be granted; no
+// operator is granted them. True when it added any.
+bool addMissingFunctions();
 
 // True when the operator may use the function.
 bool isGranted(const QString &op, const QString &functionName);

@@ -34,6 +34,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/selctdirectory.h"
+#include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
 #include "maintenance/ysgc.h"
@@ -44,6 +45,7 @@
 // Windows of staff, students, events and grades.
 #include "events/lists.h"
 #include "grades/functions.h"
+#include "grades/gradesave.h"
 #include "staff/lists.h"
 #include "students/lists.h"
 
@@ -117,6 +119,14 @@ void WindowRegistry::createAll() {
   // Student registration and expenses.
   events::registerMoneyWindows(*this);
   add(new TsrfForm);
+  // The import of students, staff and scores from spreadsheets.
+  {
+    std::vector<std::unique_ptr<browse::ImportTarget>> targets;
+    targets.push_back(students::studentImport());
+    targets.push_back(staff::staffImport());
+    targets.push_back(grades::gradeImport());
+    add(new TsjdrForm)->setTargets(std::move(targets));
+  }
 
   // What each granted function of the main window does.
 
@@ -135,6 +145,7 @@ void WindowRegistry::createAll() {
               [=] { showWithBackupFolder(app::window<TrestoreForm>()); });
   setFunction(functionName(Function::sjys), [] { dialogs::showModal(app::window<TsjysForm>()); });
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
+  setFunction(functionName(Function::sjdr), [] { app::window<TsjdrForm>()->run(); });
 
   // - staff, students, events and grades
 }

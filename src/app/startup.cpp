@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/permission.h"
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
@@ -103,6 +104,13 @@ bool startup(Context &c) {
   }
   if (!upgradeDatabase(c, &error))
     return startupFailed(c, error);
+  // Functions added since the database was written join its catalogue; a
+  // database that cannot take them now keeps its catalogue, and the super
+  // user still has every function.
+  try {
+    security::addMissingFunctions();
+  } catch (const db::Error &) {
+  }
   // The input method is read before the windows are made, so every listed
   // edit receives it as its window arrives.
   c.setInputMethodName(c.config().inputMethod());

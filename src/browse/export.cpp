@@ -124,14 +124,8 @@ QString sheetName(const QString &caption) {
   return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColumn> &columns,
-                QString *error, const QString &sheet) {
-  if (!ds || !ds->isOpen())
-    return fail(error, QStringLiteral("没有可导出的数据。"));
-  const int rows = ds->recordCount();
-  if (rows + 1 > kMaxRows)
-    return fail(error, QStringLiteral("记录太多（%1 条），超出 Excel 工作表的行数。").arg(rows));
-
+bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook *)> &fill,
+                       QString *error) {
   const QFileInfo target(path);
   QTemporaryFile temp(target.absoluteDir().filePath(
       QStringLiteral(".%1.XXXXXX.tmp").arg(target.completeBaseName())));
@@ -145,24 +139,7 @@ bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColu
   lxw_workbook *wb = workbook_new(tempName.constData());
   if (!wb)
     return fail(error, QStringLiteral("无法创建工作簿。"));
-  const QByteArray sheetUtf8 = sheetName(sheet).toUtf8();
-  lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheetUtf8.constData());
-  lxw_format *heading = workbook_add_format(wb);
-  format_set_bold(heading);
-  Formats formats;
-  formats.date = workbook_add_format(wb);
-  format_set_num_format(formats.date, "yyyy-mm-dd");
-  formats.dateTime = workbook_add_format(wb);
-  format_set_num_format(formats.dateTime, "yyyy-mm-dd hh:mm:ss");
-  lxw_error err = LXW_NO_ERROR;
-  for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c) {
-    err = writeText(ws, 0, c, columns[c].title, heading);
-    if (columns[c].width > 0)
-      worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns[c].width / 7.0, nullptr);
-  }
-  for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r)
-    for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c)
-      err = writeValue(ws, r + 1, c, ds->value(r, columns[c].field), formats);
+  lxw_error err = lxw_error(fill(wb));
   const lxw_error closed = workbook_close(wb); // frees the workbook in every case
   if (err == LXW_NO_ERROR)
     err = closed;
@@ -177,6 +154,40 @@ bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColu
     return fail(error, QStringLiteral("无法保存文件 %1。").arg(QDir::toNativeSeparators(path)));
   temp.setAutoRemove(false);
   return true;
+}
+
+bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColumn> &columns,
+                QString *error, const QString &sheet) {
+  if (!ds || !ds->isOpen())
+    return fail(error, QStringLiteral("没有可导出的数据。"));
+  const int rows = ds->recordCount();
+  if (rows + 1 > kMaxRows)
+    return fail(error, QStringLiteral("记录太多（%1 条），超出 Excel 工作表的行数。").arg(rows));
+  return writeWorkbookFile(
+      path,
+      [&](lxw_workbook *wb) {
+        const QByteArray sheetUtf8 = sheetName(sheet).toUtf8();
+        lxw_worksheet *ws =
+            workbook_add_worksheet(wb, sheet.isEmpty() ? nullptr : sheetUtf8.constData());
+        lxw_format *heading = workbook_add_format(wb);
+        format_set_bold(heading);
+        Formats formats;
+        formats.date = workbook_add_format(wb);
+        format_set_num_format(formats.date, "yyyy-mm-dd");
+        formats.dateTime = workbook_add_format(wb);
+        format_set_num_format(formats.dateTime, "yyyy-mm-dd hh:mm:ss");
+        lxw_error err = LXW_NO_ERROR;
+        for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c) {
+          err = writeText(ws, 0, c, columns[c].title, heading);
+          if (columns[c].width > 0)
+            worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns[c].width / 7.0, nullptr);
+        }
+        for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r)
+          for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c)
+            err = writeValue(ws, r + 1, c, ds->value(r, columns[c].field), formats);
+        return int(err);
+      },
+      error);
 }
 
 bool exportGrid(QWidget *parent, QTableView *grid) {

@@ -7,7 +7,9 @@
 // into place only when complete.
 #include <QList>
 #include <QString>
+#include <functional>
 
+struct lxw_workbook;
 class QTableView;
 class QWidget;
 
@@ -32,6 +34,11 @@ db::Query *gridDataset(const QTableView *grid);
 // at the path untouched.
 bool exportRows(const QString &path, const db::Query *dataset, const QList<ExportColumn> &columns,
                 QString *error = nullptr, const QString &sheet = {});
+// Writes a workbook: `fill` adds its sheets and cells (returning an
+// lxw_error); the workbook goes to a temporary file beside `path` and is
+// renamed into place only when complete.
+bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook *)> &fill,
+                       QString *error = nullptr);
 // The sheet name made of a caption.
 QString sheetName(const QString &caption);
 

@@ -32,7 +32,7 @@ const QList<int> kWidths = {180, 180, 180};
 
 TbjgmdForm::TbjgmdForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   setWindowTitle(u"不及格名单"_s);
-  resize(640, 520);
+  resize(720, 520);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_bjgmd"_s);
@@ -114,13 +114,15 @@ void TbjgmdForm::build() {
   t.commit();
 }
 
-void TbjgmdForm::BitBtn2Click() {
+TbjgmdreportForm *TbjgmdForm::prepareReport() const {
   auto *report = app::window<TbjgmdreportForm>();
   report->setLabel(u"QRLabel3"_s, ComboBox1->currentText().trimmed());
   report->setLabel(u"QRLabel5"_s, ComboBox2->currentText().trimmed());
   report->setLabel(u"QRLabel7"_s, ComboBox3->currentText().trimmed());
-  report->preview();
+  return report;
 }
+
+void TbjgmdForm::BitBtn2Click() { prepareReport()->preview(); }
 
 void TbjgmdForm::BitBtn3Click() { grades::editMarks(); }
 

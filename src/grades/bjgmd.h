@@ -7,6 +7,7 @@
 #include "grades/gradewindow.h"
 
 class QLineEdit;
+class TbjgmdreportForm;
 class QPushButton;
 
 namespace widgets {
@@ -27,6 +28,9 @@ public:
   // The list of the class, period and exam type in Edit1 to Edit3, written
   // to the result table in one transaction.
   void build();
+
+  // The report with the chosen class, period and exam type, ready to run.
+  TbjgmdreportForm *prepareReport() const;
 
   widgets::DataGrid *DBGrid1;
   QPushButton *BitBtn1; // 查看名单

@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "grades/gradegrid.h"
+#include "grades/gradesave.h"
 #include "grades/gradewindow.h"
 #include "grades/scratch.h"
 #include "platform/db/datasetmodel.h"
@@ -194,46 +195,19 @@ bool TcjlrForm::sameAsLoaded() {
 }
 
 void TcjlrForm::saveSet() {
-  TschoolmsDMForm &dm = app::dm();
-  db::Query *scratch = dm.ADODS_tmpxscj;
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
   DBGrid1->commitEditing();
   scratch->post();
-  const GradeSet &set = *m_loaded;
   const int number = scratch->fieldIndex(u"学籍号"_s), name = scratch->fieldIndex(u"姓名"_s),
             score = scratch->fieldIndex(u"成绩"_s), makeUp = scratch->fieldIndex(u"补考成绩"_s),
             absent = scratch->fieldIndex(u"缺考标志"_s);
-  const QList<std::pair<QString, QVariant>> setParams = {{u"bjmc"_s, set.className},
-                                                         {u"km"_s, set.subject},
-                                                         {u"sjd"_s, set.period},
-                                                         {u"kslx"_s, set.examType}};
-  db::Transaction t(*dm.mainADOC);
-  // The listed students' rows of the set go first, all of them, so that
-  // students sharing a number (an empty one) keep every row written below.
-  QSet<QString> deleted;
-  for (int r = 0; r < scratch->recordCount(); ++r) {
-    const QString no = db::Query::displayText(scratch->value(r, number));
-    if (deleted.contains(no))
-      continue;
-    deleted.insert(no);
-    auto params = setParams;
-    params.push_back({u"xjh"_s, no});
-    dm.change(u"delete from [学生成绩] where [班级名称]=:bjmc and [科目]=:km and [时间段]=:sjd "
-              u"and [考试类型]=:kslx and [学籍号]=:xjh"_s,
-              params);
-  }
-  for (int r = 0; r < scratch->recordCount(); ++r) {
-    auto params = setParams;
-    params.append({{u"xjh"_s, db::Query::displayText(scratch->value(r, number))},
-                   {u"xm"_s, scratch->value(r, name)},
-                   {u"cj"_s, scratch->value(r, score).toDouble()},
-                   {u"bkcj"_s, scratch->value(r, makeUp).toDouble()},
-                   {u"qkbz"_s, scratch->value(r, absent).toBool()}});
-    dm.change(
-        u"insert into [学生成绩] ([学籍号],[姓名],[班级名称],[科目],[时间段],[考试类型],"
-        u"[成绩],[补考成绩],[缺考标志]) values(:xjh,:xm,:bjmc,:km,:sjd,:kslx,:cj,:bkcj,:qkbz)"_s,
-        params);
-  }
-  t.commit();
+  QList<grades::GradeRow> rows;
+  rows.reserve(scratch->recordCount());
+  for (int r = 0; r < scratch->recordCount(); ++r)
+    rows.push_back({db::Query::displayText(scratch->value(r, number)), scratch->value(r, name),
+                    scratch->value(r, score).toDouble(), scratch->value(r, makeUp).toDouble(),
+                    scratch->value(r, absent).toBool()});
+  grades::saveGradeSet(*m_loaded, rows);
 }
 
 void TcjlrForm::BitBtn2Click() {

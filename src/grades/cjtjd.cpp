@@ -145,13 +145,15 @@ void TcjtzdForm::StringGrid1MouseDown(int column, int row) {
   showSlip(number, ComboBox2->currentText().trimmed(), ComboBox3->currentText().trimmed());
 }
 
-void TcjtzdForm::BitBtn3Click() {
+TcjtzdreportForm *TcjtzdForm::prepareReport() const {
   auto *report = app::window<TcjtzdreportForm>();
   report->setHeading(ComboBox1->currentText().trimmed(), ComboBox2->currentText().trimmed(),
                      ComboBox3->currentText().trimmed(), Edit1->text().trimmed(),
                      Edit2->text().trimmed());
-  report->preview();
+  return report;
 }
+
+void TcjtzdForm::BitBtn3Click() { prepareReport()->preview(); }
 
 void TcjtzdForm::BitBtn4Click() {
   if (!grades::requireChoices(

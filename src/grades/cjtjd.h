@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class TcjtzdreportForm;
 
 namespace widgets {
 class ComboBox;
@@ -29,6 +30,10 @@ public:
   // The students listed by the last "查看" (number and name), and their class.
   const QList<std::pair<QString, QString>> &listed() const { return m_listed; }
   const QString &listedClass() const { return m_listedClass; }
+
+  // The slip report with the chosen class, period and exam type and the
+  // selected student, ready to run.
+  TcjtzdreportForm *prepareReport() const;
 
   widgets::ComboBox *ComboBox1; // 班级名称
   widgets::ComboBox *ComboBox2; // 时间段

@@ -48,18 +48,20 @@ report::Report TcjtzdreportForm::layout(QPageLayout::Orientation orientation) co
   if (!title)
     return r;
   // The title over two heading lines: the class, period and exam type in
-  // thirds of the width, the number and name in halves.
+  // three columns (the period, the longest text, in the widest), the number
+  // and name under the first two.
   const double width = r.setup.printableWidth();
   const double firstTop = kTitleHeight - 2 * kLineHeight - 6;
+  const double left[] = {0, 0.3 * width, 0.7 * width, width};
   for (report::Element &e : title->elements) {
     if (e.name.isEmpty()) {
       e.rect.setHeight(firstTop);
       continue;
     }
     if (const int i = int(kFirstLine.indexOf(e.name)); i >= 0)
-      e.rect = QRectF(width * i / 3, firstTop, width / 3, kLineHeight);
+      e.rect = QRectF(left[i], firstTop, left[i + 1] - left[i], kLineHeight);
     else if (const int k = int(kSecondLine.indexOf(e.name)); k >= 0)
-      e.rect = QRectF(width * k / 3, firstTop + kLineHeight, width / 3, kLineHeight);
+      e.rect = QRectF(left[k], firstTop + kLineHeight, left[k + 1] - left[k], kLineHeight);
   }
   grades::captionValueLabels(r, QuickRep1.placeholders, kCaptions);
   return r;

@@ -242,15 +242,15 @@ void TdkmcForm::build() {
   t.commit();
 }
 
-void TdkmcForm::BitBtn2Click() {
-  if (m_mode == Mode::Subject) {
-    auto *report = app::window<TdkmcreportForm>();
-    report->setSubject(ComboBox3->currentText().trimmed());
-    report->preview();
-  } else {
-    app::window<TzfmcreportForm>()->preview();
-  }
+TreportForm *TdkmcForm::prepareReport() const {
+  if (m_mode == Mode::Total)
+    return app::window<TzfmcreportForm>();
+  auto *report = app::window<TdkmcreportForm>();
+  report->setSubject(ComboBox3->currentText().trimmed());
+  return report;
 }
+
+void TdkmcForm::BitBtn2Click() { prepareReport()->preview(); }
 
 void TdkmcForm::BitBtn4Click() { exportGrid(this, DBGrid1); }
 

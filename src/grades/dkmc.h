@@ -12,6 +12,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class TreportForm;
 
 namespace db {
 class Query;
@@ -39,6 +40,8 @@ public:
   // The rows of a build, ranked, before they are written.
   QList<grades::Ranked> subjectRows() const;
   QList<grades::Ranked> totalRows() const;
+  // The mode's report (the subject in its title), ready to run.
+  TreportForm *prepareReport() const;
 
   widgets::ComboBox *ComboBox1; // 时间段
   widgets::ComboBox *ComboBox2; // 考试类型

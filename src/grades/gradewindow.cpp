@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace grades {
 
@@ -56,9 +57,11 @@ bool requireClassSet(QWidget *window, QComboBox *classes, QComboBox *periods,
 
 void setUpRoster(widgets::StringGrid *grid) {
   grid->setColumnWidths(150);
-  grid->verticalHeader()->setDefaultSectionSize(16);
-  grid->verticalHeader()->setMinimumSectionSize(16);
-  grid->setFixedHeight(16 * kRosterRows + 2 * grid->frameWidth() +
+  // Rows of 16 pixels hold the original 9-point face; the screen face's
+  // line needs a little more, and all 8 rows stay in view.
+  const int rowHeight = std::max(16, grid->fontMetrics().height() + 2);
+  grid->setRowHeights(rowHeight);
+  grid->setFixedHeight(rowHeight * kRosterRows + 2 * grid->frameWidth() +
                        grid->horizontalScrollBar()->sizeHint().height());
   grid->setSize(1, kRosterRows);
   grid->clearCells();

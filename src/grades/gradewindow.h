@@ -45,7 +45,8 @@ void fillClassSet(QComboBox *classes, QComboBox *periods, QComboBox *examTypes);
 // "考试类型不能为空！".
 bool requireClassSet(QWidget *window, QComboBox *classes, QComboBox *periods, QComboBox *examTypes);
 
-// The roster of a class: 8 rows of cells 150 wide and 16 high, filled column
+// The roster of a class: 8 rows of cells 150 wide and 16 high (or the
+// screen face's line height), all in view, filled column
 // by column (student i in column i div 8, row i mod 8), as many columns as
 // that needs (one when empty).
 inline constexpr int kRosterRows = 8;

@@ -153,6 +153,8 @@ ListTable &staffList() {
   return t;
 }
 
+std::unique_ptr<browse::ImportTarget> staffImport() { return browse::listImport(staffList()); }
+
 void registerWindows(app::WindowRegistry &registry) {
   browse::registerList<TygdaForm, TygdacxForm, TygdareportForm>(registry, staffList());
 }

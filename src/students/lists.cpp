@@ -152,6 +152,10 @@ ListTable &studentList() {
   return t;
 }
 
+std::unique_ptr<browse::ImportTarget> studentImport() {
+  return browse::listImport(studentList(), {u"照片"_s});
+}
+
 void registerWindows(app::WindowRegistry &registry) {
   registry.add(new TxsdaxxForm);
   browse::registerList<TxsjbxxForm, TxsdacxForm, TxsdareportForm>(registry, studentList());

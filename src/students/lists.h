@@ -2,7 +2,10 @@
 // The student file [学生档案] as declared for the list machinery (the entry,
 // query and report windows of the archive window), and the registration of
 // the student windows and the function "学生档案基本信息".
+#include "browse/importing.h"
 #include "browse/listtable.h"
+
+#include <memory>
 
 namespace app {
 class WindowRegistry;
@@ -16,5 +19,9 @@ browse::ListTable &studentList(); // [学生档案], keyed by [学籍号]
 const QList<int> &archiveWidths();
 
 void registerWindows(app::WindowRegistry &registry);
+
+// The import of students from a file: the basic-information window's fields
+// but the photo; a student number on file is skipped or updated.
+std::unique_ptr<browse::ImportTarget> studentImport();
 
 } // namespace students

@@ -1,14 +1,14 @@
 // The event records through their real windows: what the members share
 // (required name, number filters, what an add empties and keeps, the success
-// message, Modify copying every field back), the department look-up of staff
-// attendance both ways, and the query by criterion kind.
+// message, Modify copying every field back), the code/name look-ups both
+// ways, and the query by criterion kind.
 #include "app/schoolmsDM.h"
 #include "browse/entrywindow.h"
 #include "browse/querywindow.h"
+#include "eventenv.h"
 #include "events/lists.h"
 #include "events/ygkq.h"
 #include "platform/widgets/combobox.h"
-#include "support/listenv.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,34 +18,10 @@
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
 
-namespace {
-
-struct EventEnv : ListEnv {
-  bool begin() {
-    if (!start())
-      return false;
-    exec(u"insert into [部门] ([部门编号],[部门名称]) values('01','教务处'),('02','总务处'),"
-         u"('03','教务处')"_s);
-    exec(
-        u"insert into [班级] ([班级编号],[班级名称]) values('G1','高一(1)班'),('G2','高一(2)班')"_s);
-    exec(
-        u"insert into [课程] ([课程编号],[课程名称]) values('K1','语文'),('K2','数学'),('K3','语文')"_s);
-    exec(u"insert into [考勤类型] ([考勤类型]) values('病假'),('事假')"_s);
-    return true;
-  }
-};
-
-// The text a control shows: a combo box's choice, an edit's or date's text.
-QString shown(browse::ListWindow *w, const QString &control) {
-  if (widgets::ComboBox *c = w->combo(control))
-    return c->currentText();
-  return w->edit(control)->text();
-}
-
-QString controlOf(const QString &assignment) { return assignment.section(u'=', 0, 0); }
-QString valueOf(const QString &assignment) { return assignment.section(u'=', 1).trimmed(); }
-
-} // namespace
+using testsupport::controlOf;
+using testsupport::EventEnv;
+using testsupport::shown;
+using testsupport::valueOf;
 
 class TestEventWindows : public QObject {
   Q_OBJECT
@@ -174,7 +150,11 @@ private Q_SLOTS:
     QStringList expense = {u"DateEdit1=2030-01-02"_s};
     QStringList amounts;
     for (int i = 1; i <= 10; ++i) {
-      expense << u"Edit%1=%2.%3"_s.arg(i).arg(i * 10 - 30).arg(i % 2 ? u"50"_s : u"25"_s);
+      expense << u"Edit%1=%2.%3"_s.arg(i)
+                     .arg(i * 10 - 30)
+                     .arg(i == 10 ? u"125"_s
+                          : i % 2 ? u"50"_s
+                                  : u"25"_s);
       amounts << u"Edit%1"_s.arg(i);
     }
     QTest::newRow("expenses") << u"支出费用"_s << u"支出费用"_s << QString() << QString()
@@ -379,16 +359,7 @@ private Q_SLOTS:
              u"('S2','张三丰','高一(1)班','2024-03-02','事假',1),"
              u"('S3','李四','高一(2)班','2024-04-01','病假',2),"
              u"('S4','O''Neil','初三(9)班',NULL,'',0)"_s);
-    const QString function = u"学生考勤管理"_s;
-    browse::QueryWindow *q = ListEnv::list(function)->query();
-    env.open(function);
-    env.fixture.dialogs.onModal = [&](QDialog *) {
-      for (const QString &t : typed)
-        ListEnv::type(q, t);
-      q->BitBtn1Click();
-      return 0;
-    };
-    env.browser->SpeedButton4Click();
+    env.query(u"学生考勤管理"_s, typed);
     QStringList names;
     for (const QString &row : env.shownRows())
       names << row.section(u'|', 1, 1);

@@ -109,6 +109,12 @@ private Q_SLOTS:
     QCOMPARE(env.takeMessages(), QStringList());
     QCOMPARE(w->StringGrid1->columnCount(), columns);
     QCOMPARE(w->StringGrid1->rowCount(), 8);
+    // All 8 rows stand in view: there is no vertical scrolling.
+    w->show();
+    const QRect last = w->StringGrid1->visualRect(w->StringGrid1->model()->index(7, 0));
+    QVERIFY2(
+        last.bottom() < w->StringGrid1->viewport()->height(),
+        qPrintable(u"%1 of %2"_s.arg(last.bottom()).arg(w->StringGrid1->viewport()->height())));
     QCOMPARE(rosterCells(w), expected);
     QCOMPARE(int(w->listed().size()), students);
     // The roster table holds the listed students.

@@ -1,17 +1,39 @@
 // The event reports: the ruled list of the browse list's rows under the last
-// query, the member's columns and paper, the page number of the attendance
-// reports, and the same rows read back from the PDF.
+// query, the member's columns and paper, the page number where a member has
+// one, the totals of registration and expenses, and the same rows read back
+// from the PDF.
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "browse/entrywindow.h"
+#include "browse/querywindow.h"
+#include "browse/reportform.h"
 #include "events/xsbdreport.h"
 #include "events/xskqreport.h"
 #include "events/ygbdreport.h"
+#include "events/zcfy.h"
 #include "platform/db/query.h"
 #include "platform/report/output.h"
 #include "reportsupport.h"
 #include "support/appfixture.h"
+#include "support/listenv.h"
+#include "support/pdftext.h"
 
+#include <QDate>
 #include <QTest>
+#include <algorithm>
+
+using testsupport::ListEnv;
+
+namespace {
+
+// The texts that follow a caption on a page ("合计：" 0.3 ...).
+QStringList after(const report::PageStore &s, int page, const QString &caption, int n) {
+  const QStringList texts = s.texts(page);
+  const qsizetype at = texts.indexOf(caption);
+  return at < 0 ? QStringList{} : texts.mid(at + 1, n);
+}
+
+} // namespace
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -87,6 +109,198 @@ private Q_SLOTS:
     QCOMPARE(pupils.paperSize, QSizeF(297, 210));
     QVERIFY(pt.contains(u"病"_s) && pt.contains(u"逃学原因"_s));
     QVERIFY(!pt.contains(u"休养"_s) && !pt.contains(u"一中"_s));
+  }
+
+  // Each report of the other event records after a query: its title and
+  // paper, its headings, only the query's rows, the page number where the
+  // member prints one, no remarks on the medical checks.
+  void othersAfterAQuery_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("left"); // the first heading's left edge, mm
+    QTest::addColumn<bool>("pageNumber");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("training")
+        << u"员工培训"_s
+        << u"insert into [员工培训] ([员工编号],[姓名],[培训项目],[考核成绩]) values"
+           u"('T1','张三','安全',-5.5),('T2','李四','急救',90)"_s
+        << QStringList{u"Edit3=安全"_s} << u"员工培训信息表"_s << 6.0 << true
+        << QStringList{u"员工编号"_s, u"培训起始日期"_s, u"业务考核日期"_s, u"考核成绩"_s}
+        << QStringList{u"张三"_s, u"-5.5"_s} << QStringList{u"李四"_s};
+    QTest::newRow("medical checks")
+        << u"学生体检"_s
+        << u"insert into [学生体检] ([学籍号],[姓名],[所在班级],[血型],[身高],[备注]) values"
+           u"('S1','甲','高一(1)班','AB',170.5,'复查'),('S2','乙','高一(2)班','O',160,'')"_s
+        << QStringList{u"ComboBox2=AB"_s} << u"学生体检信息表"_s << 6.0 << true
+        << QStringList{u"学籍号"_s, u"血型"_s, u"左眼视力"_s, u"疾病"_s}
+        << QStringList{u"甲"_s, u"170.5"_s} << QStringList{u"乙"_s, u"复查"_s, u"备注"_s};
+    QTest::newRow("teaching assignments")
+        << u"任课管理"_s
+        << u"insert into [任课] ([员工编号],[姓名],[班级名称],[课程名称],[备注]) values"
+           u"('T1','张三','高一(1)班','语文','主讲'),('T2','李四','高一(2)班','数学','')"_s
+        << QStringList{u"ComboBox2=语文"_s} << u"任 课 管 理 报 表"_s << 10.0 << false
+        << QStringList{u"员工编号"_s, u"班级编号"_s, u"课程名称"_s, u"备注"_s}
+        << QStringList{u"张三"_s, u"主讲"_s} << QStringList{u"李四"_s};
+    QTest::newRow("staff rewards")
+        << u"员工奖惩管理"_s
+        << u"insert into [员工奖惩] ([员工编号],[姓名],[奖惩类型],[原因或内容]) values"
+           u"('T1','张三','奖励','优秀'),('T2','李四','记过','迟到')"_s
+        << QStringList{u"ComboBox1=奖励"_s} << u"员工奖惩信息表"_s << 10.0 << false
+        << QStringList{u"员工编号"_s, u"奖惩类型"_s, u"原因或内容"_s}
+        << QStringList{u"张三"_s, u"优秀"_s} << QStringList{u"李四"_s};
+    QTest::newRow("student rewards")
+        << u"学生奖惩管理"_s
+        << u"insert into [学生奖惩] ([学籍号],[姓名],[所在班级],[奖惩类型]) values"
+           u"('S1','甲','高一(1)班','开除'),('S2','乙','高一(2)班','奖励')"_s
+        << QStringList{u"ComboBox1=高一(1)班"_s} << u"学生奖惩信息表"_s << 10.0 << false
+        << QStringList{u"学籍号"_s, u"所在班级"_s, u"奖惩类型"_s} << QStringList{u"甲"_s, u"开除"_s}
+        << QStringList{u"乙"_s};
+    QTest::newRow("registrations")
+        << u"学生报名"_s
+        << u"insert into [学生报名] ([姓名],[身份证号码],[班级],[学费],[考核费]) values"
+           u"('甲','1','高一(1)班',1200.1,50),('乙','2','高一(2)班',800,0),"
+           u"('丙','3','初一(1)班',0.2,-10.05)"_s
+        << QStringList{u"ComboBox1=一(1)"_s} << u"学生报名统计表"_s << 36.0 << true
+        << QStringList{u"姓名"_s, u"身份证号码"_s, u"学费"_s, u"考核费"_s}
+        << QStringList{u"甲"_s, u"丙"_s} << QStringList{u"乙"_s, u"800"_s};
+    QTest::newRow("expenses")
+        << u"支出费用"_s
+        << u"insert into [支出费用] ([支出时间],[课时费],[餐费]) values"
+           u"('2024-03-05',100.1,0),('2024-05-01',0.2,3),('2023-12-31',500,7)"_s
+        << QStringList{u"DateEdit1=2024-01-01"_s} << u"支出费用汇总表"_s << 7.0 << true
+        << QStringList{u"支出时间"_s, u"课时费"_s, u"广告宣传费"_s, u"其它费用"_s}
+        << QStringList{u"2024-05-01"_s, u"2024-03-05"_s} << QStringList{u"2023-12-31"_s, u"500"_s};
+  }
+  void othersAfterAQuery() {
+    QFETCH(QString, function);
+    QFETCH(QString, rows);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, title);
+    QFETCH(double, left);
+    QFETCH(bool, pageNumber);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    ListEnv env;
+    QVERIFY(env.start());
+    env.exec(rows);
+    env.query(function, typed);
+    TreportForm *form = ListEnv::list(function)->reportForm();
+    QVERIFY(form);
+    const report::PageStore s = form->prepare();
+    QCOMPARE(s.paperSize, QSizeF(210, 297));
+    QCOMPARE(s.pageCount(), 1);
+    const QStringList texts = s.texts(0);
+    QCOMPARE(texts.first(), title);
+    for (const QString &h : headings)
+      QVERIFY2(texts.contains(h), qPrintable(h));
+    const auto first = s.find(0, headings.first());
+    QVERIFY(!first.isEmpty());
+    QVERIFY2(qAbs(first[0].rect.left() - left - report::kCellPadding) < 0.5,
+             qPrintable(QString::number(first[0].rect.left())));
+    for (const QString &t : present)
+      QVERIFY2(texts.contains(t), qPrintable(t));
+    for (const QString &t : absent)
+      QVERIFY2(!texts.contains(t), qPrintable(t));
+    QCOMPARE(texts.contains(u"第 1 页"_s), pageNumber);
+  }
+
+  // The registration totals, after the class query: a line of captions and
+  // sums of the printed rows, without boxes.
+  void registrationTotals() {
+    ListEnv env;
+    QVERIFY(env.start());
+    env.exec(
+        u"insert into [学生报名] ([姓名],[班级],[学费],[考核费]) values"
+        u"('甲','高一(1)班',1200.1,50),('乙','高一(2)班',800,0),('丙','初一(1)班',0.2,-10.05)"_s);
+    env.query(u"学生报名"_s, {u"ComboBox1=一(1)"_s});
+    const report::PageStore s = ListEnv::list(u"学生报名"_s)->reportForm()->prepare();
+    QCOMPARE(after(s, 0, u"学费合计："_s, 3),
+             (QStringList{u"1200.3"_s, u"考核费合计："_s, u"39.95"_s}));
+    // Unboxed: no rectangle around the total.
+    const auto total = s.find(0, u"1200.3"_s);
+    QCOMPARE(total.size(), 1);
+    for (const report::Item &i : s.pages[0].items)
+      QVERIFY(!(i.kind == report::Item::Kind::Rect && i.rect.contains(total[0].rect.center())));
+  }
+
+  // Expense totals of amounts typed in the entry window, one expense per
+  // opening: no binary drift, an empty or lone "-" amount counts 0,
+  // negative amounts and many decimals add exactly; boxed under the column,
+  // "合计：" in the date column. Read back from the PDF as well.
+  void expenseTotals_data() {
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("0.1 + 0.2") << QStringList{u"0.1"_s, u"0.2"_s} << u"0.3"_s;
+    QTest::newRow("ten times 0.1") << QStringList(10, u"0.1"_s) << u"1"_s;
+    QTest::newRow("negative") << QStringList{u"10.5"_s, u"-20.25"_s} << u"-9.75"_s;
+    QTest::newRow("empty and lone minus") << QStringList{u""_s, u"-"_s, u"7"_s} << u"7"_s;
+    QTest::newRow("many decimals")
+        << QStringList{u"0.1234567891"_s, u"0.0000000009"_s, u"1.005"_s} << u"1.12845679"_s;
+    QTest::newRow("large and cents")
+        << QStringList{u"12345678.91"_s, u"0.09"_s, u"-0.01"_s} << u"12345678.99"_s;
+    QTest::newRow("nothing") << QStringList{} << u"0"_s;
+  }
+  void expenseTotals() {
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, total);
+    ListEnv env;
+    QVERIFY(env.start());
+    auto *e = app::window<TzcfyForm>();
+    env.open(u"支出费用"_s);
+    for (const QString &a : amounts) {
+      env.fixture.dialogs.onModal = [&](QDialog *) {
+        ListEnv::type(e, u"Edit1="_s + a);
+        ListEnv::type(e, u"Edit6=1"_s);
+        e->BitBtn1Click();
+        return 0;
+      };
+      env.browser->SpeedButton1Click();
+    }
+    QVERIFY(env.fixture.dialogs.texts().isEmpty());
+    QCOMPARE(ListEnv::tableRows(u"支出费用"_s).size(), amounts.size());
+    const report::PageStore s = ListEnv::list(u"支出费用"_s)->reportForm()->prepare();
+    const QStringList sums = after(s, s.pageCount() - 1, u"合计："_s, 10);
+    QCOMPARE(sums.size(), 10);
+    QCOMPARE(sums[0], total);
+    QCOMPARE(sums[5], QString::number(amounts.size())); // 餐费, 1 each
+    QCOMPARE(sums[9], u"0"_s);
+    // The total sits in a box under its column, like the cells above it.
+    const auto heading = s.find(0, u"课时费"_s);
+    const auto cell = s.find(s.pageCount() - 1, total);
+    QVERIFY(!heading.isEmpty());
+    QVERIFY(std::any_of(cell.begin(), cell.end(), [&](const report::Item &i) {
+      return qAbs(heading[0].rect.left() - i.rect.left()) < 0.01;
+    }));
+
+    if (!testsupport::havePdfToText())
+      QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString path = env.fixture.folder() + u"支出费用.pdf"_s;
+    QString why;
+    QVERIFY2(report::writePdf(s, path, &why), qPrintable(why));
+    const QString text = testsupport::pdfPages(path).join(u'\n');
+    QVERIFY(text.contains(u"合计："_s));
+    QVERIFY2(text.contains(total), qPrintable(text));
+    QVERIFY(!text.contains(u"0000000"_s));
+  }
+
+  // Over many rows a sum of doubles drifts into the digits it prints (100
+  // times 0.1 is 9.99999999999998 to 15 digits); the totals do not.
+  void expenseTotalsOfManyRows() {
+    ListEnv env;
+    QVERIFY(env.start());
+    QStringList values;
+    for (int i = 0; i < 1000; ++i)
+      values << u"('2024-03-05',%1,0.07)"_s.arg(i < 100 ? u"0.1"_s : u"0"_s);
+    env.exec(u"insert into [支出费用] ([支出时间],[课时费],[机房使用费]) values "_s +
+             values.join(u','));
+    env.open(u"支出费用"_s);
+    const report::PageStore s = ListEnv::list(u"支出费用"_s)->reportForm()->prepare();
+    QCOMPARE(after(s, s.pageCount() - 1, u"合计："_s, 2), (QStringList{u"10"_s, u"70"_s}));
   }
 };
 SCHOOLMS_TEST(TestEventReports)

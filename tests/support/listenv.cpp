@@ -1,5 +1,6 @@
 #include "support/listenv.h"
 
+#include "browse/querywindow.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -27,6 +28,18 @@ void ListEnv::open(const QString &function) {
   fixture.dialogs.onModal = nullptr;
   app::ctx().windows().runFunction(function);
   fixture.dialogs.onModal = keep;
+}
+
+void ListEnv::query(const QString &function, const QStringList &typed) {
+  browse::QueryWindow *q = list(function)->query();
+  open(function);
+  fixture.dialogs.onModal = [&](QDialog *) {
+    for (const QString &t : typed)
+      type(q, t);
+    q->BitBtn1Click();
+    return 0;
+  };
+  browser->SpeedButton4Click();
 }
 
 static QString rowText(const db::Query &q, int row) {

@@ -19,6 +19,9 @@ struct ListEnv {
   // Opens the function's list in the browse window (the modal showing returns
   // at once) and leaves it bound.
   void open(const QString &function);
+  // Opens the function's list and runs its query window ("查询") with the
+  // controls set from "Control=value" assignments (see type()).
+  void query(const QString &function, const QStringList &typed);
   // Runs a statement directly (fixture rows).
   void exec(const QString &sql) { app::dm().change(sql); }
   // The rows of the bound dataset, columns 1.. joined by '|'.

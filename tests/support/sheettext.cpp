@@ -17,8 +17,8 @@ bool haveSpreadsheetReader() {
   return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
 }
 
-QString convertSheet(const QString &xlsx, const QString &filter, const QString &suffix,
-                     const QString &work) {
+QString convertSheetFile(const QString &file, const QString &filter, const QString &suffix,
+                         const QString &work) {
   const QString out = QDir(work).filePath(suffix);
   QDir().mkpath(out);
   QProcess p;
@@ -26,10 +26,17 @@ QString convertSheet(const QString &xlsx, const QString &filter, const QString &
       QStringLiteral("soffice"),
       {QStringLiteral("--headless"),
        QStringLiteral("-env:UserInstallation=file://%1/lo-profile").arg(QDir(work).absolutePath()),
-       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out, xlsx});
+       QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), out,
+       QFileInfo(file).absoluteFilePath()});
   if (!p.waitForFinished(120000))
     return {};
-  QFile file(out + u'/' + QFileInfo(xlsx).completeBaseName() + u'.' + suffix);
+  const QString converted = out + u'/' + QFileInfo(file).completeBaseName() + u'.' + suffix;
+  return QFileInfo::exists(converted) ? converted : QString();
+}
+
+QString convertSheet(const QString &xlsx, const QString &filter, const QString &suffix,
+                     const QString &work) {
+  QFile file(convertSheetFile(xlsx, filter, suffix, work));
   if (!file.open(QIODevice::ReadOnly))
     return {};
   return QString::fromUtf8(file.readAll());

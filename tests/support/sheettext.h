@@ -20,6 +20,11 @@ inline SheetCell numberCell(const QString &t) { return {t, false}; }
 char *toString(const SheetCell &c);
 
 bool haveSpreadsheetReader();
+// The file converted (filter as --convert-to takes it: "xls", "ods", a CSV
+// filter) into a file of the suffix in a folder under `work`: its path, empty
+// when it could not.
+QString convertSheetFile(const QString &file, const QString &filter, const QString &suffix,
+                         const QString &work);
 // The workbook converted (filter as --convert-to takes it) into a file of
 // the suffix in a folder under `work`, as text; empty when it could not.
 QString convertSheet(const QString &xlsx, const QString &filter, const QString &suffix,

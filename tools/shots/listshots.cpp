@@ -53,7 +53,10 @@ void writeReport(Session &s, TreportForm *form, const QString &name) {
   ds->close();
   ds->setFiltered(false);
   ds->open();
-  const report::PageStore pages = form->prepare(ds);
+  writePages(s, form->prepare(ds), name);
+}
+
+void writePages(Session &s, const report::PageStore &pages, const QString &name) {
   QString why;
   if (!report::writePdf(pages, s.outFolder + name + QStringLiteral(".pdf"), &why))
     std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(why));

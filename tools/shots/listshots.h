@@ -5,6 +5,9 @@
 #include "shots.h"
 
 class TreportForm;
+namespace report {
+class PageStore;
+}
 namespace browse {
 class ListTable;
 }
@@ -16,5 +19,7 @@ void listShots(Session &session, browse::ListTable &list, const QString &stem);
 // <name>.pdf and <name>-page1.png.. (the first three pages) of the report over
 // its whole, unfiltered dataset.
 void writeReport(Session &s, TreportForm *form, const QString &name);
+// The same for the pages of a run as they stand.
+void writePages(Session &s, const report::PageStore &pages, const QString &name);
 
 } // namespace shots

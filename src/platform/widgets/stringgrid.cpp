@@ -41,6 +41,7 @@ void StringGrid::setSize(int columns, int rows) {
   setColumnCount(columns);
   setRowCount(rows);
   setColumnWidths(m_columnWidth);
+  applyRowHeights();
 }
 
 void StringGrid::clearCells() {
@@ -67,6 +68,27 @@ void StringGrid::setColumnWidths(int width) {
   horizontalHeader()->setDefaultSectionSize(width);
   for (int c = 0; c < columnCount(); ++c)
     setColumnWidth(c, width);
+}
+
+void StringGrid::setRowHeights(int height) {
+  m_rowHeight = height;
+  verticalHeader()->setMinimumSectionSize(height);
+  applyRowHeights();
+}
+
+// The header takes its default row height from the style when the style
+// reaches it, after the rows were sized: they are sized again on showing.
+void StringGrid::applyRowHeights() {
+  if (m_rowHeight <= 0)
+    return;
+  verticalHeader()->setDefaultSectionSize(m_rowHeight);
+  for (int r = 0; r < rowCount(); ++r)
+    setRowHeight(r, m_rowHeight);
+}
+
+void StringGrid::showEvent(QShowEvent *event) {
+  applyRowHeights();
+  QTableWidget::showEvent(event);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event) {

@@ -18,6 +18,8 @@ public:
   QString cell(int column, int row) const;
   void setCell(int column, int row, const QString &text);
   void setColumnWidths(int width);
+  // Every row this high, now and after the style has been applied.
+  void setRowHeights(int height);
 
 Q_SIGNALS:
   // The cell under a pressed mouse button (-1, -1 when none).
@@ -25,9 +27,13 @@ Q_SIGNALS:
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 
 private:
+  void applyRowHeights();
+
   int m_columnWidth = 64;
+  int m_rowHeight = 0; // 0: the style's
 };
 
 } // namespace widgets

@@ -1,0 +1,82 @@
+#include "support/sheetfiles.h"
+
+#include <QDate>
+#include <QFile>
+#include <QStringEncoder>
+#include <xlsxwriter.h>
+
+namespace testsupport {
+
+bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings) {
+  lxw_workbook_options options{};
+  options.constant_memory = inlineStrings ? LXW_TRUE : LXW_FALSE;
+  const QByteArray name = QFile::encodeName(path);
+  lxw_workbook *wb = workbook_new_opt(name.constData(), &options);
+  if (!wb)
+    return false;
+  lxw_worksheet *ws = workbook_add_worksheet(wb, "名单");
+  lxw_format *date = workbook_add_format(wb);
+  format_set_num_format(date, "yyyy-mm-dd");
+  lxw_error err = LXW_NO_ERROR;
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) {
+      const QVariant &v = rows[r][c];
+      const lxw_row_t row = lxw_row_t(r);
+      const lxw_col_t col = lxw_col_t(c);
+      switch (v.typeId()) {
+      case QMetaType::UnknownType:
+        break;
+      case QMetaType::QDate: {
+        lxw_datetime d{};
+        d.year = v.toDate().year();
+        d.month = v.toDate().month();
+        d.day = v.toDate().day();
+        err = worksheet_write_datetime(ws, row, col, &d, date);
+        break;
+      }
+      case QMetaType::Bool:
+        err = worksheet_write_boolean(ws, row, col, v.toBool(), nullptr);
+        break;
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+        err = worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+        break;
+      default:
+        err = worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
+      }
+      if (err != LXW_NO_ERROR)
+        break;
+    }
+  return workbook_close(wb) == LXW_NO_ERROR && err == LXW_NO_ERROR;
+}
+
+bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding encoding) {
+  QString text;
+  for (const QStringList &row : rows) {
+    QStringList fields;
+    for (QString f : row) {
+      if (f.contains(u',') || f.contains(u'"') || f.contains(u'\n')) {
+        f.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        f = u'"' + f + u'"';
+      }
+      fields << f;
+    }
+    text += fields.join(u',') + QStringLiteral("\r\n");
+  }
+  QByteArray bytes;
+  if (encoding == CsvEncoding::Gb18030) {
+    QStringEncoder gb("GB18030");
+    if (!gb.isValid())
+      return false;
+    bytes = gb(text);
+  } else {
+    bytes = text.toUtf8();
+    if (encoding == CsvEncoding::Utf8Bom)
+      bytes.prepend("\xEF\xBB\xBF");
+  }
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace testsupport

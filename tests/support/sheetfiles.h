@@ -1,0 +1,23 @@
+#pragma once
+// Spreadsheet files written by the tests themselves: workbooks through
+// libxlsxwriter and CSV text in a chosen encoding (copies in other formats:
+// convertSheetFile in support/sheettext.h).
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace testsupport {
+
+// One sheet of cells: a QString is written as text, a number as a number, a
+// QDate as a number shown "yyyy-mm-dd", a bool as a logical value, an
+// invalid QVariant not at all. `inlineStrings` writes strings in the cells
+// themselves instead of the shared-string table.
+using SheetRows = QList<QList<QVariant>>;
+bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings = false);
+
+enum class CsvEncoding { Utf8, Utf8Bom, Gb18030 };
+// Rows of text joined by commas (a field with a comma, quote or line break
+// quoted), lines ended by CR LF.
+bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding encoding);
+
+} // namespace testsupport
