@@ -22,7 +22,6 @@
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "browse/controls.h"
-#include "platform/db/datasetmodel.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
@@ -34,7 +33,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,8 +47,7 @@ struct Program : benchsupport::WindowProgram {
   TxsdaxxForm *archive = nullptr;
   TxsjbxxForm *entry = nullptr;
   db::Query *ds = nullptr;
-  std::unique_ptr<QTableView> bareView;
-  std::unique_ptr<db::DatasetModel> bareModel;
+  std::unique_ptr<benchsupport::BareGrid> bare;
   QString klass;
   int next = 0; // the numbers of the students the saves add
 
@@ -65,16 +62,10 @@ struct Program : benchsupport::WindowProgram {
     entry = app::window<TxsjbxxForm>();
     ds = app::dm().ADODS_xsda;
     klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
-    bareModel = std::make_unique<db::DatasetModel>();
-    bareView = std::make_unique<QTableView>();
-    bareView->setAttribute(Qt::WA_DontShowOnScreen);
-    bareView->resize(archive->DBGrid1->size());
-    bareModel->attachView(bareView.get());
-    bareView->show();
+    bare = std::make_unique<benchsupport::BareGrid>(archive->DBGrid1->size());
   }
   ~Program() {
-    bareView.reset();
-    bareModel.reset();
+    bare.reset();
     archive->hide();
     ds->setFiltered(false);
     ds->close();
@@ -102,11 +93,7 @@ struct Program : benchsupport::WindowProgram {
     benchmark::DoNotOptimize(readRows());
   }
   // The rows of the dataset shown in the bare view.
-  void showBare() {
-    bareModel->setDataset(nullptr);
-    bareModel->setDataset(ds);
-    bareView->repaint();
-  }
+  void showBare() { bare->show(ds); }
   void findClassUnpainted() {
     archive->ComboBox1->setCurrentIndex(archive->ComboBox1->findText(klass));
     archive->Edit1->clear();

@@ -46,6 +46,13 @@ struct StudentEnv : ListEnv {
     return archive && app::dm().ADODS_xsda->isOpen();
   }
   static QStringList column(const QString &sql) { return app::dm().listValues(sql); }
+  // A picture file of that size in the test folder; its path.
+  QString picture(const QString &name, QSize size = {60, 80}) {
+    const QString path = fixture.folder() + name;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return image.save(path) ? path : QString();
+  }
   static QStringList shownNumbers() {
     QStringList out;
     db::Query *ds = app::dm().ADODS_xsda;
@@ -146,10 +153,8 @@ private Q_SLOTS:
   void photoFillsItsFrame() {
     StudentEnv env;
     QVERIFY(env.begin());
-    const QString path = env.fixture.folder() + u"S1.png"_s;
-    QImage picture(300, 400, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QVERIFY(picture.save(path));
+    const QString path = env.picture(u"S1.png"_s, {300, 400});
+    QVERIFY(!path.isEmpty());
     env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
     db::Query *ds = app::dm().ADODS_xsda;
     ds->close();
@@ -181,9 +186,7 @@ private Q_SLOTS:
     QFETCH(bool, taken);
     StudentEnv env;
     QVERIFY(env.begin());
-    QImage picture(60, 80, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QVERIFY(picture.save(env.fixture.folder() + u"新生.png"_s));
+    QVERIFY(!env.picture(u"新生.png"_s).isEmpty());
     {
       QFile text(env.fixture.folder() + u"notes.png"_s);
       QVERIFY(text.open(QIODevice::WriteOnly));
@@ -217,10 +220,8 @@ private Q_SLOTS:
   void consecutiveAdds() {
     StudentEnv env;
     QVERIFY(env.begin());
-    const QString photo = env.fixture.folder() + u"S8.png"_s;
-    QImage picture(60, 80, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    QVERIFY(picture.save(photo));
+    const QString photo = env.picture(u"S8.png"_s);
+    QVERIFY(!photo.isEmpty());
     auto *w = app::window<TxsjbxxForm>();
     env.archive->SpeedButton1->click();
     const struct {
