@@ -144,7 +144,10 @@ private Q_SLOTS:
                {u"S011"_s, u"吴十"_s, QVariant(), 40000, QVariant(), kClass}}));
     const QByteArray before = mainttest::contentsHash(*app::dm().mainADOC);
     env.choose(u"学生档案"_s);
-    env.preview(path);
+    // "选择文件" shows the preview of the chosen file at once.
+    env.f.dialogs.files.enqueue(path);
+    env.w->BitBtn1->click();
+    QCOMPARE(env.w->Edit1->text(), QDir::toNativeSeparators(path));
     QCOMPARE(env.f.dialogs.texts(), QStringList{});
     QCOMPARE(
         env.refused(),
