@@ -357,6 +357,13 @@ private Q_SLOTS:
     const QString path = env.file(u"first.xlsx"_s);
     QVERIFY(testsupport::writeXlsx(path, {{u"学籍号"_s, u"姓名"_s}, {u"S1"_s, u"张三"_s}}));
     env.choose(u"学生档案"_s);
+    // A file that cannot be read has no preview.
+    env.preview(env.file(u"missing.xlsx"_s));
+    QCOMPARE(env.f.dialogs.texts(),
+             QStringList{u"读取文件失败：找不到文件："_s +
+                         QDir::toNativeSeparators(env.file(u"missing.xlsx"_s))});
+    QVERIFY(!env.w->plan().has_value());
+    env.f.dialogs.clear();
     env.w->Edit1->setText(path);
     env.w->BitBtn3->click();
     QCOMPARE(env.f.dialogs.texts(), QStringList{u"请先查看预览中不能导入的行，再按“导入”。"_s});
