@@ -238,21 +238,25 @@ private Q_SLOTS:
     Env env;
     QVERIFY(env.begin());
     const QString path = env.file(u"staff.csv"_s);
-    QVERIFY(testsupport::writeCsv(path,
-                                  {{u"员工编号"_s, u"姓名"_s, u"身份"_s, u"被聘日期"_s},
-                                   {u"T01"_s, u"王老师"_s, u"教师"_s, u"2020/9/1"_s},
-                                   {u"T01"_s, u"李老师"_s, u""_s, u""_s},
-                                   {u"T02"_s, u""_s, u"教练"_s, u""_s}},
-                                  testsupport::CsvEncoding::Gb18030));
+    QVERIFY(
+        testsupport::writeCsv(path,
+                              {{u"员工编号"_s, u"姓名"_s, u"身份"_s, u"被聘日期"_s, u"部门名称"_s},
+                               {u"T01"_s, u"王老师"_s, u"教师"_s, u"2020/9/1"_s, u"教务处"_s},
+                               {u"T01"_s, u"李老师"_s, u""_s, u""_s, u""_s},
+                               {u"T02"_s, u""_s, u"教练"_s, u""_s, u""_s}},
+                              testsupport::CsvEncoding::Gb18030));
+    // The department's number comes with its name, as in the entry window.
+    Env::exec(u"insert into [部门] ([部门编号],[部门名称]) values ('D07','教务处')"_s);
     env.choose(u"员工档案"_s);
     QVERIFY(!env.w->RadioButton1->isVisibleTo(env.w));
     env.preview(path);
     QCOMPARE(env.w->Label2->text(), u"编码：GB18030"_s);
     QCOMPARE(env.refused(), QStringList{u"4: 姓名不能为空！"_s});
     env.imported(u"新增 2 条，更新 0 条，跳过 0 条，不能导入 1 条。"_s);
-    QCOMPARE(Env::rows(u"select [员工编号],[姓名],[身份],[被聘日期],[民族],[年龄] from [员工档案] "
-                       u"order by [编号]"_s),
-             (QStringList{u"T01|王老师|教师|2020-09-01|汉族|0"_s, u"T01|李老师|||汉族|0"_s}));
+    QCOMPARE(Env::rows(u"select [员工编号],[姓名],[身份],[被聘日期],[民族],[年龄],[部门编号],"
+                       u"[部门名称] from [员工档案] order by [编号]"_s),
+             (QStringList{u"T01|王老师|教师|2020-09-01|汉族|0|D07|教务处"_s,
+                          u"T01|李老师|||汉族|0||"_s}));
   }
 
   // Scores of a grade set go through grade entry's save: only the class's
