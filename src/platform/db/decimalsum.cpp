@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace db {
 
@@ -57,9 +56,10 @@ void DecimalSum::add(double v) {
       return;
     }
   }
-  // Otherwise the shortest decimal text "d.ddde±x".
+  // Otherwise its text to 15 significant digits, "d.dddddddddddddde±x": the
+  // digits a double holds for certain (and the digits a cell shows).
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
   const char *p = buf;
   const bool negative = *p == '-';
   if (negative)
@@ -71,7 +71,8 @@ void DecimalSum::add(double v) {
       digits = digits * 10 + (*p - '0');
       ++count;
     }
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+'), r.ptr, exponent);
   // value = digits * 10^(exponent - (count - 1))
   int shift = exponent - (count - 1);
   if (shift > 0) {
@@ -83,6 +84,10 @@ void DecimalSum::add(double v) {
     shift = 0;
   }
   int scale = -shift;
+  while (scale > 0 && digits % 10 == 0) {
+    digits /= 10;
+    --scale;
+  }
   if (scale > kMaxScale) {
     // Digits below 1e-18 are rounded away (half away from zero).
     const Wide f = power10(std::min(scale - kMaxScale, 38));
