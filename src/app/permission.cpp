@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/functions.h"
 #include "app/schoolmsDM.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace security {
@@ -25,6 +26,25 @@ QString refusalMessage(const QString &functionName) {
 QString functionCategory(const QString &functionName) {
   const app::FunctionInfo *f = app::functionNamed(functionName);
   return f ? f->category : QString();
+}
+
+bool addMissingFunctions() {
+  TschoolmsDMForm &dm = app::dm();
+  const QStringList stored =
+      dm.listValues(QStringLiteral(u"select [系统功能名称] from [操作权限集合表]"));
+  QList<const app::FunctionInfo *> missing;
+  for (const app::FunctionInfo &f : app::functions())
+    if (!stored.contains(f.name))
+      missing << &f;
+  if (missing.isEmpty())
+    return false;
+  db::Transaction t(*dm.mainADOC);
+  for (const app::FunctionInfo *f : missing)
+    dm.change(QStringLiteral(u"insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) "
+                             u"values(:lb,:mc)"),
+              {{QStringLiteral("lb"), f->category}, {QStringLiteral("mc"), f->name}});
+  t.commit();
+  return true;
 }
 
 bool isGranted(const QString &op, const QString &functionName) {

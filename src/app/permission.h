@@ -18,6 +18,11 @@ QString refusalMessage(const QString &functionName);
 // side-bar section of the main window that holds it.
 QString functionCategory(const QString &functionName);
 
+// Adds the functions that the database's catalogue [操作权限集合表] lacks (a
+// database written before they existed), so that they can be granted; no
+// operator is granted them. True when it added any.
+bool addMissingFunctions();
+
 // True when the operator may use the function.
 bool isGranted(const QString &op, const QString &functionName);
 

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/permission.h"
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
@@ -103,10 +104,23 @@ bool startup(Context &c) {
   }
   if (!upgradeDatabase(c, &error))
     return startupFailed(c, error);
+  // Functions added since the database was written join its catalogue; a
+  // database that cannot take them now keeps its catalogue, and the super
+  // user still has every function.
+  try {
+    security::addMissingFunctions();
+  } catch (const db::Error &) {
+  }
   // The input method is read before the windows are made, so every listed
   // edit receives it as its window arrives.
   c.setInputMethodName(c.config().inputMethod());
   c.windows().createAll();
+  // Every widget made asks to be polished (the style and the style sheet
+  // applied) at the next turn of the event loop. The windows stay hidden
+  // until they are first needed, and showing a window polishes it with all
+  // its children then, so those requests only cost the start-up the style
+  // work of a few thousand hidden widgets before the login window shows.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
   return true;
 }
 

@@ -120,7 +120,7 @@ public:
                !typed.isEmpty() && typed != student->trimmed())
         reason = u"姓名“%1”与学生档案中的“%2”不符"_s.arg(typed, *student);
       if (!reason.isEmpty()) {
-        plan.refused.push_back({r.row, reason});
+        plan.refused.push_back({r.row, reason, {reason}});
         continue;
       }
       seen.insert(number, r.row);

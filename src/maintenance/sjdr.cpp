@@ -94,6 +94,7 @@ TsjdrForm::TsjdrForm(QWidget *parent) : QDialog(parent) {
   m_mappingPanel = new QWidget(scroll);
   m_mappingGrid = new QGridLayout(m_mappingPanel);
   m_mappingGrid->setAlignment(Qt::AlignTop);
+  m_mappingGrid->setColumnStretch(1, 1);
   scroll->setWidget(m_mappingPanel);
   Label3 = new QLabel(GroupBox2);
   Label3->setObjectName(u"Label3"_s);
@@ -113,6 +114,7 @@ TsjdrForm::TsjdrForm(QWidget *parent) : QDialog(parent) {
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid1->setWordWrap(false);
+  StringGrid1->setTabKeyNavigation(false); // Tab leaves the list
   StringGrid1->setAccessibleName(u"不能导入的行"_s);
   refusedLayout->addWidget(StringGrid1);
 
@@ -121,6 +123,7 @@ TsjdrForm::TsjdrForm(QWidget *parent) : QDialog(parent) {
   split->addWidget(refusedBox);
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 3);
+  split->setSizes({340, 540});
 
   Label4 = new QLabel(this);
   Label4->setObjectName(u"Label4"_s);
@@ -262,15 +265,21 @@ bool TsjdrForm::readSheet() {
   const QString path = QDir::fromNativeSeparators(Edit1->text().trimmed());
   QString why;
   sheet::Sheet s;
+  bool ok = false;
   {
-    Busy busy;
-    if (!sheet::readFile(path, s, &why)) {
-      dialogs::error(this, u"读取文件失败：%1"_s.arg(why));
-      return false;
-    }
+    const Busy busy;
+    ok = sheet::readFile(path, s, &why);
+  }
+  if (!ok) {
+    clearPreview(); // no preview of a file that cannot be read
+    dialogs::error(this, u"读取文件失败：%1"_s.arg(why));
+    return false;
   }
   m_sheet = std::move(s);
   m_sheetPath = path;
+  const QFileInfo read(path);
+  m_sheetModified = read.lastModified();
+  m_sheetSize = read.size();
   Label2->setText(m_sheet.encoding.isEmpty() ? QString() : u"编码：%1"_s.arg(m_sheet.encoding));
   return true;
 }
@@ -299,6 +308,8 @@ void TsjdrForm::buildMapping() {
     auto *label = new QLabel(heading.isEmpty() ? u"（第 %1 列，无列名）"_s.arg(h + 1) : heading,
                              m_mappingPanel);
     auto *box = new QComboBox(m_mappingPanel);
+    box->setMinimumContentsLength(7);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setObjectName(u"MapBox%1"_s.arg(h + 1));
     box->addItem(kIgnored);
     for (const browse::ImportColumn &c : columns)
@@ -311,6 +322,14 @@ void TsjdrForm::buildMapping() {
     mappingBoxes << box;
     app::connectGuarded(box, &QComboBox::currentIndexChanged, this, [this] { mappingChanged(); });
   }
+  // Tab goes from the file through the mapping to the refused rows.
+  QWidget *previous = BitBtn1;
+  for (QComboBox *box : std::as_const(mappingBoxes)) {
+    setTabOrder(previous, box);
+    previous = box;
+  }
+  setTabOrder(previous, StringGrid1);
+  setTabOrder(StringGrid1, BitBtn2);
 }
 
 void TsjdrForm::mappingChanged() {
@@ -350,9 +369,13 @@ void TsjdrForm::showPlan() {
   StringGrid1->setRowCount(int(p.refused.size()));
   for (int i = 0; i < p.refused.size(); ++i) {
     StringGrid1->setItem(i, 0, new QTableWidgetItem(QString::number(p.refused[i].row)));
-    StringGrid1->setItem(i, 1, new QTableWidgetItem(p.refused[i].reason));
+    StringGrid1->setItem(i, 1, new QTableWidgetItem(p.refused[i].reasons.join(u'\n')));
     StringGrid1->item(i, 1)->setToolTip(p.refused[i].reason);
   }
+  // A row with several reasons shows one a line; a very long list keeps one
+  // line a row, to stay quick.
+  if (p.refused.size() <= 500)
+    StringGrid1->resizeRowsToContents();
   if (!p.problem.isEmpty()) {
     Label4->setText(p.problem);
     return;
@@ -408,10 +431,12 @@ void TsjdrForm::BitBtn3Click() {
       dialogs::error(this, u"请先查看预览中不能导入的行，再按“导入”。"_s);
     return;
   }
-  // The import writes what a dry run accepts now: the file is read again and
-  // checked against the database as it is, which may have changed since.
+  // The import writes what a dry run accepts now: against the database as it
+  // is, which may have changed since, and the file as it is (read again when
+  // it was saved since the preview).
   const QStringList headings = m_mapping.headings;
-  if (!readSheet())
+  const QFileInfo now(path);
+  if ((now.lastModified() != m_sheetModified || now.size() != m_sheetSize) && !readSheet())
     return;
   if (browse::sheetHeadings(m_sheet) != headings) {
     m_mapping = browse::matchHeadings(browse::sheetHeadings(m_sheet), target()->columns());
@@ -441,7 +466,7 @@ void TsjdrForm::BitBtn3Click() {
   m_safetyCopy = copy;
   TschoolmsDMForm &dm = app::dm();
   try {
-    Busy busy;
+    const Busy busy;
     db::Transaction t(*dm.mainADOC);
     target()->write(plan, m_mapping, chosen(), existing());
     t.commit();

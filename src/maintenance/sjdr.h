@@ -8,6 +8,7 @@
 // of the database, then writes the accepted rows in one transaction.
 #include "browse/importing.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <memory>
@@ -84,6 +85,8 @@ private:
   QGridLayout *m_mappingGrid = nullptr;
   sheet::Sheet m_sheet;
   QString m_sheetPath; // the file m_sheet was read from
+  QDateTime m_sheetModified;
+  qint64 m_sheetSize = -1;
   browse::Mapping m_mapping;
   std::optional<browse::Plan> m_plan;
   QString m_safetyCopy;

@@ -10,12 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 
 class StartupTest : public QObject {
   Q_OBJECT
@@ -107,6 +107,26 @@ private Q_SLOTS:
     app::Context c(folder);
     QVERIFY(app::startup(c));
     QVERIFY(c.connectionString().contains(QStringLiteral("学校 管理;系统")));
+  }
+
+  // A database written before a function existed gets it in its catalogue
+  // at the next start, granted to nobody.
+  void startAddsNewFunctionsToTheCatalogue() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    const QString names = QStringLiteral(u"select [系统功能名称] from [操作权限集合表]");
+    const QStringList shipped = app::dm().listValues(names);
+    app::dm().change(
+        QStringLiteral(u"delete from [操作权限集合表] where [系统功能名称]='数据导入'"));
+    f.context.reset();
+    f.context = std::make_unique<app::Context>(f.dir.path());
+    QVERIFY(app::startup(*f.context));
+    QCOMPARE(app::dm().listValues(names), shipped);
+    QCOMPARE(app::dm().listValues(QStringLiteral(u"select [系统功能类别] from [操作权限集合表] "
+                                                 u"where [系统功能名称]='数据导入'")),
+             QStringList{QStringLiteral(u"系统维护")});
+    QCOMPARE(app::dm().listValues(QStringLiteral(u"select count(*) from [工作人员操作权限]")),
+             QStringList{QStringLiteral("0")});
   }
 
   void readsInputMethodName() {
