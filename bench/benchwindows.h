@@ -14,8 +14,10 @@
 #include "browse/bjdj.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
+#include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 
+#include <QTableView>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -116,6 +118,29 @@ struct ListSteps {
     browser->SetupBrowseGrid(widths);
     browser->setWindowTitle(title);
   }
+};
+
+// A bare table view (Qt's own view and delegate over the dataset model), off
+// screen at the size of a window's grid: the same rows put on screen without
+// the window around them.
+class BareGrid {
+public:
+  explicit BareGrid(const QSize &size) {
+    m_view.setAttribute(Qt::WA_DontShowOnScreen);
+    m_view.resize(size);
+    m_model.attachView(&m_view);
+    m_view.show();
+  }
+  // The dataset's rows shown anew and painted once.
+  void show(db::Query *ds) {
+    m_model.setDataset(nullptr);
+    m_model.setDataset(ds);
+    m_view.repaint();
+  }
+
+private:
+  QTableView m_view;
+  db::DatasetModel m_model;
 };
 
 } // namespace benchsupport

@@ -13,14 +13,12 @@
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "browse/querywindow.h"
-#include "platform/db/datasetmodel.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,8 +46,7 @@ const QString kFilter = u"[班级名称] like '*7*' and [班级人数]>'30'"_s;
 
 struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   std::unique_ptr<ClassQuery> query;
-  std::unique_ptr<QTableView> bareView;
-  std::unique_ptr<db::DatasetModel> bareModel;
+  std::unique_ptr<benchsupport::BareGrid> bare;
 
   explicit Program(int generatedClasses) {
     if (generatedClasses == 0)
@@ -63,16 +60,10 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     query = std::make_unique<ClassQuery>();
     app::window<TbjdjForm>()->addList(&fullClassQuery());
     showBrowser(app::dm().ADODS_bjdj);
-    bareModel = std::make_unique<db::DatasetModel>();
-    bareView = std::make_unique<QTableView>();
-    bareView->setAttribute(Qt::WA_DontShowOnScreen);
-    bareView->resize(browser->DBGrid1->size());
-    bareModel->attachView(bareView.get());
-    bareView->show();
+    bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
   }
   ~Program() {
-    bareView.reset();
-    bareModel.reset();
+    bare.reset();
     hideBrowser();
     query.reset();
   }
@@ -99,15 +90,11 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   // The dataset in a bare grid of the same size: open, show, first paint.
   void openBareGrid() {
     reopenWhole();
-    bareModel->setDataset(nullptr);
-    bareModel->setDataset(ds);
-    bareView->repaint();
+    bare->show(ds);
   }
   void queryBareGrid() {
     queryDatasetOnly();
-    bareModel->setDataset(nullptr);
-    bareModel->setDataset(ds);
-    bareView->repaint();
+    bare->show(ds);
   }
   void queryThroughWindow() {
     reopenWhole();

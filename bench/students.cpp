@@ -5,8 +5,11 @@
 //    row), target <= 1.2;
 //  - the quick find by class: the window builds its filter from the chosen
 //    class, filters the open list and paints, against the engine applying the
-//    same filter text to the open dataset and reading every field of what
-//    passes, target <= 1.2;
+//    same filter text to the open dataset, reading every field of what passes
+//    and showing those rows in a bare table view of the grid's size (Qt's own
+//    model view and delegate, one paint), so that both sides put the same rows
+//    on screen; target <= 1.2. "_unpainted" compares the two without the
+//    paint and the view;
 //  - the quick find by name containment: the same with a name part typed,
 //    the filter [姓名] like '*明*', target <= 1.2;
 //  - saving one new student: the basic-information window checks the number
@@ -23,6 +26,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
 #include "students/lists.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
@@ -43,6 +47,7 @@ struct Program : benchsupport::WindowProgram {
   TxsdaxxForm *archive = nullptr;
   TxsjbxxForm *entry = nullptr;
   db::Query *ds = nullptr;
+  std::unique_ptr<benchsupport::BareGrid> bare;
   QString klass;
   int next = 0; // the numbers of the students the saves add
 
@@ -57,8 +62,10 @@ struct Program : benchsupport::WindowProgram {
     entry = app::window<TxsjbxxForm>();
     ds = app::dm().ADODS_xsda;
     klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
+    bare = std::make_unique<benchsupport::BareGrid>(archive->DBGrid1->size());
   }
   ~Program() {
+    bare.reset();
     archive->hide();
     ds->setFiltered(false);
     ds->close();
@@ -85,20 +92,36 @@ struct Program : benchsupport::WindowProgram {
     ds->open();
     benchmark::DoNotOptimize(readRows());
   }
-  void findClassWindow() {
+  // The rows of the dataset shown in the bare view.
+  void showBare() { bare->show(ds); }
+  void findClassUnpainted() {
     archive->ComboBox1->setCurrentIndex(archive->ComboBox1->findText(klass));
     archive->Edit1->clear();
     archive->BitBtn1Click();
+  }
+  void findClassWindow() {
+    findClassUnpainted();
     archive->repaint();
   }
-  void findClassDataset() { filterDataset(u"[所在班级]="_s + db::quoteLiteral(klass)); }
-  void findNameWindow() {
+  void findClassDatasetUnpainted() { filterDataset(u"[所在班级]="_s + db::quoteLiteral(klass)); }
+  void findClassDataset() {
+    findClassDatasetUnpainted();
+    showBare();
+  }
+  void findNameUnpainted() {
     archive->ComboBox1->setCurrentIndex(0);
     archive->Edit1->setText(kNamePart);
     archive->BitBtn1Click();
+  }
+  void findNameWindow() {
+    findNameUnpainted();
     archive->repaint();
   }
-  void findNameDataset() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
+  void findNameDatasetUnpainted() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
+  void findNameDataset() {
+    findNameDatasetUnpainted();
+    showBare();
+  }
 
   QString nextNumber() { return u"B%1"_s.arg(++next, 6, 10, QChar(u'0')); }
   void saveWindow() {
@@ -151,6 +174,14 @@ int main(int argc, char **argv) {
                           &Program::openDataset);
     benchsupport::addStep("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
     benchsupport::addStep("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
+    benchsupport::addStep("find_class_window_unpainted", p, &Program::findClassUnpainted,
+                          &Program::openWindow);
+    benchsupport::addStep("find_class_dataset_unpainted", p, &Program::findClassDatasetUnpainted,
+                          &Program::openDataset);
+    benchsupport::addStep("find_name_window_unpainted", p, &Program::findNameUnpainted,
+                          &Program::openWindow);
+    benchsupport::addStep("find_name_dataset_unpainted", p, &Program::findNameDatasetUnpainted,
+                          &Program::openDataset);
     benchsupport::addStep("save_window", p, &Program::saveWindow, &Program::openWindow);
     benchsupport::addStep("save_dataset", p, &Program::saveDataset, &Program::openDataset);
     benchsupport::runRegistered(collector);
@@ -160,6 +191,10 @@ int main(int argc, char **argv) {
                             {{"students_open", "open_window", "open_dataset"},
                              {"students_find_class", "find_class_window", "find_class_dataset"},
                              {"students_find_name", "find_name_window", "find_name_dataset"},
+                             {"students_find_class_unpainted", "find_class_window_unpainted",
+                              "find_class_dataset_unpainted"},
+                             {"students_find_name_unpainted", "find_name_window_unpainted",
+                              "find_name_dataset_unpainted"},
                              {"students_save", "save_window", "save_dataset"}});
   return 0;
 }

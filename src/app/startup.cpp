@@ -115,6 +115,12 @@ bool startup(Context &c) {
   // edit receives it as its window arrives.
   c.setInputMethodName(c.config().inputMethod());
   c.windows().createAll();
+  // Every widget made asks to be polished (the style and the style sheet
+  // applied) at the next turn of the event loop. The windows stay hidden
+  // until they are first needed, and showing a window polishes it with all
+  // its children then, so those requests only cost the start-up the style
+  // work of a few thousand hidden widgets before the login window shows.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
   return true;
 }
 

@@ -145,11 +145,14 @@ void TxsdaxxForm::BitBtn1Click() {
   db::Query *ds = archive();
   const QString filter = quickFilter(
       ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString(), Edit1->text());
-  ds->setFiltered(false);
-  if (!filter.isEmpty()) {
-    ds->setFilter(filter);
-    ds->setFiltered(true);
+  // The rows are found once: a new filter replaces the one on, without the
+  // whole list shown in between.
+  if (filter.isEmpty()) {
+    ds->setFiltered(false);
+    return;
   }
+  ds->setFilter(filter);
+  ds->setFiltered(true);
 }
 
 void TxsdaxxForm::SpeedButton1Click() {

@@ -14,11 +14,14 @@
 #include "support/commits.h"
 #include "support/listenv.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -44,6 +47,13 @@ struct StudentEnv : ListEnv {
     return archive && app::dm().ADODS_xsda->isOpen();
   }
   static QStringList column(const QString &sql) { return app::dm().listValues(sql); }
+  // A picture file of that size in the test folder; its path.
+  QString picture(const QString &name, QSize size = {60, 80}) {
+    const QString path = fixture.folder() + name;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return image.save(path) ? path : QString();
+  }
   static QStringList shownNumbers() {
     QStringList out;
     db::Query *ds = app::dm().ADODS_xsda;
@@ -146,10 +156,8 @@ private Q_SLOTS:
   void photoFillsItsFrame() {
     StudentEnv env;
     QVERIFY(env.begin());
-    const QString path = env.fixture.folder() + u"S1.png"_s;
-    QImage picture(300, 400, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QVERIFY(picture.save(path));
+    const QString path = env.picture(u"S1.png"_s, {300, 400});
+    QVERIFY(!path.isEmpty());
     env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
     db::Query *ds = app::dm().ADODS_xsda;
     ds->close();
@@ -164,6 +172,86 @@ private Q_SLOTS:
     w->show();
     QCOMPARE(shown, w->Image1->size());
     w->hide();
+  }
+
+  // "选择照片" through the window: a picture is shown and its full path
+  // stored with the new student; a file that is no picture, or no choice,
+  // leaves the photo as it was.
+  void choosePhoto_data() {
+    QTest::addColumn<QString>("chosen"); // a file in the test folder, or none
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a picture") << u"新生.png"_s << true;
+    QTest::newRow("no picture") << u"notes.png"_s << false;
+    QTest::newRow("cancelled") << QString() << false;
+  }
+  void choosePhoto() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, taken);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    QVERIFY(!env.picture(u"新生.png"_s).isEmpty());
+    {
+      QFile text(env.fixture.folder() + u"notes.png"_s);
+      QVERIFY(text.open(QIODevice::WriteOnly));
+      text.write("not a picture\n");
+    }
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton1->click();
+    ListEnv::type(w, u"Edit1=S8"_s);
+    ListEnv::type(w, u"Edit2=新生"_s);
+    const QString path = chosen.isEmpty() ? QString() : env.fixture.folder() + chosen;
+    env.fixture.dialogs.files.enqueue(path);
+    env.fixture.dialogs.clear();
+    QAction *choose = w->PopupMenu1->findChild<QAction *>(u"N1"_s);
+    QVERIFY(choose && choose->isEnabled());
+    choose->trigger();
+    QCOMPARE(env.fixture.dialogs.lastFileDialog.caption, u"选择照片"_s);
+    QCOMPARE(env.fixture.dialogs.messages.size(), chosen == u"notes.png"_s ? 1 : 0);
+    QCOMPARE(w->PhotoPath, taken ? path : QString());
+    QCOMPARE(w->Image1->pixmap().isNull(), !taken);
+    w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(env.fixture.dialogs.lastText(), u"学生档案录入成功！"_s);
+    const QStringList stored =
+        StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S8'"_s);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.value(0), taken ? path : QString());
+  }
+
+  // Two adds one after the other: after a save the window stays open for the
+  // next student and starts it empty (number, name, photo); both students
+  // are on file with what was typed for each.
+  void consecutiveAdds() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString photo = env.picture(u"S8.png"_s);
+    QVERIFY(!photo.isEmpty());
+    auto *w = app::window<TxsjbxxForm>();
+    env.archive->SpeedButton1->click();
+    const struct {
+      QString number, name, photo;
+    } adds[] = {{u"S8"_s, u"甲"_s, photo}, {u"S9"_s, u"乙"_s, QString()}};
+    for (const auto &a : adds) {
+      QVERIFY(w->edit(u"Edit1"_s)->isEnabled());
+      QCOMPARE(w->edit(u"Edit1"_s)->text(), QString());
+      QCOMPARE(w->edit(u"Edit2"_s)->text(), QString());
+      QCOMPARE(w->PhotoPath, QString());
+      QVERIFY(w->Image1->pixmap().isNull());
+      ListEnv::type(w, u"Edit1="_s + a.number);
+      ListEnv::type(w, u"Edit2="_s + a.name);
+      if (!a.photo.isEmpty()) {
+        env.fixture.dialogs.files.enqueue(a.photo);
+        w->PopupMenu1->findChild<QAction *>(u"N1"_s)->trigger();
+      }
+      env.fixture.dialogs.clear();
+      w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      QCOMPARE(env.fixture.dialogs.lastText(), u"学生档案录入成功！"_s);
+    }
+    QCOMPARE(StudentEnv::column(u"select [学籍号]||'/'||[姓名]||'/'||coalesce([照片],'') from "
+                                u"[学生档案] where [学籍号] in ('S8','S9') order by [学籍号]"_s),
+             (QStringList{u"S8/甲/"_s + photo, u"S9/乙/"_s}));
+    // The archive shows both new students.
+    const QStringList shown = StudentEnv::shownNumbers();
+    QVERIFY(shown.contains(u"S8"_s) && shown.contains(u"S9"_s));
   }
 
   void quickFind_data() {

@@ -575,14 +575,24 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   if (rc != SQLITE_DONE)
     fail(engineMessage(h, rc));
   // The compacted file is written in today's page size, whatever the source's.
+  // It is a new file that nobody uses until it is complete, flushed and
+  // checked, so it is written without a journal and without waiting for the
+  // disk after each step, in one transaction, with the page cache of a
+  // connection (the engine's default would spill pages while the indexes are
+  // built); a failure at any point leaves only this file, which is removed.
   const QByteArray targetPages =
-      "PRAGMA compact_target.cipher_page_size=" + QByteArray::number(kPageSize) + ";";
+      "PRAGMA compact_target.cipher_page_size=" + QByteArray::number(kPageSize) +
+      "; PRAGMA compact_target.journal_mode=OFF; PRAGMA compact_target.synchronous=OFF;"
+      " PRAGMA compact_target.cache_size=-16384;";
   rc = sqlite3_exec(h, targetPages.constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
-  rc = sqlite3_exec(h, "SELECT sqlcipher_export('compact_target');", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK)
+  rc = sqlite3_exec(h, "BEGIN; SELECT sqlcipher_export('compact_target');", nullptr, nullptr,
+                    nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
     fail(engineMessage(h, rc));
+  }
   // Keep the schema version the source carries.
   sqlite3_stmt *uv = nullptr;
   int version = 0;
@@ -590,10 +600,13 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
       sqlite3_step(uv) == SQLITE_ROW)
     version = sqlite3_column_int(uv, 0);
   sqlite3_finalize(uv);
-  const QByteArray setVersion = "PRAGMA compact_target.user_version=" + QByteArray::number(version);
+  const QByteArray setVersion =
+      "PRAGMA compact_target.user_version=" + QByteArray::number(version) + "; COMMIT;";
   rc = sqlite3_exec(h, setVersion.constData(), nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
     fail(engineMessage(h, rc));
+  }
   rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));

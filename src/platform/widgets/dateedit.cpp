@@ -1,18 +1,39 @@
 #include "platform/widgets/dateedit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
 namespace widgets {
+
+namespace {
+
+// The drop-down arrow of the program's style, made once: the style builds a
+// new icon from its image files on every call, and the windows hold dozens
+// of date edits that are all made at start-up.
+QIcon dropDownIcon(const QWidget *edit) {
+  static QPointer<QStyle> madeFor;
+  static QString sheet;
+  static QIcon icon;
+  if (madeFor != QApplication::style() || sheet != qApp->styleSheet() || icon.isNull()) {
+    icon = edit->style()->standardIcon(QStyle::SP_ArrowDown);
+    madeFor = QApplication::style();
+    sheet = qApp->styleSheet();
+  }
+  return icon;
+}
+
+} // namespace
 
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
   // Digits and dashes in the yyyy-mm-dd shape, every part optional while typing.
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral(R"(\s*\d{0,4}(-\d{0,2}(-\d{0,2})?)?\s*)")), this));
   setPlaceholderText(QString());
-  QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), TrailingPosition);
+  QAction *drop = addAction(dropDownIcon(this), TrailingPosition);
   drop->setObjectName(QStringLiteral("dropDown"));
   drop->setText(QStringLiteral(u"选择日期")); // what a screen reader says for the button
   connect(drop, &QAction::triggered, this, &DateEdit::dropDown);
