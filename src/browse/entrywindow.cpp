@@ -41,20 +41,6 @@ QList<Placed> positions(const QList<Field> &fields) {
   return out;
 }
 
-// The first column of the statement's first row, with its one parameter
-// bound to the value; null when no row comes back.
-QVariant lookUp(const QString &sql, const QString &value) {
-  db::Query *q = app::dm().ADOQ_change;
-  q->close();
-  q->setSQL(sql);
-  const auto m = QRegularExpression(QStringLiteral(":(\\w+)")).match(sql);
-  q->setParam(m.captured(1), value);
-  q->open();
-  const QVariant out = q->isEmpty() ? QVariant() : q->field(0);
-  q->close();
-  return out;
-}
-
 // Runs the handler when the watched edit loses the focus.
 class OnExit : public QObject {
 public:
@@ -93,7 +79,7 @@ void EntryWindow::buildLookups() {
     handle(name, &QComboBox::activated, [number, name, lk] {
       if (name->currentText().isEmpty())
         return;
-      const QVariant v = lookUp(lk.numberByName, name->currentText());
+      const QVariant v = Lookup::run(lk.numberByName, name->currentText());
       if (v.isValid())
         number->setText(db::Query::displayText(v));
     });
@@ -102,7 +88,7 @@ void EntryWindow::buildLookups() {
       const QString text = number->text().trimmed();
       if (text.isEmpty())
         return;
-      const QVariant v = lookUp(lk.nameByNumber, text);
+      const QVariant v = Lookup::run(lk.nameByNumber, text);
       if (v.isValid())
         setControlText(name, db::Query::displayText(v));
     });

@@ -323,7 +323,44 @@ public:
   // around it ignored, as the entry window compares it.
   static QString folded(const QString &key) { return sheet::foldWidth(key).trimmed().toUpper(); }
 
+  // A number and a name kept in step as the entry window keeps them (a
+  // department's): the one the row lacks is looked up from the other.
+  void fillLookups(Plan &plan) const {
+    for (const Lookup &lk : m_table.lookups) {
+      const int number = columnOf(lk.numberControl), name = columnOf(lk.nameControl);
+      if (number < 0 || name < 0)
+        continue;
+      QHash<QString, QVariant> numbers, names;
+      const auto find = [](QHash<QString, QVariant> &cache, const QString &sql, const QString &v) {
+        auto it = cache.find(v);
+        if (it == cache.end())
+          it = cache.insert(v, Lookup::run(sql, v));
+        return *it;
+      };
+      for (PlannedRow &r : plan.accepted) {
+        const QString n = r.values[number].toString(), m = r.values[name].toString();
+        if (n.isEmpty() && !m.isEmpty()) {
+          const QVariant v = find(numbers, lk.numberByName, m);
+          if (v.isValid())
+            r.values[number] = db::Query::displayText(v);
+        } else if (m.isEmpty() && !n.isEmpty()) {
+          const QVariant v = find(names, lk.nameByNumber, n);
+          if (v.isValid())
+            r.values[name] = db::Query::displayText(v);
+        }
+      }
+    }
+  }
+  int columnOf(const QString &control) const {
+    const Field *f = m_table.fieldFor(control);
+    for (int c = 0; f && c < m_columns.size(); ++c)
+      if (m_columns[c].column == f->column)
+        return c;
+    return -1;
+  }
+
   void check(Plan &plan, const Mapping &, const QStringList &, Existing existing) const override {
+    fillLookups(plan);
     if (!m_keyed || m_key < 0) {
       plan.counts.added = int(plan.accepted.size());
       return;

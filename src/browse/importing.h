@@ -118,7 +118,8 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &sheet, const Mapping
 bool writeTemplate(const QString &path, const ImportTarget &target, QString *error);
 
 // The target of a list table declared for the entry window (students,
-// staff): its fields less `leftOut`. With a key column of its own (the
+// staff): its fields less `leftOut`; of a number and name kept in step (a
+// department's), the one a row lacks is looked up from the other. With a key column of its own (the
 // student number), that number is unique: a number twice in the file is
 // refused the second time, a number on file is skipped or updated.
 std::unique_ptr<ImportTarget> listImport(const ListTable &table, const QStringList &leftOut = {});

@@ -87,13 +87,15 @@ public:
   QWidget *create(QWidget *parent, const Field &f) const override {
     return lineEdit(parent, f.control, f.keyFamily.value_or(widgets::KeyFamily::Decimal));
   }
-  // Two decimals, or every decimal a value has beyond them: a row opened
+  // Two decimals, or every decimal a value has beyond them (to 15
+  // significant digits, below which a double holds only noise): a row opened
   // for a change and saved again keeps its amounts.
   void show(QWidget *c, const QVariant &v) const override {
     const double d = v.toDouble();
     if (v.isNull() || d == 0.0)
       return setControlText(c, QString());
-    const QString exact = QString::number(d, 'f', QLocale::FloatingPointShortest);
+    const QString exact = QString::number(QString::number(d, 'g', 15).toDouble(), 'f',
+                                          QLocale::FloatingPointShortest);
     const qsizetype point = exact.indexOf(u'.');
     setControlText(c,
                    point >= 0 && exact.size() - point - 1 > 2 ? exact : QString::number(d, 'f', 2));

@@ -7,6 +7,9 @@
 #include "browse/kinds.h"
 #include "browse/querywindow.h"
 #include "browse/reportform.h"
+#include "platform/db/query.h"
+
+#include <QRegularExpression>
 
 namespace browse {
 
@@ -77,6 +80,18 @@ Criterion &Criterion::at(int r, int p) {
   row = r;
   pair = p;
   return *this;
+}
+
+QVariant Lookup::run(const QString &sql, const QString &value) {
+  db::Query *q = app::dm().ADOQ_change;
+  q->close();
+  q->setSQL(sql);
+  const auto m = QRegularExpression(QStringLiteral(":(\\w+)")).match(sql);
+  q->setParam(m.captured(1), value);
+  q->open();
+  const QVariant out = q->isEmpty() ? QVariant() : q->field(0);
+  q->close();
+  return out;
 }
 
 ListTable::ListTable(app::Function f, db::Query *TschoolmsDMForm::*ds, schema::Table t)

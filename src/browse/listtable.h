@@ -141,6 +141,9 @@ struct Lookup {
   QString numberControl, nameControl;
   QString numberByName; // "select [部门编号] from [部门] where [部门名称]=:bmmc"
   QString nameByNumber; // "select [部门名称] from [部门] where [部门编号]=:bmbh"
+  // The first column of the statement's first row, its one parameter bound
+  // to the value; null when no row comes back.
+  static QVariant run(const QString &sql, const QString &value);
 };
 
 enum class QueryKind {

@@ -31,14 +31,31 @@ namespace {
 const QList<int> kSubjectWidths = {125, 125, 125, 200, 125};
 const QList<int> kTotalWidths = {100, 100, 100, 200, 100, 100};
 
-// The sum and the count of the scores not marked absent of every current
-// student of one class who has grade rows of the period and exam type, over
-// every subject and whatever class the rows were stored under.
+// Every chosen class in one read each, joined with [选择班级2] (a class chosen
+// twice counts twice, as it would class by class).
+//
+// Subject: the grade rows not marked absent stored under a chosen class.
+const QString kSubjectSql =
+    u"select g.[学籍号],g.[姓名],c.[班级名称],g.[成绩] from [学生成绩] g "
+    u"join [选择班级2] c on g.[班级名称]=c.[班级名称] where g.[时间段]=:sjd and "
+    u"g.[考试类型]=:kslx and g.[科目]=:km and not g.[缺考标志]"_s;
+// Total: the current students of the chosen classes ...
+const QString kStudentsSql =
+    u"select s.[学籍号],s.[姓名],c.[班级名称] from [学生档案] s join [选择班级2] c on "
+    u"s.[所在班级]=c.[班级名称] where s.[当前状态]='在校'"_s;
+// ... and the sum and the count of the scores not marked absent of each who
+// has grade rows of the period and exam type, over every subject and
+// whatever class the rows were stored under.
 const QString kTotalsSql =
     u"select [学籍号],sum(case when [缺考标志] then 0 else [成绩] end),"
     u"sum(case when [缺考标志] then 0 else 1 end) from [学生成绩] "
-    u"where [时间段]=:sjd and [考试类型]=:kslx and [学籍号] in (select [学籍号] from [学生档案] "
-    u"where [所在班级]=:bjmc and [当前状态]='在校') group by [学籍号]"_s;
+    u"where [时间段]=:sjd and [考试类型]=:kslx and [学籍号] in (select s.[学籍号] from "
+    u"[学生档案] s join [选择班级2] c on s.[所在班级]=c.[班级名称] where s.[当前状态]='在校') "
+    u"group by [学籍号]"_s;
+const QString kSubjectInsert = u"insert into [单科成绩名次表] ([名次],[学籍号],[姓名],[所在班级],"
+                               u"[分数]) values(:mc,:xjh,:xm,:szbj,:fs)"_s;
+const QString kTotalInsert = u"insert into [总分成绩名次表] ([名次],[学籍号],[姓名],[所在班级],"
+                             u"[总分],[平均分]) values(:mc,:xjh,:xm,:szbj,:zf,:pjf)"_s;
 } // namespace
 
 TdkmcForm::TdkmcForm(QWidget *parent)
@@ -158,57 +175,54 @@ void TdkmcForm::BitBtn1Click() {
   build();
 }
 
-QList<grades::Ranked> TdkmcForm::subjectRows() const {
-  db::Query *q = app::dm().ADOQ_xsmdkm;
-  QList<grades::Ranked> rows;
-  for (const QString &className : chosenClasses()) {
-    q->close();
-    q->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
-    q->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
-    q->setParam(u"km"_s, ComboBox3->currentText().trimmed());
-    q->setParam(u"bjmc"_s, className);
-    q->open();
-    for (q->first(); !q->eof(); q->next())
-      if (!q->field(u"缺考标志"_s).toBool())
-        rows.push_back({q->fieldText(u"学籍号"_s), q->fieldText(u"姓名"_s), className,
-                        q->field(u"成绩"_s).toDouble()});
-    q->close();
+db::Query *TdkmcForm::statement(const QString &sql) const {
+  db::Query *&q = m_statements[sql];
+  if (!q) {
+    q = new db::Query(app::dm().mainADOC, u"ranking"_s, const_cast<TdkmcForm *>(this));
+    q->setSQL(sql);
   }
+  q->close();
+  return q;
+}
+
+QList<grades::Ranked> TdkmcForm::subjectRows() const {
+  db::Query *q = statement(kSubjectSql);
+  q->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
+  q->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
+  q->setParam(u"km"_s, ComboBox3->currentText().trimmed());
+  q->open();
+  QList<grades::Ranked> rows;
+  rows.reserve(q->recordCount());
+  for (q->first(); !q->eof(); q->next())
+    rows.push_back({db::Query::displayText(q->field(0)), db::Query::displayText(q->field(1)),
+                    db::Query::displayText(q->field(2)), q->field(3).toDouble()});
+  q->close();
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
 
 QList<grades::Ranked> TdkmcForm::totalRows() const {
-  TschoolmsDMForm &dm = app::dm();
-  if (!m_totals) {
-    auto *self = const_cast<TdkmcForm *>(this);
-    self->m_totals = new db::Query(dm.mainADOC, u"totals"_s, self);
-    self->m_totals->setSQL(kTotalsSql);
-  }
+  db::Query *sums = statement(kTotalsSql);
+  sums->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
+  sums->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
+  sums->open();
+  QHash<QString, grades::Total> totals;
+  totals.reserve(sums->recordCount());
+  for (sums->first(); !sums->eof(); sums->next())
+    totals.insert(db::Query::displayText(sums->field(0)),
+                  grades::totalOf(sums->field(1).toDouble(), int(sums->field(2).toLongLong())));
+  sums->close();
+  db::Query *students = statement(kStudentsSql);
+  students->open();
   QList<grades::Ranked> rows;
-  db::Query *students = dm.ADOQ_xsmd;
-  for (const QString &className : chosenClasses()) {
-    QHash<QString, grades::Total> totals;
-    m_totals->close();
-    m_totals->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
-    m_totals->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
-    m_totals->setParam(u"bjmc"_s, className);
-    m_totals->open();
-    for (m_totals->first(); !m_totals->eof(); m_totals->next())
-      totals.insert(
-          db::Query::displayText(m_totals->field(0)),
-          grades::totalOf(m_totals->field(1).toDouble(), int(m_totals->field(2).toLongLong())));
-    m_totals->close();
-    students->close();
-    students->setParam(u"szbj"_s, className);
-    students->open();
-    for (students->first(); !students->eof(); students->next()) {
-      const QString number = students->fieldText(u"学籍号"_s);
-      const grades::Total t = totals.value(number);
-      rows.push_back({number, students->fieldText(u"姓名"_s), className, t.total, t.average});
-    }
-    students->close();
+  rows.reserve(students->recordCount());
+  for (students->first(); !students->eof(); students->next()) {
+    const QString number = db::Query::displayText(students->field(0));
+    const grades::Total t = totals.value(number);
+    rows.push_back({number, db::Query::displayText(students->field(1)),
+                    db::Query::displayText(students->field(2)), t.total, t.average});
   }
+  students->close();
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
@@ -219,25 +233,21 @@ void TdkmcForm::build() {
   dm.ADODS_zfmc->close();
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(resultTable());
-  if (m_mode == Mode::Subject) {
-    for (const grades::Ranked &r : subjectRows())
-      dm.change(u"insert into [单科成绩名次表] ([名次],[学籍号],[姓名],[所在班级],[分数]) "
-                u"values(:mc,:xjh,:xm,:szbj,:fs)"_s,
-                {{u"mc"_s, r.place},
-                 {u"xjh"_s, r.number},
-                 {u"xm"_s, r.name},
-                 {u"szbj"_s, r.className},
-                 {u"fs"_s, r.score}});
-  } else {
-    for (const grades::Ranked &r : totalRows())
-      dm.change(u"insert into [总分成绩名次表] ([名次],[学籍号],[姓名],[所在班级],[总分],[平均分]) "
-                u"values(:mc,:xjh,:xm,:szbj,:zf,:pjf)"_s,
-                {{u"mc"_s, r.place},
-                 {u"xjh"_s, r.number},
-                 {u"xm"_s, r.name},
-                 {u"szbj"_s, r.className},
-                 {u"zf"_s, r.score},
-                 {u"pjf"_s, r.average}});
+  const bool subject = m_mode == Mode::Subject;
+  const QList<grades::Ranked> rows = subject ? subjectRows() : totalRows();
+  db::Query *insert = statement(subject ? kSubjectInsert : kTotalInsert);
+  for (const grades::Ranked &r : rows) {
+    insert->setParam(u"mc"_s, r.place);
+    insert->setParam(u"xjh"_s, r.number);
+    insert->setParam(u"xm"_s, r.name);
+    insert->setParam(u"szbj"_s, r.className);
+    if (subject) {
+      insert->setParam(u"fs"_s, r.score);
+    } else {
+      insert->setParam(u"zf"_s, r.score);
+      insert->setParam(u"pjf"_s, r.average);
+    }
+    insert->execSQL();
   }
   t.commit();
 }

@@ -8,6 +8,7 @@
 #include "grades/ranking.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QLabel;
@@ -70,5 +71,7 @@ private:
   void showResults();
 
   Mode m_mode = Mode::Subject;
-  db::Query *m_totals = nullptr; // the sums of one class's current students
+  // The statements of a build, each prepared once and kept.
+  db::Query *statement(const QString &sql) const;
+  mutable QHash<QString, db::Query *> m_statements;
 };

@@ -265,12 +265,15 @@ bool TsjdrForm::readSheet() {
   const QString path = QDir::fromNativeSeparators(Edit1->text().trimmed());
   QString why;
   sheet::Sheet s;
+  bool ok = false;
   {
-    Busy busy;
-    if (!sheet::readFile(path, s, &why)) {
-      dialogs::error(this, u"读取文件失败：%1"_s.arg(why));
-      return false;
-    }
+    const Busy busy;
+    ok = sheet::readFile(path, s, &why);
+  }
+  if (!ok) {
+    clearPreview(); // no preview of a file that cannot be read
+    dialogs::error(this, u"读取文件失败：%1"_s.arg(why));
+    return false;
   }
   m_sheet = std::move(s);
   m_sheetPath = path;
@@ -463,7 +466,7 @@ void TsjdrForm::BitBtn3Click() {
   m_safetyCopy = copy;
   TschoolmsDMForm &dm = app::dm();
   try {
-    Busy busy;
+    const Busy busy;
     db::Transaction t(*dm.mainADOC);
     target()->write(plan, m_mapping, chosen(), existing());
     t.commit();

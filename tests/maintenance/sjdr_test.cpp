@@ -144,7 +144,10 @@ private Q_SLOTS:
                {u"S011"_s, u"吴十"_s, QVariant(), 40000, QVariant(), kClass}}));
     const QByteArray before = mainttest::contentsHash(*app::dm().mainADOC);
     env.choose(u"学生档案"_s);
-    env.preview(path);
+    // "选择文件" shows the preview of the chosen file at once.
+    env.f.dialogs.files.enqueue(path);
+    env.w->BitBtn1->click();
+    QCOMPARE(env.w->Edit1->text(), QDir::toNativeSeparators(path));
     QCOMPARE(env.f.dialogs.texts(), QStringList{});
     QCOMPARE(
         env.refused(),
@@ -235,21 +238,25 @@ private Q_SLOTS:
     Env env;
     QVERIFY(env.begin());
     const QString path = env.file(u"staff.csv"_s);
-    QVERIFY(testsupport::writeCsv(path,
-                                  {{u"员工编号"_s, u"姓名"_s, u"身份"_s, u"被聘日期"_s},
-                                   {u"T01"_s, u"王老师"_s, u"教师"_s, u"2020/9/1"_s},
-                                   {u"T01"_s, u"李老师"_s, u""_s, u""_s},
-                                   {u"T02"_s, u""_s, u"教练"_s, u""_s}},
-                                  testsupport::CsvEncoding::Gb18030));
+    QVERIFY(
+        testsupport::writeCsv(path,
+                              {{u"员工编号"_s, u"姓名"_s, u"身份"_s, u"被聘日期"_s, u"部门名称"_s},
+                               {u"T01"_s, u"王老师"_s, u"教师"_s, u"2020/9/1"_s, u"教务处"_s},
+                               {u"T01"_s, u"李老师"_s, u""_s, u""_s, u""_s},
+                               {u"T02"_s, u""_s, u"教练"_s, u""_s, u""_s}},
+                              testsupport::CsvEncoding::Gb18030));
+    // The department's number comes with its name, as in the entry window.
+    Env::exec(u"insert into [部门] ([部门编号],[部门名称]) values ('D07','教务处')"_s);
     env.choose(u"员工档案"_s);
     QVERIFY(!env.w->RadioButton1->isVisibleTo(env.w));
     env.preview(path);
     QCOMPARE(env.w->Label2->text(), u"编码：GB18030"_s);
     QCOMPARE(env.refused(), QStringList{u"4: 姓名不能为空！"_s});
     env.imported(u"新增 2 条，更新 0 条，跳过 0 条，不能导入 1 条。"_s);
-    QCOMPARE(Env::rows(u"select [员工编号],[姓名],[身份],[被聘日期],[民族],[年龄] from [员工档案] "
-                       u"order by [编号]"_s),
-             (QStringList{u"T01|王老师|教师|2020-09-01|汉族|0"_s, u"T01|李老师|||汉族|0"_s}));
+    QCOMPARE(Env::rows(u"select [员工编号],[姓名],[身份],[被聘日期],[民族],[年龄],[部门编号],"
+                       u"[部门名称] from [员工档案] order by [编号]"_s),
+             (QStringList{u"T01|王老师|教师|2020-09-01|汉族|0|D07|教务处"_s,
+                          u"T01|李老师|||汉族|0||"_s}));
   }
 
   // Scores of a grade set go through grade entry's save: only the class's
@@ -354,6 +361,13 @@ private Q_SLOTS:
     const QString path = env.file(u"first.xlsx"_s);
     QVERIFY(testsupport::writeXlsx(path, {{u"学籍号"_s, u"姓名"_s}, {u"S1"_s, u"张三"_s}}));
     env.choose(u"学生档案"_s);
+    // A file that cannot be read has no preview.
+    env.preview(env.file(u"missing.xlsx"_s));
+    QCOMPARE(env.f.dialogs.texts(),
+             QStringList{u"读取文件失败：找不到文件："_s +
+                         QDir::toNativeSeparators(env.file(u"missing.xlsx"_s))});
+    QVERIFY(!env.w->plan().has_value());
+    env.f.dialogs.clear();
     env.w->Edit1->setText(path);
     env.w->BitBtn3->click();
     QCOMPARE(env.f.dialogs.texts(), QStringList{u"请先查看预览中不能导入的行，再按“导入”。"_s});

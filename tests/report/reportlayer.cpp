@@ -227,6 +227,49 @@ private Q_SLOTS:
   }
 
   // The PDF holds the same pages and texts as the page store.
+  // Runs of one report in one store: each run on a sheet of its own, or two
+  // runs of one page that keep to the upper half sharing a sheet (the second
+  // moved down by half the paper); fonts and pictures follow their items.
+  void combinedRuns() {
+    // A run of `pages` pages whose one text item, in the given font, ends
+    // `bottom` mm from the top.
+    const auto run = [](const QString &name, int pages, double bottom, const QFont &font) {
+      report::PageStore s;
+      s.title = QStringLiteral("通知");
+      for (int p = 0; p < pages; ++p) {
+        s.pages.push_back({});
+        s.pages.last().items.push_back({Item::Kind::Text, QRectF(10, bottom - 5, 50, 5),
+                                        name + QString::number(p + 1), s.fontIndex(font)});
+      }
+      return s;
+    };
+    const QFont small = report::reportFont(9), big = report::reportFont(14, true);
+    const QVector<report::PageStore> runs = {
+        run(QStringLiteral("甲"), 1, 100, small), run(QStringLiteral("乙"), 1, 200, big),
+        run(QStringLiteral("丙"), 2, 50, small),  run(QStringLiteral("丁"), 1, 138.5, big),
+        run(QStringLiteral("戊"), 1, 60, small),  run(QStringLiteral("己"), 1, 30, big)};
+    const report::PageStore one = report::combine(runs, false);
+    QCOMPARE(one.pageCount(), 7);
+    QCOMPARE(one.title, QStringLiteral("通知"));
+    const report::PageStore two = report::combine(runs, true);
+    // 甲 | 乙 (too long for half a sheet) | 丙 1 | 丙 2 (a run of two pages
+    // shares no sheet) | 丁 over 戊 | 己.
+    const QList<QStringList> sheets = {{QStringLiteral("甲1")},
+                                       {QStringLiteral("乙1")},
+                                       {QStringLiteral("丙1")},
+                                       {QStringLiteral("丙2")},
+                                       {QStringLiteral("丁1"), QStringLiteral("戊1")},
+                                       {QStringLiteral("己1")}};
+    QCOMPARE(two.pageCount(), int(sheets.size()));
+    for (int p = 0; p < two.pageCount(); ++p)
+      QCOMPARE(two.texts(p), sheets[p]);
+    const Item lower = two.find(4, QStringLiteral("戊1")).value(0);
+    QCOMPARE(lower.rect.bottom(), 60 + 148.5);
+    QCOMPARE(two.font(lower), small);
+    QCOMPARE(two.font(two.find(4, QStringLiteral("丁1")).value(0)), big);
+    QCOMPARE(two.fonts.size(), 2);
+  }
+
   void pdfReadBack() {
     if (!reporttest::havePdfToText())
       QSKIP("pdftotext (poppler-utils) is not installed");

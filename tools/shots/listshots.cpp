@@ -42,8 +42,15 @@ void listShots(Session &session, browse::ListTable &list, const QString &stem) {
   grab(session, e, stem + QStringLiteral("_entry"));
   browse::QueryWindow *q = list.query();
   q->reset();
-  if (auto *first = q->findChild<QLineEdit *>(QStringLiteral("Edit2")))
-    first->setText(db::Query::displayText(list.bound()->field(2)));
+  // A criterion typed from the first row: its name, else the first edit.
+  const browse::Criterion *typed = nullptr;
+  for (const browse::Criterion &c : list.criteria)
+    if (c.match != browse::Match::DateRange && q->edit(c.control) &&
+        (!typed || c.column == QStringLiteral(u"姓名")))
+      if (!typed || typed->column != QStringLiteral(u"姓名"))
+        typed = &c;
+  if (typed)
+    q->edit(typed->control)->setText(db::Query::displayText(list.bound()->field(typed->column)));
   grab(session, q, stem + QStringLiteral("_query"));
   list.bound()->close();
 }
@@ -62,9 +69,12 @@ void writePages(Session &s, const report::PageStore &pages, const QString &name)
     std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(why));
   else
     std::printf("%s.pdf (%d pages)\n", qPrintable(name), pages.pageCount());
-  // Pages as PNG at 120 dots per inch.
+  // Pages as PNG at 120 dots per inch: the first three, and the last, where
+  // a summary prints.
   const double perMm = 120 / 25.4;
-  for (int p = 0; p < pages.pageCount() && p < 3; ++p) {
+  for (int p = 0; p < pages.pageCount(); ++p) {
+    if (p >= 3 && p != pages.pageCount() - 1)
+      continue;
     QImage img((pages.paperSize * perMm).toSize(), QImage::Format_RGB32);
     img.setDotsPerMeterX(int(120 / 0.0254));
     img.setDotsPerMeterY(int(120 / 0.0254));

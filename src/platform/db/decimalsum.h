@@ -1,11 +1,12 @@
 #pragma once
-// The total of a column of floating-point amounts as the amounts were typed:
-// each value is taken as its shortest decimal text (the text that reads back
-// as the same double, "0.1" for 0.1) and the texts are added exactly, so a
-// total never shows the drift of binary arithmetic (0.1 + 0.2 gives "0.3",
-// not "0.30000000000000004"). Values beyond the exact range (magnitudes
-// over about 1e20, more than 18 decimals) fall back to a double sum printed
-// with 15 significant digits.
+// The total of a column of floating-point amounts as the amounts read: each
+// value is taken to 15 significant digits (as a cell shows it: "0.1" for
+// 0.1, "214.14" for a 214.14 that arithmetic left as 214.14000000000001)
+// and these decimals are added exactly, so a total never shows the drift of
+// binary arithmetic (0.1 + 0.2 gives "0.3", not "0.30000000000000004"); the
+// total prints to 15 significant digits as well.
+// Values beyond the exact range (magnitudes over about 1e20, more than 18
+// decimals) fall back to a double sum printed with 15 significant digits.
 #include <QString>
 
 namespace db {
@@ -15,8 +16,8 @@ public:
   __extension__ typedef __int128 Wide;
 
   void add(double value);
-  // The total without a display format: no thousands separator, no trailing
-  // zeros ("1234.5", "-12", "0").
+  // The total without a display format, to 15 significant digits: no
+  // thousands separator, no trailing zeros ("1234.5", "-12", "0").
   QString text() const;
   double value() const { return m_double; }
 

@@ -3,6 +3,8 @@
 #include "platform/db/decimalsum.h"
 #include "platform/db/query.h"
 
+#include <vector>
+
 namespace report {
 
 QSizeF PageSetup::paperSize() const {
@@ -94,6 +96,7 @@ public:
       ++m_printed;
     }
     if (m_summary.band) {
+      addTotals(m_summary);
       if (m_y + m_summary.height > limit + 1e-9 && m_rowsOnPage > 0) {
         endPage();
         startPage();
@@ -141,25 +144,34 @@ private:
       return e.text.arg(m_store.pageCount()); // %2 stays for the page count
     case Element::Kind::Count:
       return e.text.contains(QLatin1String("%1")) ? e.text.arg(m_printed) : e.text;
-    case Element::Kind::Sum: {
-      if (p.column < 0)
-        return {};
-      // Added as the amounts read in decimal: no binary drift in the total.
-      db::DecimalSum total;
-      const int rows = m_ds->recordCount();
-      for (int r = 0; r < rows; ++r) {
-        const QVariant v = m_ds->value(r, p.column);
-        if (!v.isNull())
-          total.add(v.toDouble());
-      }
-      return total.text();
-    }
+    case Element::Kind::Sum:
+      return m_totals.value(p.e);
     case Element::Kind::Frame:
     case Element::Kind::Line:
     case Element::Kind::Picture:
       break;
     }
     return {};
+  }
+
+  // The totals of a band's sums over the rows printed, added as the amounts
+  // read in decimal (no binary drift), every column in one pass over the rows.
+  void addTotals(const PreparedBand &b) {
+    std::vector<std::pair<const Prepared *, db::DecimalSum>> sums;
+    for (const Prepared &p : b.elements)
+      if (p.e->kind == Element::Kind::Sum && p.column >= 0)
+        sums.push_back({&p, db::DecimalSum()});
+    if (sums.empty())
+      return;
+    const int rows = m_ds->recordCount();
+    for (int r = 0; r < rows; ++r)
+      for (auto &[p, total] : sums) {
+        const QVariant v = m_ds->value(r, p->column);
+        if (!v.isNull())
+          total.add(v.toDouble());
+      }
+    for (const auto &[p, total] : sums)
+      m_totals.insert(p->e, total.text());
   }
 
   void place(const PreparedBand &b, int row) {
@@ -219,6 +231,7 @@ private:
   int m_rowsOnPage = 0;
   int m_printed = 0;
   QVector<std::pair<int, int>> m_deferred;
+  QHash<const Element *, QString> m_totals;
 };
 
 } // namespace

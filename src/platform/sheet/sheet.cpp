@@ -44,7 +44,7 @@ public:
     if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
       return false;
     // A part larger than any sheet a school keeps is refused, not unpacked.
-    constexpr quint64 kMaxPart = 1024ull * 1024 * 1024;
+    constexpr quint64 kMaxPart = 256ull * 1024 * 1024;
     if (info.uncompressed_size > kMaxPart)
       return false;
     if (unzOpenCurrentFile(m_zip) != UNZ_OK)
