@@ -243,6 +243,23 @@ QVariant Query::value(int row, int column) const {
   return decode(m_rows[size_t(m_visible[row])], column);
 }
 
+bool Query::number(int row, int column, double &out) const {
+  if (!isOpen() || row < 0 || row >= m_visible.size() || column < 0 || column >= m_fields.size())
+    return false;
+  if (!(row == m_cursor && (m_editRow >= 0 || m_state == State::Insert))) {
+    const Cell c = cellAt(m_rows[size_t(m_visible[row])].data, column);
+    if (c.tag == TagNull)
+      return false;
+    if (c.tag == TagReal || c.tag == TagInt) {
+      out = c.tag == TagReal ? c.real : double(c.integer);
+      return true;
+    }
+  }
+  const QVariant v = value(row, column);
+  out = v.toDouble();
+  return !v.isNull();
+}
+
 // --- changes ----------------------------------------------------------------
 
 void Query::requireRow(const char *what) const {

@@ -71,6 +71,9 @@ public:
   QString fieldText(const QString &name) const { return displayText(field(name)); }
   // A value of any visible row, for grids and reports.
   QVariant value(int row, int column) const;
+  // The same value as a number, without making a QVariant of it (the totals
+  // of a report); false for NULL.
+  bool number(int row, int column, double &out) const;
 
   // Changes through the row set. Outside batch mode post() writes at once.
   void edit();

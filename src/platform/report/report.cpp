@@ -166,9 +166,9 @@ private:
     const int rows = m_ds->recordCount();
     for (int r = 0; r < rows; ++r)
       for (auto &[p, total] : sums) {
-        const QVariant v = m_ds->value(r, p->column);
-        if (!v.isNull())
-          total.add(v.toDouble());
+        double v;
+        if (m_ds->number(r, p->column, v))
+          total.add(v);
       }
     for (const auto &[p, total] : sums)
       m_totals.insert(p->e, total.text());
