@@ -194,9 +194,11 @@ void filterWhere(benchmark::State &state, const FilterCase &c) {
 // --- a full-kind query: close, filter, reopen ---------------------------------
 
 // Dataset side: what a query window of the full kind does to the bound
-// dataset (close it, set the filter, reopen it: every row is read again and
-// filtered), then every column of the rows that pass is read. Where side: the
-// select with that where clause, every column of each row it returns read.
+// dataset (close it, set the filter, reopen it: the select reads the rows the
+// filter may pass, with the conditions the engine can test bound into it, and
+// the filter tests each of them), then every column of the rows that pass is
+// read. Where side: the select with that where clause, every column of each
+// row it returns read.
 void fullQueryDataset(benchmark::State &state, const FilterCase &c) {
   db::Connection conn;
   openConnection(conn);

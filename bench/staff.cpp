@@ -5,7 +5,9 @@
 //  - a query with five ticked criteria through TygdacxForm (reset, typed
 //    criteria, filter, reopen, set up, paint) against the dataset filter alone
 //    (the same filter text on the closed dataset, reopen, read every field of
-//    what passes), target <= 1.2;
+//    what passes), target <= 1.2; "staff_query_vs_grid" shows those rows in a
+//    bare table view of the grid's size as well (Qt's own view, one paint),
+//    so that both sides put the same rows on screen;
 //  - building the record sheets of 500 staff (a page per row, 31 caption and
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
@@ -14,6 +16,7 @@
 #include "benchwindows.h"
 #include "platform/report/listreport.h"
 #include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
 #include "staff/lists.h"
 #include "staff/ygdacx.h"
 #include "staff/ygdareport.h"
@@ -37,6 +40,7 @@ const QString kFilter = u"[姓名] like '*1*' and [性别]='男' and [部门名�
 struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   TygdacxForm *query = nullptr;
   std::unique_ptr<db::Query> sheetRows;
+  std::unique_ptr<benchsupport::BareGrid> bare;
   report::Report listReport;
 
   Program() {
@@ -59,6 +63,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     start();
     showBrowser(app::dm().ADODS_ygda);
     query = app::window<TygdacxForm>();
+    bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
 
     sheetRows = std::make_unique<db::Query>(app::dm().mainADOC, u"sheets"_s);
     sheetRows->setSQL(u"select * from [员工档案] where [编号]<=%1"_s.arg(kSheets));
@@ -72,6 +77,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     listReport = list.make();
   }
   ~Program() {
+    bare.reset();
     sheetRows.reset();
     hideBrowser();
   }
@@ -102,6 +108,10 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     filterAndReopen(kFilter);
     benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
+  void queryDatasetShown() {
+    queryDatasetOnly();
+    bare->show(ds);
+  }
   void buildSheets() {
     benchmark::DoNotOptimize(app::window<TygdareportForm>()->prepare(sheetRows.get()).pageCount());
   }
@@ -125,13 +135,16 @@ int main(int argc, char **argv) {
     benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
     benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
     benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
+    benchsupport::addStep("query_dataset_shown", p, &Program::queryDatasetShown);
     benchsupport::addStep("sheets_500", p, &Program::buildSheets);
     benchsupport::addStep("list_500", p, &Program::buildList);
     benchsupport::runRegistered(collector);
   }
   benchmark::Shutdown();
-  benchsupport::printRatios(collector, {{"staff_open", "open_window", "open_dataset"},
-                                        {"staff_query", "query_window", "query_dataset"},
-                                        {"staff_sheets", "sheets_500", "list_500"}});
+  benchsupport::printRatios(collector,
+                            {{"staff_open", "open_window", "open_dataset"},
+                             {"staff_query", "query_window", "query_dataset"},
+                             {"staff_query_vs_grid", "query_window", "query_dataset_shown"},
+                             {"staff_sheets", "sheets_500", "list_500"}});
   return 0;
 }

@@ -562,14 +562,22 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     QFile::remove(dst.dataSource);
     throw Error(msg);
   };
+  // With the source's password the target takes the key the source handle
+  // has derived already (with its salt, so the password opens the new file
+  // as it opened the old one): one key derivation less.
+  const bool sameKey = dst.password == src.password;
   sqlite3_stmt *st = nullptr;
-  int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS compact_target KEY ?2", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(h,
+                              sameKey ? "ATTACH DATABASE ?1 AS compact_target"
+                                      : "ATTACH DATABASE ?1 AS compact_target KEY ?2",
+                              -1, &st, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
   const QByteArray path = QFile::encodeName(dst.dataSource);
   const QByteArray key = dst.password.toUtf8();
   sqlite3_bind_text(st, 1, path.constData(), int(path.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+  if (!sameKey)
+    sqlite3_bind_text(st, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
   rc = sqlite3_step(st);
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE)
