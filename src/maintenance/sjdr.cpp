@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/guarded.h"
 #include "app/schoolmsDM.h"
+#include "app/ysgc.h"
 #include "browse/savefile.h"
 #include "maintenance/databasefile.h"
 #include "maintenance/serverdb.h"
@@ -12,7 +13,6 @@
 #include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -35,13 +35,6 @@ namespace {
 const QString kIgnored = u"（不导入）"_s;
 constexpr int kChoices = 4;
 
-// The wait cursor while a file is read or written.
-struct Busy {
-  Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Busy() { QApplication::restoreOverrideCursor(); }
-  Busy(const Busy &) = delete;
-  Busy &operator=(const Busy &) = delete;
-};
 } // namespace
 
 TsjdrForm::TsjdrForm(QWidget *parent) : QDialog(parent) {
@@ -268,7 +261,7 @@ bool TsjdrForm::readSheet() {
   sheet::Sheet s;
   bool ok = false;
   {
-    const Busy busy;
+    const app::WaitCursor busy; // while a file is read or written
     ok = sheet::readFile(path, s, &why);
   }
   if (!ok) {
@@ -352,7 +345,7 @@ void TsjdrForm::mappingChanged() {
 void TsjdrForm::runDry() {
   if (!target() || m_sheetPath.isEmpty())
     return;
-  Busy busy;
+  const app::WaitCursor busy;
   m_plan = browse::dryRun(*target(), m_sheet, m_mapping, chosen(), existing());
   showPlan();
 }
@@ -469,7 +462,7 @@ void TsjdrForm::BitBtn3Click() {
   m_safetyCopy = copy;
   TschoolmsDMForm &dm = app::dm();
   try {
-    const Busy busy;
+    const app::WaitCursor busy; // while a file is read or written
     db::Transaction t(*dm.mainADOC);
     target()->write(plan, m_mapping, chosen(), existing());
     t.commit();
