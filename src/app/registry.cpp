@@ -37,7 +37,7 @@
 #include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 #include "platform/dialogs/dialogs.h"
 #include <QDir>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "app/splash.h"
 #include "platform/db/error.h"
 #include "platform/files/safefile.h"
+#include "shell/login.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,13 +98,25 @@ bool startup(Context &c) {
   if (!refused.isEmpty())
     return startupFailed(c, refused);
   c.removeLeftovers();
+  // The windows are made while the key is still being derived: no window
+  // reads the database when it is made, but the login window, whose list of
+  // operators is filled below once the database is open. The input method is
+  // read first, so every listed edit receives it as its window arrives.
+  c.setInputMethodName(c.config().inputMethod());
+  c.windows().createAll();
+  // A start-up that fails leaves no window behind: only the splash has been
+  // on screen, and it goes before the message shows.
+  const auto failed = [&c](const QString &text) {
+    c.windows().clear();
+    return startupFailed(c, text);
+  };
   try {
     c.reconnect();
   } catch (const db::Error &e) {
-    return startupFailed(c, connectionFailure(c, e.message()));
+    return failed(connectionFailure(c, e.message()));
   }
   if (!upgradeDatabase(c, &error))
-    return startupFailed(c, error);
+    return failed(error);
   // Functions added since the database was written join its catalogue; a
   // database that cannot take them now keeps its catalogue, and the super
   // user still has every function.
@@ -111,10 +124,8 @@ bool startup(Context &c) {
     security::addMissingFunctions();
   } catch (const db::Error &) {
   }
-  // The input method is read before the windows are made, so every listed
-  // edit receives it as its window arrives.
-  c.setInputMethodName(c.config().inputMethod());
-  c.windows().createAll();
+  if (auto *login = window<TLoginForm>())
+    login->fillOperators();
   // Every widget made asks to be polished (the style and the style sheet
   // applied) at the next turn of the event loop. The windows stay hidden
   // until they are first needed, and showing a window polishes it with all

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/ysgc.h"
 #include "browse/export.h"
 #include "grades/bjgmdreport.h"
 #include "grades/fzsz.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/named.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,13 +75,10 @@ void TbjgmdForm::showList() {
 void TbjgmdForm::BitBtn1Click() {
   if (!takeChoices())
     return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([this] {
-    // The list on screen is the table as it stands: the new one, or the
-    // previous one when the build failed.
-    showList();
-    QGuiApplication::restoreOverrideCursor();
-  });
+  // The list on screen is the table as it stands: the new one, or the
+  // previous one when the build failed.
+  const auto show = qScopeGuard([this] { showList(); });
+  const app::WaitCursor wait;
   build();
 }
 

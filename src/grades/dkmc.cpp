@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/ysgc.h"
 #include "browse/export.h"
 #include "grades/dkmcreport.h"
 #include "grades/gradewindow.h"
@@ -9,6 +10,7 @@
 #include "grades/xzbj.h"
 #include "grades/zfmcreport.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/db/insertrows.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
@@ -16,7 +18,6 @@
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/named.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHash>
@@ -52,10 +53,9 @@ const QString kTotalsSql =
     u"where [时间段]=:sjd and [考试类型]=:kslx and [学籍号] in (select s.[学籍号] from "
     u"[学生档案] s join [选择班级2] c on s.[所在班级]=c.[班级名称] where s.[当前状态]='在校') "
     u"group by [学籍号]"_s;
-const QString kSubjectInsert = u"insert into [单科成绩名次表] ([名次],[学籍号],[姓名],[所在班级],"
-                               u"[分数]) values(:mc,:xjh,:xm,:szbj,:fs)"_s;
-const QString kTotalInsert = u"insert into [总分成绩名次表] ([名次],[学籍号],[姓名],[所在班级],"
-                             u"[总分],[平均分]) values(:mc,:xjh,:xm,:szbj,:zf,:pjf)"_s;
+const QStringList kSubjectColumns = {u"名次"_s, u"学籍号"_s, u"姓名"_s, u"所在班级"_s, u"分数"_s};
+const QStringList kTotalColumns = {u"名次"_s,     u"学籍号"_s, u"姓名"_s,
+                                   u"所在班级"_s, u"总分"_s,   u"平均分"_s};
 } // namespace
 
 TdkmcForm::TdkmcForm(QWidget *parent)
@@ -165,13 +165,10 @@ void TdkmcForm::BitBtn1Click() {
     BitBtn3->setFocus();
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const auto restore = qScopeGuard([this] {
-    // The grid shows the table as it stands: the new ranking, or the
-    // previous one when the build failed.
-    showResults();
-    QApplication::restoreOverrideCursor();
-  });
+  // The grid shows the table as it stands: the new ranking, or the previous
+  // one when the build failed.
+  const auto show = qScopeGuard([this] { showResults(); });
+  app::ProgressNotice notice(u"统计数据"_s, u"正在统计，请稍候......"_s);
   build();
 }
 
@@ -235,20 +232,15 @@ void TdkmcForm::build() {
   grades::emptyWorkTable(resultTable());
   const bool subject = m_mode == Mode::Subject;
   const QList<grades::Ranked> rows = subject ? subjectRows() : totalRows();
-  db::Query *insert = statement(subject ? kSubjectInsert : kTotalInsert);
+  // The rows go in with a few multi-row inserts instead of one statement each.
+  QVariantList values;
+  values.reserve(rows.size() * (subject ? 5 : 6));
   for (const grades::Ranked &r : rows) {
-    insert->setParam(u"mc"_s, r.place);
-    insert->setParam(u"xjh"_s, r.number);
-    insert->setParam(u"xm"_s, r.name);
-    insert->setParam(u"szbj"_s, r.className);
-    if (subject) {
-      insert->setParam(u"fs"_s, r.score);
-    } else {
-      insert->setParam(u"zf"_s, r.score);
-      insert->setParam(u"pjf"_s, r.average);
-    }
-    insert->execSQL();
+    values << r.place << r.number << r.name << r.className << r.score;
+    if (!subject)
+      values << r.average;
   }
+  db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns, values);
   t.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/ysgc.h"
 #include "grades/bjcjtjreport.h"
 #include "grades/fzsz.h"
 #include "grades/gradewindow.h"
@@ -18,13 +19,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -126,8 +125,7 @@ void TxscjtjForm::BitBtn1Click() {
   if (!takeChoices())
     return;
   {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    const app::WaitCursor wait;
     compute();
     showResults();
   }

@@ -2,7 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -26,9 +26,8 @@ const QStringList &TsjqlForm::clearedTables() {
 }
 
 void TsjqlForm::BitBtn1Click() {
-  auto *progress = app::window<TysgcForm>();
-  if (progress)
-    progress->showProgress(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
+  app::ProgressNotice progress(QStringLiteral("清理数据"),
+                               QStringLiteral("正在清理，请稍候......"));
   TschoolmsDMForm &dm = app::dm();
   // All fourteen deletions or none: a failure rolls back the ones before it.
   try {
@@ -37,13 +36,11 @@ void TsjqlForm::BitBtn1Click() {
       dm.change(QStringLiteral("Delete From [%1]").arg(table));
     t.commit();
   } catch (const db::Error &e) {
-    if (progress)
-      progress->hide();
+    progress.finish();
     dialogs::error(this, db::operatorText(e.message()));
     return;
   }
-  if (progress)
-    progress->hide();
+  progress.finish();
   dialogs::notice(this, QStringLiteral("数据清理完毕！"));
   accept();
 }

@@ -5,7 +5,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 

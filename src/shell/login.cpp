@@ -79,7 +79,10 @@ TLoginForm::TLoginForm(QWidget *parent)
   connect(BitBtn1, &QPushButton::clicked, this, &TLoginForm::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::BitBtn2Click);
 
-  fillOperators();
+  // At start-up the window is made before the database has been opened;
+  // start-up fills the list once it is.
+  if (app::dm().mainADOC->isOpen())
+    fillOperators();
 }
 
 QString TLoginForm::CurrentOperator() const { return app::ctx().currentOperator(); }

@@ -1,9 +1,11 @@
 // The failing list and the rankings over small grade sets with known
 // results: absences, a student without scores, ties with and without shared
 // places, a student who left the class, several classes; the order of equal
-// scores on every build; a failed build keeps the previous ranking; both
+// scores on every build; a failed build keeps the previous ranking; the
+// progress notice over a build, taken away again after a failure; both
 // grids exported to a workbook.
 #include "app/schoolmsDM.h"
+#include "app/ysgc.h"
 #include "browse/quonpreview.h"
 #include "gradeenv.h"
 #include "grades/bjgmd.h"
@@ -18,6 +20,8 @@
 #include "support/testsupport.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -81,6 +85,21 @@ const QStringList kTies = {
     u"S5 戊 一班 语文 0 a"_s,  u"S6 己 二班 语文 85"_s,   u"S7 离 一班 语文 95"_s,
     u"S1 甲 一班 数学 80.5"_s, u"S2 乙 一班 数学 85.5"_s, u"S3 丙 一班 数学 90 a"_s,
     u"S6 己 二班 数学 90.25"_s};
+
+// What the progress notice shows each time it appears, and the cursor then.
+struct NoticeWatch : QObject {
+  QStringList shown;
+  TysgcForm *form;
+  explicit NoticeWatch(TysgcForm *f) : form(f) { form->installEventFilter(this); }
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Show) {
+      const QCursor *c = QGuiApplication::overrideCursor();
+      shown << form->windowTitle() + u'|' + form->Panel1->text() + u'|' +
+                   (c && c->shape() == Qt::WaitCursor ? u"wait"_s : u"normal"_s);
+    }
+    return false;
+  }
+};
 
 } // namespace
 
@@ -246,6 +265,39 @@ private Q_SLOTS:
     buildRanking(w, false);
     QCOMPARE(env.takeMessages().size(), 1);
     QCOMPARE(shown(app::dm().ADODS_dkmc), before);
+  }
+
+  // "开始统计" shows the progress notice with the hourglass while it builds,
+  // and takes both away again however the build ends.
+  void progressNoticeDuringBuild_data() {
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("subject") << false << false;
+    QTest::newRow("subject, failed write") << false << true;
+    QTest::newRow("total, failed write") << true << true;
+  }
+  void progressNoticeDuringBuild() {
+    QFETCH(bool, total);
+    QFETCH(bool, fails);
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, total);
+    chooseClasses(env, w, {u"一班"_s});
+    if (fails)
+      for (const QString &sql :
+           testsupport::plantFailure(total ? u"总分成绩名次表"_s : u"单科成绩名次表"_s, u"INSERT"_s,
+                                     u"NEW.[学籍号]='S3'"_s, u"写入失败"_s))
+        env.exec(sql);
+    auto *notice = app::window<TysgcForm>();
+    QVERIFY(notice && !notice->isVisible());
+    NoticeWatch watch(notice);
+    buildRanking(w, false);
+    QCOMPARE(env.takeMessages().size(), fails ? 1 : 0);
+    QCOMPARE(watch.shown, QStringList{u"统计数据|正在统计，请稍候......|wait"_s});
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(shown(app::dm().ADODS_dkmc).isEmpty() && shown(app::dm().ADODS_zfmc).isEmpty(), fails);
   }
 
   void subjectReportNamesTheSubject() {

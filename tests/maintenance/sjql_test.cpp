@@ -4,7 +4,7 @@
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
 #include "maintenance/sjql.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 #include "maintsupport.h"
 #include "platform/db/connection.h"
 #include "support/appfixture.h"

@@ -2,7 +2,7 @@
 // stale target does not stop it; on failure the live file is untouched.
 #include "app/schoolmsDM.h"
 #include "maintenance/sjys.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 #include "maintsupport.h"
 #include "support/appfixture.h"
 

@@ -9,7 +9,7 @@
 #include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -272,8 +272,9 @@ const pg::Translated &PgEngine::translated(const QString &sql) {
 PgEngine::Result PgEngine::execTranslated(const pg::Translated &t, const Params &params) {
   QList<QByteArray> values;
   values.reserve(t.params.size());
-  for (const QString &name : t.params) {
-    const QVariant *v = findParam(params, name);
+  for (qsizetype i = 0; i < t.params.size(); ++i) {
+    const QString &name = t.params[i];
+    const QVariant *v = findParam(params, name, i);
     if (!v)
       throw Error(QStringLiteral("Parameter %1 has no value").arg(name));
     values << paramText(*v);

@@ -30,9 +30,22 @@ void bindText(sqlite3_stmt *st, int idx, const QString &s) {
 }
 
 void bindValue(sqlite3_stmt *st, int idx, const QVariant &value) {
-  if (value.typeId() == QMetaType::QString) { // the common case, stored as it stands
+  // The common cases, stored as they stand.
+  switch (value.typeId()) {
+  case QMetaType::QString:
     bindText(st, idx, *static_cast<const QString *>(value.constData()));
     return;
+  case QMetaType::Int:
+    sqlite3_bind_int64(st, idx, *static_cast<const int *>(value.constData()));
+    return;
+  case QMetaType::LongLong:
+    sqlite3_bind_int64(st, idx, *static_cast<const qlonglong *>(value.constData()));
+    return;
+  case QMetaType::Double:
+    sqlite3_bind_double(st, idx, *static_cast<const double *>(value.constData()));
+    return;
+  default:
+    break;
   }
   const QVariant v = toStorage(value);
   if (!v.isValid()) {
@@ -251,7 +264,7 @@ void SqliteEngine::bind(sqlite3_stmt *st, const Params &params) {
       known.raw = raw ? QByteArray(raw + 1) : QByteArray();
       known.name = raw ? QString::fromUtf8(raw + 1) : QString();
     }
-    const QVariant *value = findParam(params, known.name);
+    const QVariant *value = findParam(params, known.name, i - 1);
     if (!value)
       throw Error(QStringLiteral("Parameter %1 has no value").arg(known.name));
     bindValue(st, i, *value);

@@ -11,6 +11,12 @@ const QVariant *findParam(const Params &params, QStringView name) {
   return nullptr;
 }
 
+const QVariant *findParam(const Params &params, QStringView name, qsizetype hint) {
+  if (hint >= 0 && hint < params.size() && params[hint].name == name)
+    return &params[hint].value;
+  return findParam(params, name);
+}
+
 bool singleTableSelect(const QString &sql, SingleTableSelect &out) {
   static const QRegularExpression single(
       QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+\[([^\]]+)\](.*)$)"),

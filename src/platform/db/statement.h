@@ -17,6 +17,9 @@ using Params = QVector<Param>;
 
 // Parameters are few, so they are kept in a list and found by comparing names.
 const QVariant *findParam(const Params &params, QStringView name);
+// The same, looking at position `hint` first: a caller that binds the values
+// in the order they were given finds each at once, however many there are.
+const QVariant *findParam(const Params &params, QStringView name, qsizetype hint);
 
 // A select of columns from one table, without joins, grouping, distinct or
 // expressions: the rows it returns are rows of that table, so a dataset over

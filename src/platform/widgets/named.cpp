@@ -39,7 +39,13 @@ QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
 ComboBox *combo(QWidget *parent, const QString &name, bool editable) {
   auto *c = new ComboBox(parent);
   c->setObjectName(name);
-  c->setEditable(editable);
+  // The edit is handed in directly: QComboBox::setEditable() would first
+  // build the drop-down list's popup frame for the style of a fixed list and
+  // then set it up again for an editable one, which makes every editable box
+  // several times dearer to create. The list is built when first dropped
+  // down, already in its editable form.
+  if (editable)
+    c->setLineEdit(new QLineEdit(c));
   c->setCurrentIndex(-1);
   return c;
 }

@@ -1,6 +1,7 @@
-#include "maintenance/ysgc.h"
+#include "app/ysgc.h"
 
 #include "app/application.h"
+#include "app/context.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -41,3 +42,30 @@ void TysgcForm::showEvent(QShowEvent *e) {
     move(s->geometry().center() - rect().center());
   QDialog::showEvent(e);
 }
+
+namespace app {
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+ProgressNotice::ProgressNotice(const QString &caption, const QString &text)
+    : m_form(app::window<TysgcForm>()) {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  m_cursor = true;
+  if (m_form)
+    m_form->showProgress(caption, text);
+}
+
+ProgressNotice::~ProgressNotice() { finish(); }
+
+void ProgressNotice::finish() {
+  if (m_cursor)
+    QGuiApplication::restoreOverrideCursor();
+  m_cursor = false;
+  if (m_form)
+    m_form->hide();
+  m_form = nullptr;
+}
+
+} // namespace app
