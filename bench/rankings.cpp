@@ -10,7 +10,8 @@
 // At most 2.0.
 //
 // ranking_subject: the same in subject mode for one subject: the grade rows
-// of the six classes not marked absent, ranked and written; against one
+// of the six classes not marked absent, ranked and written (a few multi-row
+// inserts into the connection's result table); against one
 // query reading the same rows highest first ("ranking_subject_query"). At
 // most 2.0.
 //

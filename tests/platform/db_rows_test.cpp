@@ -1,7 +1,9 @@
 // How rows read from the engine come back: every storage class and the date
 // forms a date column may hold (the program's own and those other programs
-// write), and statements whose parameters share places but not names.
+// write), statements whose parameters share places but not names, and many
+// rows written with multi-row inserts.
 #include "platform/db/connection.h"
+#include "platform/db/insertrows.h"
 #include "platform/db/query.h"
 #include "platform/db/rowstore.h"
 #include "support/testsupport.h"
@@ -157,6 +159,41 @@ private Q_SLOTS:
       raw.open();
       QCOMPARE(raw.field(0).toString(), shown);
     }
+  }
+
+  // Many rows through a few multi-row inserts: every row once, in order, with
+  // its values (short and long texts, numbers), whatever the row count.
+  void insertRowsWritesEveryRow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("several statements") << 301;
+  }
+  void insertRowsWritesEveryRow() {
+    QFETCH(int, rows);
+    Db d;
+    const QString longText = QString(200, u'长');
+    QVariantList values;
+    for (int i = 0; i < rows; ++i)
+      values << (i % 2 ? longText + QString::number(i) : QStringLiteral("学生%1").arg(i)) << i
+             << i + 0.5;
+    QCOMPARE(db::insertRows(
+                 d.conn, QStringLiteral("值"),
+                 {QStringLiteral("文本"), QStringLiteral("整数"), QStringLiteral("小数")}, values),
+             rows);
+    db::Query q(&d.conn, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select [文本],[整数],[小数] from [值] order by [整数]"));
+    q.open();
+    QCOMPARE(q.recordCount(), rows);
+    for (int i = 0; i < rows; ++i, q.next()) {
+      QCOMPARE(q.field(0), values[3 * i]);
+      QCOMPARE(q.field(1).toInt(), i);
+      QCOMPARE(q.field(2).toDouble(), i + 0.5);
+    }
+    // Values that do not fill whole rows are refused before anything is written.
+    QVERIFY_THROWS_EXCEPTION(
+        db::Error, db::insertRows(d.conn, QStringLiteral("值"),
+                                  {QStringLiteral("文本"), QStringLiteral("整数")}, {1, 2, 3}));
   }
 
   // One query object runs statements whose parameters stand in the same

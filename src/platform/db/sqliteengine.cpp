@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QStringList>
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,16 @@ QString engineMessage(sqlite3 *h, int rc) {
 }
 
 void bindText(sqlite3_stmt *st, int idx, const QString &s) {
+  // Short texts (numbers, names) are encoded on the stack; the engine copies
+  // them at once.
+  constexpr qsizetype kShort = 120;
+  if (s.size() <= kShort) {
+    char buffer[kShort * 3];
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char *end = utf8.appendToBuffer(buffer, s);
+    sqlite3_bind_text(st, idx, buffer, int(end - buffer), SQLITE_TRANSIENT);
+    return;
+  }
   const QByteArray t = s.toUtf8();
   sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
 }
