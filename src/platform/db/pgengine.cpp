@@ -3,6 +3,7 @@
 #include "platform/db/error.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
@@ -312,6 +313,35 @@ QString PgEngine::keyOf(const QString &table) {
   return key;
 }
 
+void RowVersions::insert(qint64 key, quint32 version) {
+  if (!dense(key) && key >= 0 && key < 2 * qint64(m_dense.size()) + 65536) {
+    // Grows with the rows read: a lone huge key goes to the hash instead.
+    m_dense.resize(size_t(std::max<qint64>(key + 1, 2 * qint64(m_dense.size()))), 0);
+    for (auto it = m_sparse.begin(); it != m_sparse.end();)
+      if (dense(it.key())) {
+        m_dense[size_t(it.key())] = it.value();
+        it = m_sparse.erase(it);
+      } else {
+        ++it;
+      }
+  }
+  if (dense(key))
+    m_dense[size_t(key)] = version;
+  else
+    m_sparse.insert(key, version);
+}
+
+void RowVersions::remove(qint64 key) {
+  if (dense(key))
+    m_dense[size_t(key)] = 0;
+  else
+    m_sparse.remove(key);
+}
+
+quint32 RowVersions::find(qint64 key) const {
+  return dense(key) ? m_dense[size_t(key)] : m_sparse.value(key, 0);
+}
+
 void PgEngine::remember(const QString &table, qint64 key, quint32 version) {
   m_versions[table].insert(key, version);
 }
@@ -359,9 +389,7 @@ void PgEngine::select(const QString &sql, const Params &params, ReadResult &out)
   std::vector<Row> &rows = out.rows;
   rows.clear();
   rows.reserve(size_t(count));
-  QHash<qint64, quint32> *versions = out.hasRowid ? &m_versions[out.table] : nullptr;
-  if (versions)
-    versions->reserve(versions->size() + count);
+  RowVersions *versions = out.hasRowid ? &m_versions[out.table] : nullptr;
   for (int i = 0; i < count; ++i) {
     Row row;
     if (out.hasRowid) {
@@ -503,7 +531,7 @@ int PgEngine::runChecked(const QString &sql, const Params &params) {
   const QString point = QStringLiteral("checked_change");
   execute(outer ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT ") + point);
   try {
-    QHash<qint64, quint32> &known = m_versions[table];
+    RowVersions &known = m_versions[table];
     const Result current =
         exec(QStringLiteral("select %1, xmin::text from %2 where %3=$1 for update")
                  .arg(pg::quoteIdent(key), pg::quoteIdent(table), pg::quoteIdent(column)),
@@ -511,8 +539,8 @@ int PgEngine::runChecked(const QString &sql, const Params &params) {
     for (int i = 0; i < current.rows(); ++i) {
       const qint64 k = std::strtoll(PQgetvalue(current.r, i, 0), nullptr, 10);
       const quint32 v = quint32(std::strtoul(PQgetvalue(current.r, i, 1), nullptr, 10));
-      const auto it = known.constFind(k);
-      if (it != known.cend() && *it != v)
+      const quint32 read = known.find(k);
+      if (read != 0 && read != v)
         throw Error(conflictMessage());
     }
     if (current.rows() == 0 && column == key && known.contains(value->toLongLong()))

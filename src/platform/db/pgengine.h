@@ -13,11 +13,32 @@
 
 #include <QHash>
 #include <QStringList>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
 
 namespace db {
+
+// The versions of the rows of one table that a connection read, by key. Keys
+// are identity values, mostly dense from 1 up: those live in a plain array
+// indexed by key (a dataset read of a whole table touches every one of them),
+// keys far beyond the rows seen so far in a hash. A stored version is never 0
+// (no row carries the invalid transaction id as its xmin), so 0 marks a key
+// not read.
+class RowVersions {
+public:
+  void insert(qint64 key, quint32 version);
+  void remove(qint64 key);
+  // The version read, 0 when the row was not read.
+  quint32 find(qint64 key) const;
+  bool contains(qint64 key) const { return find(key) != 0; }
+
+private:
+  bool dense(qint64 key) const { return key >= 0 && key < qint64(m_dense.size()); }
+  std::vector<quint32> m_dense;
+  QHash<qint64, quint32> m_sparse;
+};
 
 class PgEngine : public Engine {
 public:
@@ -69,7 +90,7 @@ private:
   QHash<QString, pg::Translated> m_translated;
   QHash<QString, QString> m_keys;
   // The version of every row this connection read, by table and key.
-  QHash<QString, QHash<qint64, quint32>> m_versions;
+  QHash<QString, RowVersions> m_versions;
 };
 
 } // namespace db
