@@ -60,14 +60,8 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   }
 
   // What the main window does for the function, without the modal loop.
-  void openThroughWindow() {
-    openInBrowser(events::studentAttendance().widths, events::studentAttendance().function);
-    browser->repaint();
-  }
-  void openDatasetOnly() {
-    reopenWhole();
-    benchmark::DoNotOptimize(benchsupport::readRows(ds));
-  }
+  void openThroughWindow() { openShown(events::studentAttendance()); }
+  void openDatasetOnly() { openAndRead(); }
   void queryThroughWindow() {
     reopenWhole();
     query->reset();

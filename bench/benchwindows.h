@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "benchdata.h"
 #include "browse/bjdj.h"
+#include "browse/listtable.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
@@ -19,6 +20,7 @@
 
 #include <QTableView>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace benchsupport {
@@ -117,6 +119,17 @@ struct ListSteps {
     browser->bind(ds);
     browser->SetupBrowseGrid(widths);
     browser->setWindowTitle(title);
+  }
+  // The list of a declared table opened as the main window opens its
+  // function, and painted.
+  void openShown(const browse::ListTable &table) {
+    openInBrowser(table.widths, table.function);
+    browser->repaint();
+  }
+  // The same rows opened and read without a window.
+  void openAndRead() {
+    reopenWhole();
+    benchmark::DoNotOptimize(readRows(ds));
   }
 };
 

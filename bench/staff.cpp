@@ -83,14 +83,8 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   }
 
   // What the main window does for the function, without the modal loop.
-  void openThroughWindow() {
-    openInBrowser(staff::staffList().widths, staff::staffList().function);
-    browser->repaint();
-  }
-  void openDatasetOnly() {
-    reopenWhole();
-    benchmark::DoNotOptimize(benchsupport::readRows(ds));
-  }
+  void openThroughWindow() { openShown(staff::staffList()); }
+  void openDatasetOnly() { openAndRead(); }
   void queryThroughWindow() {
     reopenWhole();
     query->reset();
