@@ -24,13 +24,23 @@ int compareTexts(std::string_view a, std::string_view b) {
 }
 
 void rank(std::vector<Ranked> &rows, bool sharedPlaces) {
-  std::stable_sort(rows.begin(), rows.end(), [](const Ranked &a, const Ranked &b) {
-    if (a.score != b.score)
-      return a.score > b.score;
-    if (const int c = compareTexts(a.number, b.number); c != 0)
+  // The rows are sorted by reference and then moved once into their order.
+  std::vector<Ranked *> order;
+  order.reserve(rows.size());
+  for (Ranked &r : rows)
+    order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(), [](const Ranked *a, const Ranked *b) {
+    if (a->score != b->score)
+      return a->score > b->score;
+    if (const int c = compareTexts(a->number, b->number); c != 0)
       return c < 0;
-    return compareTexts(a.className, b.className) < 0;
+    return compareTexts(a->className, b->className) < 0;
   });
+  std::vector<Ranked> sorted;
+  sorted.reserve(rows.size());
+  for (Ranked *r : order)
+    sorted.push_back(std::move(*r));
+  rows = std::move(sorted);
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i].place = sharedPlaces && i > 0 && rows[i].score == rows[i - 1].score ? rows[i - 1].place
                                                                                 : int(i) + 1;
