@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/filekey.h"
 #include "platform/files/safefile.h"
 
 #include <QDir>
@@ -169,6 +170,16 @@ int SqliteEngine::usePageSize(sqlite3 *h, qint64 fileSize) {
   return rc;
 }
 
+int SqliteEngine::useKey(sqlite3 *h, const QString &path, const QString &password) {
+  FileKey key(path, password);
+  int rc = sqlite3_key(h, key.data(), key.size());
+  if (rc == SQLITE_OK)
+    rc = usePageSize(h, QFileInfo(path).size());
+  if (rc == SQLITE_OK)
+    key.opened();
+  return rc;
+}
+
 SqliteEngine::~SqliteEngine() { close(); }
 
 sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, bool create) {
@@ -187,10 +198,7 @@ sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, 
     sqlite3_close(h);
     throw Error(msg);
   }
-  const QByteArray key = password.toUtf8();
-  rc = sqlite3_key(h, key.constData(), int(key.size()));
-  if (rc == SQLITE_OK)
-    rc = usePageSize(h, QFileInfo(path).size());
+  rc = useKey(h, path, password);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
