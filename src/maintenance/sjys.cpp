@@ -4,8 +4,8 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "maintenance/databasefile.h"
 #include "app/ysgc.h"
+#include "maintenance/databasefile.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 

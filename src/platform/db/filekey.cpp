@@ -76,8 +76,8 @@ QByteArray keyId(const QByteArray &password, const QByteArray &salt, int rounds)
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   QByteArray id;
-  if (EVP_Digest(input.constData(), size_t(input.size()), digest, &length, EVP_sha256(),
-                 nullptr) == 1)
+  if (EVP_Digest(input.constData(), size_t(input.size()), digest, &length, EVP_sha256(), nullptr) ==
+      1)
     id = QByteArray(reinterpret_cast<const char *>(digest), int(length));
   OPENSSL_cleanse(input.data(), size_t(input.size()));
   return id;
@@ -128,9 +128,9 @@ FileKey::FileKey(const QString &path, const QString &password) {
   }
   QByteArray key(kKeyBytes, '\0');
   ++g_derivations;
-  if (PKCS5_PBKDF2_HMAC_SHA1(pw.constData(), int(pw.size()),
-                             reinterpret_cast<const unsigned char *>(salt.constData()), kSaltBytes,
-                             rounds, kKeyBytes, reinterpret_cast<unsigned char *>(key.data())) != 1) {
+  if (PKCS5_PBKDF2_HMAC_SHA1(
+          pw.constData(), int(pw.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+          kSaltBytes, rounds, kKeyBytes, reinterpret_cast<unsigned char *>(key.data())) != 1) {
     m_text = pw; // the engine derives it then
     return;
   }

@@ -37,9 +37,9 @@ public:
   static int derivations();
 
 private:
-  QByteArray m_text;  // the raw key "x'<64 hex digits>'" or the password
-  QByteArray m_id;    // which password and salt; empty when nothing is to be kept
-  QByteArray m_key;   // the 32 key bytes derived here, to be kept
+  QByteArray m_text; // the raw key "x'<64 hex digits>'" or the password
+  QByteArray m_id;   // which password and salt; empty when nothing is to be kept
+  QByteArray m_key;  // the 32 key bytes derived here, to be kept
 };
 
 } // namespace db

@@ -630,8 +630,9 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_exec(h, "BEGIN; SELECT sqlcipher_export('compact_target');", nullptr, nullptr,
                     nullptr);
   if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc); // before the rollback resets it
     sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
-    fail(engineMessage(h, rc));
+    fail(msg);
   }
   // Keep the schema version the source carries.
   sqlite3_stmt *uv = nullptr;
@@ -644,8 +645,9 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
       "PRAGMA compact_target.user_version=" + QByteArray::number(version) + "; COMMIT;";
   rc = sqlite3_exec(h, setVersion.constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc); // before the rollback resets it
     sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
-    fail(engineMessage(h, rc));
+    fail(msg);
   }
   rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
