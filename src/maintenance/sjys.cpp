@@ -67,10 +67,11 @@ void TsjysForm::BitBtn1Click() {
   }
   // The new file must hold exactly this system's schema before it takes the
   // place of the live one. Its pages are not read again: the engine wrote
-  // them in one transaction from every page in use of the live file (rows,
-  // their overflow and every index), each of which passed its check code as
-  // it was read, so one damaged page fails the rewrite above and nothing is
-  // replaced; free pages hold nothing and are not carried over.
+  // them in one transaction from the pages in use of the live file, each of
+  // which passed its check code as it was read (the rows with their overflow
+  // and every index, whose entries are copied; an index left unread would be
+  // built anew from the rows), so one damaged page fails the rewrite above
+  // and nothing is replaced; free pages hold nothing and are not carried over.
   if (compacted) {
     const maint::FileCheck check = maint::checkDatabaseFile(
         target, password, maint::checkLogPath(live), maint::CheckDepth::Schema);
