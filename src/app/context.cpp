@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/files/safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -173,7 +174,8 @@ std::size_t WindowRegistry::slot(std::function<QWidget *()> make) {
 }
 
 QWidget *WindowRegistry::make(std::size_t index) {
-  if (m_slots[index].window || m_slots[index].making)
+  // Nothing is made while the windows are being destroyed.
+  if (m_slots[index].window || m_slots[index].making || m_clearing)
     return m_slots[index].window;
   // The constructor may reach other windows, which are made then; a window
   // reached again while it is being made is not there yet.
@@ -205,10 +207,11 @@ const std::vector<QWidget *> &WindowRegistry::all() {
 
 QWidget *WindowRegistry::first() { return m_slots.empty() ? nullptr : make(0); }
 
-void WindowRegistry::makeRestWhenIdle() {
+void WindowRegistry::makeRestWhenIdle(std::function<void()> done) {
   if (m_idleMaking)
     return;
   m_idleMaking = true;
+  m_idleDone = std::move(done);
   makeNextWhenIdle();
 }
 
@@ -217,17 +220,24 @@ void WindowRegistry::makeNextWhenIdle() {
   // end of the run) destroys it and so cancels the rest.
   if (m_made.empty()) {
     m_idleMaking = false;
+    m_idleDone = nullptr;
     return;
   }
   QTimer::singleShot(0, m_made.front(), [this] {
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
       if (!m_slots[i].window && !m_slots[i].making) {
         make(i);
+        // Its widgets asked to be polished at the next turn; the window is
+        // polished with all its children when it is first shown, and the
+        // style work of hidden widgets would only hold up the operator.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
         makeNextWhenIdle();
         return;
       }
     }
     m_idleMaking = false;
+    if (const auto done = std::exchange(m_idleDone, nullptr))
+      done();
   });
 }
 
@@ -252,10 +262,19 @@ void WindowRegistry::whenMade(Key key, std::function<void(QWidget *)> then) {
 void WindowRegistry::clear() {
   // Destroyed in reverse order of making; the login window, made first, goes
   // last.
+  // A window reached while they go finds the windows not destroyed yet.
   m_idleMaking = false;
-  for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
-    delete *it;
-  m_made.clear();
+  m_idleDone = nullptr;
+  m_clearing = true;
+  while (!m_made.empty()) {
+    QWidget *w = m_made.back();
+    m_made.pop_back();
+    for (Slot &s : m_slots)
+      if (s.window == w)
+        s.window = nullptr;
+    delete w;
+  }
+  m_clearing = false;
   m_order.clear();
   m_slots.clear();
   m_byType.clear();

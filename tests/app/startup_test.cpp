@@ -230,6 +230,24 @@ private Q_SLOTS:
   }
 };
 
+namespace {
+// Windows whose destructor looks for other windows, as a handler run while
+// the windows go may.
+struct Seen {
+  bool loginThere = false;
+  bool laterMade = false;
+};
+Seen g_seen;
+class TprobeLaterForm : public QWidget {};
+class TprobeForm : public QWidget {
+public:
+  ~TprobeForm() override {
+    g_seen.loginThere = app::window<TLoginForm>() != nullptr;
+    g_seen.laterMade = app::window<TprobeLaterForm>() != nullptr;
+  }
+};
+} // namespace
+
 // Start-up makes only the login window; every other window is made once, at
 // its first reach or in the fixed order once the login window is on screen.
 class WindowRegistryTest : public QObject {
@@ -271,14 +289,34 @@ private Q_SLOTS:
     // The import window, registered last, reached before the rest.
     auto *import = app::window<TsjdrForm>();
     QVERIFY(import);
-    r.makeRestWhenIdle();
+    int done = 0;
+    std::size_t madeWhenDone = 0;
+    r.makeRestWhenIdle([&] {
+      ++done;
+      madeWhenDone = r.made().size();
+    });
     QVERIFY(r.made().size() < 10); // one window a turn of the event loop
-    QTRY_COMPARE(r.made().size(), r.size());
+    QTRY_COMPARE(done, 1);
+    QCOMPARE(madeWhenDone, r.size());
     std::vector<QWidget *> expected = r.all();
     expected.erase(std::find(expected.begin(), expected.end(), import));
     expected.insert(expected.begin() + 1, import);
     QVERIFY(r.made() == expected);
     QCOMPARE(instances("TsjdrForm"), 1);
+  }
+
+  void windowsReachedWhileTheyGo() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::WindowRegistry &r = f.context->windows();
+    r.add<TprobeForm>();
+    r.add<TprobeLaterForm>();
+    QVERIFY(app::window<TprobeForm>());
+    g_seen = Seen{};
+    r.clear();
+    // The login window, made first, goes last; nothing is made meanwhile.
+    QVERIFY(g_seen.loginThere);
+    QVERIFY(!g_seen.laterMade);
   }
 
   void clearingStopsTheIdleMaking() {
