@@ -126,16 +126,29 @@ DataGrid::DataGrid(QWidget *parent)
   setRowSelect(true);
   setCellEditing(false);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &now) {
+          [this](const QModelIndex &) {
             viewport()->update();
             // The hidden key column never holds the current cell.
-            if (now.isValid() && isColumnHidden(now.column()))
-              for (int c = 0; c < m_model->columnCount(); ++c)
-                if (!isColumnHidden(c)) {
-                  setCurrentIndex(m_model->index(now.row(), c));
-                  break;
-                }
+            leaveHiddenColumn();
           });
+}
+
+void DataGrid::leaveHiddenColumn() {
+  const QModelIndex now = currentIndex();
+  if (!now.isValid() || !isColumnHidden(now.column()))
+    return;
+  for (int c = 0; c < m_model->columnCount(); ++c)
+    if (!isColumnHidden(c)) {
+      setCurrentIndex(m_model->index(now.row(), c));
+      return;
+    }
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A column hidden after the current cell was set (the grid set-up hides
+  // the key column of a reopened list) leaves the cell there.
+  leaveHiddenColumn();
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::setRowSelect(bool on) {

@@ -87,8 +87,15 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  // The arrows and page keys move from the current row even when the current
+  // cell is in a hidden column (the key column after a reopen), where the
+  // table view would not move at all.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+  // The current cell moved off a hidden column to the first shown one of
+  // its row.
+  void leaveHiddenColumn();
   void headingClicked(int column);
   void showSortIndicator();
 
