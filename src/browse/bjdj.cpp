@@ -178,11 +178,6 @@ void TbjdjForm::closeLists() {
   }
 }
 
-void TbjdjForm::showEvent(QShowEvent *event) {
-  QDialog::showEvent(event);
-  DBGrid1->setFocus();
-}
-
 void TbjdjForm::closeEvent(QCloseEvent *event) {
   closeLists();
   QDialog::closeEvent(event);

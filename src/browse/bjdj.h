@@ -55,9 +55,6 @@ public:
   db::DatasetModel *DS_sjb;
 
 protected:
-  // Every opening starts in the grid: the arrows move through the rows and
-  // Enter modifies, whatever button had the focus when the window last closed.
-  void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void done(int result) override;
 
