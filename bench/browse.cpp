@@ -1,13 +1,17 @@
 // The browse window against its bare dataset. For "班级登记" on the demo
-// school and for [班级] with 100,000 rows: opening the list through the window
-// (open, bind, SetupBrowseGrid, first paint) against opening the dataset and
-// reading every row; and a full query through a query window (filter, reopen,
-// set up, paint) against filtering and reopening the dataset and reading what
-// passes. The window may add at most 20 %. "open_unpainted" leaves out the
-// paint, to tell the machinery's own cost from the toolkit's painting; the
-// "grid" figures show the same dataset in a bare table view of the same size
-// (the grid measurement of the engine benchmark), so that the window's own
-// share of a first paint is seen even where the rows are few.
+// school and for [班级] with 100,000 rows, with the targets (the window may add
+// at most 20 %) on the ratios where both sides do the same work:
+//  - browse_open_*: opening the list through the window (open, bind,
+//    SetupBrowseGrid, first paint) against opening the dataset, reading every
+//    row and painting it once in a bare table view of the grid's size;
+//  - browse_query_*: a full query through a query window (filter, reopen, set
+//    up, paint) against filtering and reopening the dataset, reading what
+//    passes and painting it in the same bare view;
+//  - browse_open_unpainted_*: the window without the paint against the
+//    dataset opened and read, the machinery's own cost without the toolkit's.
+// browse_open_vs_read_* and browse_query_vs_read_* put the painted window
+// against the unpainted read; they have no target, as only one side paints
+// (on the three classes of the demo the paint is nearly all of it).
 #include "app/application.h"
 #include "basic/lists.h"
 #include "benchreport.h"
@@ -136,12 +140,12 @@ int main(int argc, char **argv) {
     benchsupport::addStep(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
     benchsupport::addStep(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
     benchsupport::runRegistered(collector);
-    for (const std::string what : {"open", "open_unpainted", "query"})
-      ratios.push_back({"browse_" + what + "_" + s, what + "_window_" + s,
-                        (what == "query" ? "query_dataset_" : "open_dataset_") + s});
-    for (const std::string what : {"open", "query"})
+    for (const std::string what : {"open", "query"}) {
+      ratios.push_back({"browse_" + what + "_" + s, what + "_window_" + s, what + "_grid_" + s});
       ratios.push_back(
-          {"browse_" + what + "_vs_grid_" + s, what + "_window_" + s, what + "_grid_" + s});
+          {"browse_" + what + "_vs_read_" + s, what + "_window_" + s, what + "_dataset_" + s});
+    }
+    ratios.push_back({"browse_open_unpainted_" + s, "open_unpainted_window_" + s, "open_dataset_" + s});
   }
   benchmark::Shutdown();
   benchsupport::printRatios(collector, ratios);

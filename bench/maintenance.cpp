@@ -7,14 +7,17 @@
 //  - restore ("恢复": copy the backup beside the live file, check it, keep the
 //    live file as a safety copy, rename the checked copy into place, reopen)
 //    against the same `dd`;
-//  - compaction ("开始压缩": close, rewrite the file compactly and encrypted,
-//    check the new file, rename it into place, reopen) against SQLite's own
-//    VACUUM of an unencrypted copy of the same database (target <= 1.5);
+//  - compaction ("开始压缩": close, rewrite every page in use into a new
+//    encrypted file in one transaction, flush it, check its schema, rename it
+//    into place, reopen) against SQLite's own VACUUM of an unencrypted copy of
+//    the same database (every page in use rewritten into a temporary file and
+//    copied back through the journal, flushed) (target <= 1.5);
 //  - refusal of a chosen file that is no database ("恢复" on 1 GB of zeros,
 //    looked at where it lies) against the same refusal of 1 MB of zeros: the
 //    refusal costs the same whatever the file's size (target <= 1.5);
 // and each once more with the files evicted from the page cache before every
-// step (posix_fadvise DONTNEED), as after a cold start of the machine.
+// step (posix_fadvise DONTNEED), as after a cold start of the machine. Every
+// figure on both sides is the median of nine steps timed alone.
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"

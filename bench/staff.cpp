@@ -3,11 +3,12 @@
 //    against the dataset read alone (open the same dataset, read every field
 //    of every row), target <= 1.2;
 //  - a query with five ticked criteria through TygdacxForm (reset, typed
-//    criteria, filter, reopen, set up, paint) against the dataset filter alone
-//    (the same filter text on the closed dataset, reopen, read every field of
-//    what passes), target <= 1.2; "staff_query_vs_grid" shows those rows in a
-//    bare table view of the grid's size as well (Qt's own view, one paint),
-//    so that both sides put the same rows on screen;
+//    criteria, filter, reopen, set up, paint) against the same filter text on
+//    the closed dataset, reopened, every field of what passes read and those
+//    rows painted once in a bare table view of the grid's size (Qt's own
+//    view), so that both sides put the same rows on screen, target <= 1.2;
+//    "staff_query_vs_read" leaves the paint out of the second side (no
+//    target: only one side paints);
 //  - building the record sheets of 500 staff (a page per row, 31 caption and
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
@@ -137,8 +138,8 @@ int main(int argc, char **argv) {
   benchmark::Shutdown();
   benchsupport::printRatios(collector,
                             {{"staff_open", "open_window", "open_dataset"},
-                             {"staff_query", "query_window", "query_dataset"},
-                             {"staff_query_vs_grid", "query_window", "query_dataset_shown"},
+                             {"staff_query", "query_window", "query_dataset_shown"},
+                             {"staff_query_vs_read", "query_window", "query_dataset"},
                              {"staff_sheets", "sheets_500", "list_500"}});
   return 0;
 }

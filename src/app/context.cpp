@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace app {
 
@@ -165,23 +167,99 @@ TschoolmsDMForm &dm() { return ctx().dm(); }
 
 WindowRegistry::~WindowRegistry() { clear(); }
 
-void WindowRegistry::added(QWidget *w) {
+std::size_t WindowRegistry::slot(std::function<QWidget *()> make) {
+  m_slots.push_back(Slot{std::move(make), {}, nullptr, false});
+  return m_slots.size() - 1;
+}
+
+QWidget *WindowRegistry::make(std::size_t index) {
+  if (m_slots[index].window || m_slots[index].making)
+    return m_slots[index].window;
+  // The constructor may reach other windows, which are made then; a window
+  // reached again while it is being made is not there yet.
+  m_slots[index].making = true;
+  QWidget *w = m_slots[index].make();
+  m_slots[index].making = false;
+  m_slots[index].window = w;
+  m_made.push_back(w);
   w->hide();
   widgets::nameControls(w);
-  m_order.push_back(w);
   if (w->objectName().isEmpty())
     w->setObjectName(QString::fromLatin1(w->metaObject()->className()));
   if (m_bindEdits)
     m_bindEdits(w);
+  for (const auto &then : std::exchange(m_slots[index].then, {}))
+    then(w);
+  return w;
+}
+
+const std::vector<QWidget *> &WindowRegistry::all() {
+  for (std::size_t i = 0; i < m_slots.size(); ++i)
+    make(i);
+  m_order.clear();
+  for (const Slot &s : m_slots)
+    if (s.window)
+      m_order.push_back(s.window);
+  return m_order;
+}
+
+QWidget *WindowRegistry::first() { return m_slots.empty() ? nullptr : make(0); }
+
+void WindowRegistry::makeRestWhenIdle() {
+  if (m_idleMaking)
+    return;
+  m_idleMaking = true;
+  makeNextWhenIdle();
+}
+
+void WindowRegistry::makeNextWhenIdle() {
+  // The timer belongs to the first window made: clearing the registry (the
+  // end of the run) destroys it and so cancels the rest.
+  if (m_made.empty()) {
+    m_idleMaking = false;
+    return;
+  }
+  QTimer::singleShot(0, m_made.front(), [this] {
+    for (std::size_t i = 0; i < m_slots.size(); ++i) {
+      if (!m_slots[i].window && !m_slots[i].making) {
+        make(i);
+        makeNextWhenIdle();
+        return;
+      }
+    }
+    m_idleMaking = false;
+  });
+}
+
+QWidget *WindowRegistry::adopted(Key key) {
+  auto it = m_byKey.find(key);
+  return it == m_byKey.end() ? nullptr : make(it->second);
+}
+
+void WindowRegistry::whenMade(std::size_t index, std::function<void(QWidget *)> then) {
+  if (QWidget *w = m_slots[index].window)
+    then(w);
+  else
+    m_slots[index].then.push_back(std::move(then));
+}
+
+void WindowRegistry::whenMade(Key key, std::function<void(QWidget *)> then) {
+  auto it = m_byKey.find(key);
+  if (it != m_byKey.end())
+    whenMade(it->second, std::move(then));
 }
 
 void WindowRegistry::clear() {
-  // Destroyed in reverse order of creation; the login window, created first,
-  // goes last.
-  for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
+  // Destroyed in reverse order of making; the login window, made first, goes
+  // last.
+  m_idleMaking = false;
+  for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
     delete *it;
+  m_made.clear();
   m_order.clear();
+  m_slots.clear();
   m_byType.clear();
+  m_byKey.clear();
 }
 
 void WindowRegistry::setFunction(const QString &name, std::function<void()> handler) {

@@ -7,7 +7,9 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -25,16 +27,31 @@ class WindowRegistry {
 public:
   ~WindowRegistry();
 
-  // Creates every window of the program once, hidden, in the fixed order,
-  // and hands the input-method name to the edits that take it.
+  // Registers every window of the program in the fixed order and makes the
+  // first, the login window; the input-method name goes to the edits that
+  // take it as each window is made.
   void createAll();
 
-  template <class T> T *get() const {
+  // The window of class T. Every window is made once, hidden, at its first
+  // reach (here, in all(), or by makeRestWhenIdle()); nullptr when no window
+  // of the class is registered, or while it is being made.
+  template <class T> T *get() {
     auto it = m_byType.find(std::type_index(typeid(T)));
-    return it == m_byType.end() ? nullptr : static_cast<T *>(it->second);
+    return it == m_byType.end() ? nullptr : static_cast<T *>(make(it->second));
   }
-  const std::vector<QWidget *> &all() const { return m_order; }
-  // Destroys every window (end of the run).
+  // Every window in the fixed order; those not made yet are made first.
+  const std::vector<QWidget *> &all();
+  // The first window registered (the login window), made if it is not.
+  QWidget *first();
+  // Makes the windows not made yet, in the fixed order, one a turn of the
+  // event loop, so that they are ready before they are needed while the
+  // operator is still at the login window.
+  void makeRestWhenIdle();
+  // The number of windows registered.
+  std::size_t size() const { return m_slots.size(); }
+  // The windows made so far, in the order they were made.
+  const std::vector<QWidget *> &made() const { return m_made; }
+  // Destroys every window (end of the run) and forgets the registrations.
   void clear();
 
   // The functions of the main window, by function name: what a granted
@@ -43,25 +60,51 @@ public:
   bool hasFunction(const QString &name) const;
   bool runFunction(const QString &name);
 
-  // A window made once for the run, found by its class; adopt() takes one
-  // that is not found by class (a window built from a declaration alone).
-  // Both hide it, keep it to the end of the run and bind its input-method
-  // edits listed by class name.
-  template <class T> T *add(T *w) {
-    m_byType[std::type_index(typeid(T))] = w;
-    added(w);
-    return w;
+  // A window made once for the run, found by its class (and by a key of its
+  // owner when one is given); adopt() takes one that is not found by class
+  // (a window built from a declaration alone), found by its key. Made by
+  // `make` at its first reach; it is then hidden, kept to the end of the run
+  // and its input-method edits listed by class name are bound.
+  using Key = std::pair<const void *, int>;
+  template <class T>
+  void add(
+      std::function<T *()> make = [] { return new T; }, std::optional<Key> key = {}) {
+    const std::size_t i = slot([make = std::move(make)]() -> QWidget * { return make(); });
+    m_byType[std::type_index(typeid(T))] = i;
+    if (key)
+      m_byKey[*key] = i;
   }
-  void adopt(QWidget *w) { added(w); }
+  void adopt(Key key, std::function<QWidget *()> make) { m_byKey[key] = slot(std::move(make)); }
+  QWidget *adopted(Key key);
+  // Runs `then` on the window once it is made (at once when it is).
+  template <class T> void whenMade(std::function<void(T *)> then) {
+    auto it = m_byType.find(std::type_index(typeid(T)));
+    if (it != m_byType.end())
+      whenMade(it->second, [then = std::move(then)](QWidget *w) { then(static_cast<T *>(w)); });
+  }
+  void whenMade(Key key, std::function<void(QWidget *)> then);
 
 private:
-  void added(QWidget *w);
+  struct Slot {
+    std::function<QWidget *()> make;
+    std::vector<std::function<void(QWidget *)>> then;
+    QWidget *window = nullptr;
+    bool making = false;
+  };
+  std::size_t slot(std::function<QWidget *()> make);
+  QWidget *make(std::size_t index);
+  void whenMade(std::size_t index, std::function<void(QWidget *)> then);
+  void makeNextWhenIdle();
 
   // The edits a window takes the input method in, by its class (set by
   // createAll).
   std::function<void(QWidget *)> m_bindEdits;
-  std::unordered_map<std::type_index, QWidget *> m_byType;
-  std::vector<QWidget *> m_order;
+  std::vector<Slot> m_slots; // in the fixed order
+  std::unordered_map<std::type_index, std::size_t> m_byType;
+  std::map<Key, std::size_t> m_byKey;
+  std::vector<QWidget *> m_made;  // in the order they were made
+  std::vector<QWidget *> m_order; // all(): in the fixed order
+  bool m_idleMaking = false;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;
 };
 

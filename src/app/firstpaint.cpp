@@ -6,35 +6,41 @@
 #include <QWidget>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace app {
 
 namespace {
 
-class ExitWhenPainted : public QObject {
+class AfterFirstPaint : public QObject {
 public:
-  using QObject::QObject;
+  AfterFirstPaint(QWidget *window, std::function<void()> then)
+      : QObject(window), m_then(std::move(then)) {}
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint && !m_done) {
-      m_done = true;
-      // The measurement ends when the window is on screen: the process ends
-      // at once, without the tear-down of an ordinary exit.
-      QTimer::singleShot(0, qApp, [] {
-        std::fflush(nullptr);
-        ::_exit(0);
-      });
+    if (event->type() == QEvent::Paint && m_then) {
+      QTimer::singleShot(0, parent(), std::exchange(m_then, {}));
+      deleteLater();
     }
     return false;
   }
 
 private:
-  bool m_done = false;
+  std::function<void()> m_then;
 };
 
 } // namespace
 
+void afterFirstPaint(QWidget *window, std::function<void()> then) {
+  window->installEventFilter(new AfterFirstPaint(window, std::move(then)));
+}
+
 void exitAfterFirstPaint(QWidget *window) {
-  window->installEventFilter(new ExitWhenPainted(window));
+  // The measurement ends when the window is on screen: the process ends at
+  // once, without the tear-down of an ordinary exit.
+  afterFirstPaint(window, [] {
+    std::fflush(nullptr);
+    ::_exit(0);
+  });
 }
 
 } // namespace app

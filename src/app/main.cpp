@@ -16,10 +16,12 @@ int main(int argc, char **argv) {
   context.setShippedDatabaseWriter(&mkdb::writeShippedDatabase);
   if (!app::startup(context))
     return 1;
-  const auto &windows = context.windows().all();
-  if (windows.empty())
+  QWidget *first = context.windows().first();
+  if (!first)
     return 1;
-  QWidget *first = windows.front();
+  // The other windows are made once the login window is on screen, while
+  // the operator types (a window reached before is made at that moment).
+  app::afterFirstPaint(first, [&context] { context.windows().makeRestWhenIdle(); });
   // With SCHOOLMS_EXIT_WHEN_SHOWN set the program ends once the login window
   // is on screen (the start-up benchmark).
   if (qEnvironmentVariableIsSet("SCHOOLMS_EXIT_WHEN_SHOWN"))

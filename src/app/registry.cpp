@@ -1,6 +1,7 @@
-// The window registry: every window of the program is created here once,
-// hidden, in this fixed order; the login window comes first and is the one
-// whose closing ends the program.
+// The window registry: every window of the program is registered here in
+// this fixed order and made once, hidden, at its first reach (the rest in
+// this order once the login window is on screen); the login window comes
+// first and is the one whose closing ends the program.
 #include "app/context.h"
 #include "app/functions.h"
 #include "app/schoolmsDM.h"
@@ -31,13 +32,13 @@
 #include "security/windows.h"
 
 // Windows of the data maintenance.
+#include "app/ysgc.h"
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/selctdirectory.h"
 #include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
-#include "app/ysgc.h"
 #include "platform/dialogs/dialogs.h"
 #include <QDir>
 #include <QLineEdit>
@@ -85,13 +86,13 @@ void bindInputMethodEdits(QWidget *w) {
 
 void WindowRegistry::createAll() {
   m_bindEdits = bindInputMethodEdits;
-  add(new TLoginForm);
-  add(new TmainForm);
-  add(new TBackSelectForm);
-  add(new TbjdjForm);
+  add<TLoginForm>();
+  add<TmainForm>();
+  add<TBackSelectForm>();
+  add<TbjdjForm>();
   // The basic information: its windows, its list tables and functions.
   basic::registerWindows(*this);
-  add(new TQuonPreview);
+  add<TQuonPreview>();
   // The staff file: TygdaForm, TygdacxForm and TygdareportForm.
   staff::registerWindows(*this);
   // The student file: the archive window, the basic information, the
@@ -102,31 +103,33 @@ void WindowRegistry::createAll() {
   events::registerWindows(*this);
   // Operators and permissions: TczszForm and TgzrysingleForm.
   security::registerWindows(*this);
-  add(new TrestoreForm);
-  add(new TbackupForm);
-  add(new TysgcForm);
-  add(new TsjysForm);
-  add(new TselctdirectoryForm);
+  add<TrestoreForm>();
+  add<TbackupForm>();
+  add<TysgcForm>();
+  add<TsjysForm>();
+  add<TselctdirectoryForm>();
   // The grades: grade entry, grade query, statistics, failing list,
   // rankings, notification slips and their functions.
   grades::registerWindows(*this);
-  add(new TreloginForm);
-  add(new TuserinfoForm);
-  add(new TchangemmForm);
-  add(new TsjqlForm);
-  add(new TbqxxForm);
-  add(new TxtjsForm);
+  add<TreloginForm>();
+  add<TuserinfoForm>();
+  add<TchangemmForm>();
+  add<TsjqlForm>();
+  add<TbqxxForm>();
+  add<TxtjsForm>();
   // Student registration and expenses.
   events::registerMoneyWindows(*this);
-  add(new TsrfForm);
+  add<TsrfForm>();
   // The import of students, staff and scores from spreadsheets.
-  {
+  add<TsjdrForm>([] {
     std::vector<std::unique_ptr<browse::ImportTarget>> targets;
     targets.push_back(students::studentImport());
     targets.push_back(staff::staffImport());
     targets.push_back(grades::gradeImport());
-    add(new TsjdrForm)->setTargets(std::move(targets));
-  }
+    auto *w = new TsjdrForm;
+    w->setTargets(std::move(targets));
+    return w;
+  });
 
   // What each granted function of the main window does.
 
@@ -146,6 +149,10 @@ void WindowRegistry::createAll() {
   setFunction(functionName(Function::sjys), [] { dialogs::showModal(app::window<TsjysForm>()); });
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
   setFunction(functionName(Function::sjdr), [] { app::window<TsjdrForm>()->run(); });
+
+  // The login window is made now, while the database key is derived; the
+  // others at their first reach or once the login window is on screen.
+  first();
 
   // - staff, students, events and grades
 }

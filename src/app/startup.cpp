@@ -98,10 +98,11 @@ bool startup(Context &c) {
   if (!refused.isEmpty())
     return startupFailed(c, refused);
   c.removeLeftovers();
-  // The windows are made while the key is still being derived: no window
-  // reads the database when it is made, but the login window, whose list of
-  // operators is filled below once the database is open. The input method is
-  // read first, so every listed edit receives it as its window arrives.
+  // The windows are registered, and the login window made, while the key is
+  // still being derived: the login window's list of operators is filled
+  // below once the database is open. Every other window is made at its
+  // first reach, or once the login window is on screen. The input method is
+  // read first, so every listed edit receives it as its window is made.
   c.setInputMethodName(c.config().inputMethod());
   c.windows().createAll();
   // A start-up that fails leaves no window behind: only the splash has been
@@ -130,7 +131,7 @@ bool startup(Context &c) {
   // applied) at the next turn of the event loop. The windows stay hidden
   // until they are first needed, and showing a window polishes it with all
   // its children then, so those requests only cost the start-up the style
-  // work of a few thousand hidden widgets before the login window shows.
+  // work of hidden widgets before the login window shows.
   QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
   return true;
 }

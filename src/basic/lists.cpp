@@ -155,8 +155,8 @@ ListTable &departmentList() {
 }
 
 void registerWindows(app::WindowRegistry &registry) {
-  registry.add(new TqtdjForm);
-  registry.add(new TbjszForm);
+  registry.add<TqtdjForm>();
+  registry.add<TbjszForm>();
   browse::registerList<TbjdjsingleForm, TbjcxForm, TbjdjreportForm>(registry, classList());
   browse::registerList<TkcdjsingleForm, TkccxForm, TkcdjreportForm>(registry, courseList());
   browse::registerList<TssdjsingleForm, TsscxForm, TssdjreportForm>(registry, dormitoryList());

@@ -219,19 +219,20 @@ void ListTable::setUpShownGrid() const {
   else if (auto *browser = app::window<TbjdjForm>())
     browser->SetupBrowseGrid(widths);
 }
-EntryWindow *ListTable::entry() const { return m_entry; }
-QueryWindow *ListTable::query() const { return m_query; }
-TreportForm *ListTable::reportForm() const { return m_report; }
+EntryWindow *ListTable::entry() const { return m_entry ? m_entry() : nullptr; }
+QueryWindow *ListTable::query() const { return m_query ? m_query() : nullptr; }
+TreportForm *ListTable::reportForm() const { return m_report ? m_report() : nullptr; }
 
-void ListTable::setWindows(EntryWindow *e, QueryWindow *q, TreportForm *r) {
-  m_entry = e;
-  m_query = q;
-  m_report = r;
+void ListTable::setWindows(std::function<EntryWindow *()> e, std::function<QueryWindow *()> q,
+                           std::function<TreportForm *()> r) {
+  m_entry = std::move(e);
+  m_query = std::move(q);
+  m_report = std::move(r);
 }
 
 void ListTable::printReport() {
-  if (m_report) {
-    m_report->preview(bound());
+  if (TreportForm *form = reportForm()) {
+    form->preview(bound());
     return;
   }
   // No form of its own: one made for this run from the declaration.

@@ -236,12 +236,15 @@ public:
   std::function<void()> print;
   void printReport();
 
-  void setWindows(EntryWindow *e, QueryWindow *q, TreportForm *r);
+  // How the windows of the run are reached (registration sets them; each
+  // is made at its first reach).
+  void setWindows(std::function<EntryWindow *()> e, std::function<QueryWindow *()> q,
+                  std::function<TreportForm *()> r);
 
 private:
-  QPointer<EntryWindow> m_entry;
-  QPointer<QueryWindow> m_query;
-  QPointer<TreportForm> m_report;
+  std::function<EntryWindow *()> m_entry;
+  std::function<QueryWindow *()> m_query;
+  std::function<TreportForm *()> m_report;
 };
 
 } // namespace browse

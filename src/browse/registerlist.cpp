@@ -38,11 +38,26 @@ QStringList queryEdits(const ListTable &list, const QueryWindow *query) {
 
 } // namespace
 
-void registerListWindows(app::WindowRegistry &registry, ListTable &list, EntryWindow *entry,
-                         QueryWindow *query, TreportForm *report) {
-  list.setWindows(entry, query, report);
-  bindEdits(entry, entryEdits(list));
-  bindEdits(query, queryEdits(list, query));
+void registerListWindows(app::WindowRegistry &registry, ListTable &list, bool hasReport) {
+  // Reached through the registry of the run at the time, which makes each
+  // window at its first reach.
+  const auto reach = [&list](app::WindowRegistry::Key (*key)(const ListTable &)) {
+    return [&list, key]() -> QWidget * {
+      return app::hasContext() ? app::ctx().windows().adopted(key(list)) : nullptr;
+    };
+  };
+  const auto entry = reach(entryKey);
+  const auto query = reach(queryKey);
+  const auto report = reach(reportKey);
+  list.setWindows([entry] { return static_cast<EntryWindow *>(entry()); },
+                  [query] { return static_cast<QueryWindow *>(query()); },
+                  hasReport ? std::function<TreportForm *()>(
+                                  [report] { return static_cast<TreportForm *>(report()); })
+                            : nullptr);
+  registry.whenMade(entryKey(list), [&list](QWidget *w) { bindEdits(w, entryEdits(list)); });
+  registry.whenMade(queryKey(list), [&list](QWidget *w) {
+    bindEdits(w, queryEdits(list, static_cast<QueryWindow *>(w)));
+  });
   if (!list.print)
     list.print = [&list] { list.printReport(); };
   if (list.open) {
@@ -50,7 +65,7 @@ void registerListWindows(app::WindowRegistry &registry, ListTable &list, EntryWi
     return;
   }
   registry.setFunction(list.function, [&list] { openList(list); });
-  registry.get<TbjdjForm>()->addList(&list);
+  registry.whenMade<TbjdjForm>([&list](TbjdjForm *browser) { browser->addList(&list); });
 }
 
 } // namespace browse

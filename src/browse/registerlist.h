@@ -13,31 +13,28 @@
 
 namespace browse {
 
-// The non-template part: windows noted in the table, edits bound, function
-// set, table listed in the browse window.
-void registerListWindows(app::WindowRegistry &registry, ListTable &list, EntryWindow *entry,
-                         QueryWindow *query, TreportForm *report);
+// The non-template part: the windows found through the registry when they
+// are reached (each made at its first reach), edits bound as each is made,
+// function set, table listed in the browse window. The list's windows are
+// registered under the keys below.
+void registerListWindows(app::WindowRegistry &registry, ListTable &list, bool hasReport);
+inline app::WindowRegistry::Key entryKey(const ListTable &list) { return {&list, 0}; }
+inline app::WindowRegistry::Key queryKey(const ListTable &list) { return {&list, 1}; }
+inline app::WindowRegistry::Key reportKey(const ListTable &list) { return {&list, 2}; }
 
 template <class Entry = EntryWindow, class Query = QueryWindow, class Report = void>
 void registerList(app::WindowRegistry &registry, ListTable &list) {
-  Entry *entry;
-  if constexpr (std::is_same_v<Entry, EntryWindow>) {
-    entry = new EntryWindow(list);
-    registry.adopt(entry);
-  } else {
-    entry = registry.add(new Entry);
-  }
-  Query *query;
-  if constexpr (std::is_same_v<Query, QueryWindow>) {
-    query = new QueryWindow(list);
-    registry.adopt(query);
-  } else {
-    query = registry.add(new Query);
-  }
-  TreportForm *report = nullptr;
+  if constexpr (std::is_same_v<Entry, EntryWindow>)
+    registry.adopt(entryKey(list), [&list] { return new EntryWindow(list); });
+  else
+    registry.add<Entry>([] { return new Entry; }, entryKey(list));
+  if constexpr (std::is_same_v<Query, QueryWindow>)
+    registry.adopt(queryKey(list), [&list] { return new QueryWindow(list); });
+  else
+    registry.add<Query>([] { return new Query; }, queryKey(list));
   if constexpr (!std::is_void_v<Report>)
-    report = registry.add(new Report);
-  registerListWindows(registry, list, entry, query, report);
+    registry.add<Report>([] { return new Report; }, reportKey(list));
+  registerListWindows(registry, list, !std::is_void_v<Report>);
 }
 
 } // namespace browse

@@ -20,28 +20,32 @@ namespace grades {
 
 void registerWindows(app::WindowRegistry &registry) {
   using app::Function;
-  auto *entry = registry.add(new TcjlrForm);
-  auto *query = registry.add(new TxscjcxForm);
-  auto *statistics = registry.add(new TxscjtjForm);
-  registry.add(new TbjcjtjreportForm);
-  registry.add(new TfzszForm);
-  auto *failing = registry.add(new TbjgmdForm);
-  registry.add(new TbjgmdreportForm);
-  auto *ranking = registry.add(new TdkmcForm);
-  registry.add(new TxzbjForm);
-  registry.add(new TdkmcreportForm);
-  registry.add(new TzfmcreportForm);
-  auto *slips = registry.add(new TcjtzdForm);
-  registry.add(new TcjtzdreportForm);
-  registry.setFunction(app::functionName(Function::cjlr), [entry] { entry->run(); });
-  registry.setFunction(app::functionName(Function::xscjcx), [query] { query->run(); });
-  registry.setFunction(app::functionName(Function::xscjtj), [statistics] { statistics->run(); });
-  registry.setFunction(app::functionName(Function::bjgmd), [failing] { failing->run(); });
+  registry.add<TcjlrForm>();
+  registry.add<TxscjcxForm>();
+  registry.add<TxscjtjForm>();
+  registry.add<TbjcjtjreportForm>();
+  registry.add<TfzszForm>();
+  registry.add<TbjgmdForm>();
+  registry.add<TbjgmdreportForm>();
+  registry.add<TdkmcForm>();
+  registry.add<TxzbjForm>();
+  registry.add<TdkmcreportForm>();
+  registry.add<TzfmcreportForm>();
+  registry.add<TcjtzdForm>();
+  registry.add<TcjtzdreportForm>();
+  registry.setFunction(app::functionName(Function::cjlr), [] { app::window<TcjlrForm>()->run(); });
+  registry.setFunction(app::functionName(Function::xscjcx),
+                       [] { app::window<TxscjcxForm>()->run(); });
+  registry.setFunction(app::functionName(Function::xscjtj),
+                       [] { app::window<TxscjtjForm>()->run(); });
+  registry.setFunction(app::functionName(Function::bjgmd),
+                       [] { app::window<TbjgmdForm>()->run(); });
   registry.setFunction(app::functionName(Function::dkmc),
-                       [ranking] { ranking->run(TdkmcForm::Mode::Subject); });
+                       [] { app::window<TdkmcForm>()->run(TdkmcForm::Mode::Subject); });
   registry.setFunction(app::functionName(Function::zfmc),
-                       [ranking] { ranking->run(TdkmcForm::Mode::Total); });
-  registry.setFunction(app::functionName(Function::cjtzd), [slips] { slips->run(); });
+                       [] { app::window<TdkmcForm>()->run(TdkmcForm::Mode::Total); });
+  registry.setFunction(app::functionName(Function::cjtzd),
+                       [] { app::window<TcjtzdForm>()->run(); });
 }
 
 } // namespace grades

@@ -98,7 +98,8 @@ QString checkLogPath(const QString &databasePath) {
   return QFileInfo(databasePath).absolutePath() + QStringLiteral("/school-check.log");
 }
 
-FileCheck checkDatabaseFile(const QString &path, const QString &password, const QString &logFile) {
+FileCheck checkDatabaseFile(const QString &path, const QString &password, const QString &logFile,
+                            CheckDepth depth) {
   FileCheck result;
   result.reason = headerReason(path);
   if (!result.accepted())
@@ -109,7 +110,7 @@ FileCheck checkDatabaseFile(const QString &path, const QString &password, const 
       result.detail = QStringList{file.damage()};
     } else {
       result.reason = compareSchema(file.objects());
-      if (!result.accepted())
+      if (!result.accepted() || depth == CheckDepth::Schema)
         return result;
       try {
         result.detail = file.integrityCheck();

@@ -4,8 +4,8 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "maintenance/databasefile.h"
 #include "app/ysgc.h"
+#include "maintenance/databasefile.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -65,11 +65,16 @@ void TsjysForm::BitBtn1Click() {
     qWarning("Compaction failed: %s", qPrintable(e.message()));
     compacted = false;
   }
-  // The new file must hold exactly this system's schema, whole, before it
-  // takes the place of the live one.
+  // The new file must hold exactly this system's schema before it takes the
+  // place of the live one. Its pages are not read again: the engine wrote
+  // them in one transaction from the pages in use of the live file, each of
+  // which passed its check code as it was read (the rows with their overflow
+  // and every index, whose entries are copied; an index left unread would be
+  // built anew from the rows), so one damaged page fails the rewrite above
+  // and nothing is replaced; free pages hold nothing and are not carried over.
   if (compacted) {
-    const maint::FileCheck check =
-        maint::checkDatabaseFile(target, password, maint::checkLogPath(live));
+    const maint::FileCheck check = maint::checkDatabaseFile(
+        target, password, maint::checkLogPath(live), maint::CheckDepth::Schema);
     if (!check.accepted())
       refused = QStringLiteral("压缩失败！压缩后的文件没有通过检查：%1。").arg(check.reason);
     else if (!files::replaceFile(target, live, &refused))

@@ -8,8 +8,8 @@
 namespace security {
 
 void registerWindows(app::WindowRegistry &registry) {
-  registry.add(new TczszForm);
-  registry.add(new TgzrysingleForm);
+  registry.add<TczszForm>();
+  registry.add<TgzrysingleForm>();
   registry.setFunction(app::functionName(app::Function::czqx),
                        [] { app::window<TczszForm>()->run(); });
 }

@@ -157,10 +157,10 @@ std::unique_ptr<browse::ImportTarget> studentImport() {
 }
 
 void registerWindows(app::WindowRegistry &registry) {
-  registry.add(new TxsdaxxForm);
+  registry.add<TxsdaxxForm>();
   browse::registerList<TxsjbxxForm, TxsdacxForm, TxsdareportForm>(registry, studentList());
-  registry.add(new TplczForm);
-  registry.add(new TphotoForm);
+  registry.add<TplczForm>();
+  registry.add<TphotoForm>();
 }
 
 } // namespace students

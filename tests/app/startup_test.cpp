@@ -4,6 +4,9 @@
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
 #include "app/startup.h"
+#include "maintenance/sjdr.h"
+#include "shell/login.h"
+#include "shell/main.h"
 #include "support/appfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
@@ -14,6 +17,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <set>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -224,7 +230,75 @@ private Q_SLOTS:
   }
 };
 
+// Start-up makes only the login window; every other window is made once, at
+// its first reach or in the fixed order once the login window is on screen.
+class WindowRegistryTest : public QObject {
+  Q_OBJECT
+  static int instances(const char *className) {
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      n += w->inherits(className) ? 1 : 0;
+    return n;
+  }
+private Q_SLOTS:
+  void madeOnceAtFirstReach() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::WindowRegistry &r = f.context->windows();
+    QCOMPARE(r.made().size(), std::size_t(1));
+    QVERIFY(qobject_cast<TLoginForm *>(r.made().front()));
+    QCOMPARE(instances("TmainForm"), 0);
+    TmainForm *main = app::window<TmainForm>();
+    QVERIFY(main);
+    QVERIFY(main->isHidden());
+    QCOMPARE(app::window<TmainForm>(), main);
+    QCOMPARE(instances("TmainForm"), 1);
+    // Every window at once, in the fixed order: the login window first, the
+    // main window second, each made once.
+    const std::vector<QWidget *> all = r.all();
+    QVERIFY(all.size() > 50);
+    QCOMPARE(all.size(), r.size());
+    QCOMPARE(all.front(), r.first());
+    QCOMPARE(all[1], main);
+    QCOMPARE(std::set<QWidget *>(all.begin(), all.end()).size(), all.size());
+    QCOMPARE(instances("TmainForm"), 1);
+  }
+
+  void restMadeInOrderWhenIdle() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::WindowRegistry &r = f.context->windows();
+    // The import window, registered last, reached before the rest.
+    auto *import = app::window<TsjdrForm>();
+    QVERIFY(import);
+    r.makeRestWhenIdle();
+    QVERIFY(r.made().size() < 10); // one window a turn of the event loop
+    QTRY_COMPARE(r.made().size(), r.size());
+    std::vector<QWidget *> expected = r.all();
+    expected.erase(std::find(expected.begin(), expected.end(), import));
+    expected.insert(expected.begin() + 1, import);
+    QVERIFY(r.made() == expected);
+    QCOMPARE(instances("TsjdrForm"), 1);
+  }
+
+  void clearingStopsTheIdleMaking() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::WindowRegistry &r = f.context->windows();
+    r.makeRestWhenIdle();
+    r.clear();
+    QCOMPARE(instances("TLoginForm"), 0);
+    // The windows registered again are not reached by what was pending.
+    r.createAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(r.made().size(), std::size_t(1));
+    QCOMPARE(instances("TLoginForm"), 1);
+  }
+};
+
 SCHOOLMS_TEST(StartupTest)
+SCHOOLMS_TEST(WindowRegistryTest)
 SCHOOLMS_TEST(ConfigTest)
 SCHOOLMS_TEST(DataModuleTest)
 

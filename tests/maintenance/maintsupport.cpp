@@ -28,6 +28,14 @@ qint64 scalar(sqlite3 *h, const char *sql) {
   sqlite3_finalize(st);
   return v;
 }
+void damagePages(const QString &path, int pageSize, qint64 first, qint64 last) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite))
+    throw db::Error(QStringLiteral("cannot damage ") + path);
+  for (qint64 page = first; page <= last; ++page)
+    if (!f.seek((page - 1) * pageSize + pageSize / 2) || f.write(QByteArray(32, '\x5a')) != 32)
+      throw db::Error(QStringLiteral("cannot damage ") + path);
+}
 } // namespace
 
 int pageSizeOf(const QString &path, const QString &password) {
@@ -57,20 +65,44 @@ void rewriteWithPageSize(const QString &path, const QString &password, int bytes
     throw db::Error(QStringLiteral("cannot replace ") + path);
 }
 
-void damageTablePage(const QString &path, const QString &password, const QString &table) {
+void damageRootPage(const QString &path, const QString &password, const QString &object) {
   sqlite3 *h = db::Connection::openHandle(path, password, false);
   const int pageSize = db::Connection::pageSize(h);
-  const QByteArray sql =
-      "select rootpage from sqlite_master where type='table' and name='" + table.toUtf8() + "'";
+  const QByteArray sql = "select rootpage from sqlite_master where type in ('table','index') and "
+                         "name='" +
+                         object.toUtf8() + "'";
   const qint64 page = scalar(h, sql.constData());
   const qint64 free = scalar(h, "PRAGMA freelist_count");
   sqlite3_close(h);
   if (page < 2 || free != 0)
     throw db::Error(QStringLiteral("no single page of rows to damage"));
-  QFile f(path);
-  if (!f.open(QIODevice::ReadWrite) || !f.seek((page - 1) * pageSize + pageSize / 2) ||
-      f.write(QByteArray(32, '\x5a')) != 32)
-    throw db::Error(QStringLiteral("cannot damage ") + path);
+  damagePages(path, pageSize, page, page);
+}
+
+int damageFreePages(const QString &path, const QString &password) {
+  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  const int pageSize = db::Connection::pageSize(h);
+  const qint64 before = scalar(h, "PRAGMA page_count");
+  const bool none = scalar(h, "PRAGMA freelist_count") == 0;
+  // The table grows by pages taken from the end of the file; when its rows
+  // go, those pages are free and nothing else uses them.
+  run(h, "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<200) "
+         "INSERT INTO [班级] ([班级名称],[备注]) SELECT 'free'||i, zeroblob(300) FROM n; COMMIT; "
+         "DELETE FROM [班级] WHERE [班级名称] LIKE 'free%';");
+  const qint64 after = scalar(h, "PRAGMA page_count");
+  const qint64 free = scalar(h, "PRAGMA freelist_count");
+  sqlite3_close(h);
+  if (!none || after - before < 4 || free != after - before)
+    throw db::Error(QStringLiteral("no free pages at the end of the file to damage"));
+  damagePages(path, pageSize, before + 1, after);
+  return int(free);
+}
+
+qint64 freePages(const QString &path, const QString &password) {
+  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  const qint64 free = scalar(h, "PRAGMA freelist_count");
+  sqlite3_close(h);
+  return free;
 }
 
 std::unique_ptr<db::Connection> openFile(const QString &path, const QString &password) {

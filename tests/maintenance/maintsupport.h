@@ -29,8 +29,15 @@ QByteArray fileHash(const QString &path);
 int pageSizeOf(const QString &path, const QString &password);
 void rewriteWithPageSize(const QString &path, const QString &password, int bytes);
 // Overwrites bytes in the middle of the one page that holds the rows of a
-// small table, leaving every other page as it was.
-void damageTablePage(const QString &path, const QString &password, const QString &table);
+// small table (or the entries of a small index) of a file without free pages,
+// leaving every other page as it was.
+void damageRootPage(const QString &path, const QString &password, const QString &object);
+// Makes free pages at the end of a file without free pages (rows written to
+// [班级] and deleted again) and overwrites bytes in the middle of each; the
+// number of pages damaged.
+int damageFreePages(const QString &path, const QString &password);
+// PRAGMA freelist_count of a closed file.
+qint64 freePages(const QString &path, const QString &password);
 
 // The entries of a folder other than "." and "..", sorted.
 QStringList entries(const QString &folder);

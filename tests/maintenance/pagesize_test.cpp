@@ -1,9 +1,11 @@
 // Page sizes of the database file: files of the earlier releases (1 KB pages)
 // open, back up and restore as they are, and compaction rewrites them with
-// the 4 KB pages of new files; a file with one damaged page is refused by
-// restore and by compaction, whatever its page size.
+// the 4 KB pages of new files; a file with one damaged page (of rows or of
+// an index) is refused by restore and by compaction, whatever its page size,
+// and damaged free pages are left behind by compaction.
 #include "app/schoolmsDM.h"
 #include "maintenance/backup.h"
+#include "maintenance/databasefile.h"
 #include "maintenance/restore.h"
 #include "maintenance/sjys.h"
 #include "maintsupport.h"
@@ -86,14 +88,20 @@ private Q_SLOTS:
   void oneDamagedPageIsRefused_data() {
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<bool>("restore");
-    for (const int size : {1024, 4096}) {
-      QTest::addRow("restore, %d-byte pages", size) << size << true;
-      QTest::addRow("compaction, %d-byte pages", size) << size << false;
-    }
+    QTest::addColumn<QString>("object");
+    // Compaction reads the entries of every index as it copies them, so a
+    // damaged index page fails it as a damaged page of rows does.
+    for (const int size : {1024, 4096})
+      for (const char *object : {"班级", "ix_操作人员_操作人员"}) {
+        const QString o = QString::fromUtf8(object);
+        QTest::addRow("restore, %d-byte pages, %s", size, object) << size << true << o;
+        QTest::addRow("compaction, %d-byte pages, %s", size, object) << size << false << o;
+      }
   }
   void oneDamagedPageIsRefused() {
     QFETCH(int, pageSize);
     QFETCH(bool, restore);
+    QFETCH(QString, object);
     AppFixture f;
     QVERIFY(f.start());
     mainttest::addClass(*app::dm().mainADOC, QStringLiteral("完好的班"));
@@ -103,7 +111,7 @@ private Q_SLOTS:
     if (restore) {
       backUpInto(f, folder.path());
       const QString backup = folder.filePath(QStringLiteral("school.vqb"));
-      mainttest::damageTablePage(backup, kPassword, QStringLiteral("班级"));
+      mainttest::damageRootPage(backup, kPassword, object);
       const QByteArray before = mainttest::fileHash(live);
       auto *r = app::window<TrestoreForm>();
       r->Edit1->setText(backup);
@@ -115,7 +123,7 @@ private Q_SLOTS:
       QCOMPARE(mainttest::fileHash(live), before);
     } else {
       app::dm().mainADOC->close();
-      mainttest::damageTablePage(live, kPassword, QStringLiteral("班级"));
+      mainttest::damageRootPage(live, kPassword, object);
       app::dm().mainADOC->open();
       const QByteArray before = mainttest::fileHash(live);
       app::window<TsjysForm>()->BitBtn1->click();
@@ -125,6 +133,33 @@ private Q_SLOTS:
       QCOMPARE(mainttest::fileHash(live), before);
     }
     QVERIFY(app::dm().mainADOC->isOpen());
+  }
+
+  // Free pages hold nothing and compaction does not copy them: the new file
+  // has none, passes the check of every page and holds the same rows.
+  void damagedFreePagesAreLeftBehind_data() {
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("1024-byte pages") << 1024;
+    QTest::newRow("4096-byte pages") << 4096;
+  }
+  void damagedFreePagesAreLeftBehind() {
+    QFETCH(int, pageSize);
+    AppFixture f;
+    QVERIFY(f.start());
+    mainttest::addClass(*app::dm().mainADOC, QStringLiteral("完好的班"));
+    livePages(f, pageSize);
+    const QString live = f.context->databasePath();
+    const QByteArray rows = mainttest::contentsHash(*app::dm().mainADOC);
+    app::dm().mainADOC->close();
+    QVERIFY(mainttest::damageFreePages(live, kPassword) >= 4);
+    app::dm().mainADOC->open();
+    app::window<TsjysForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("恭喜，您已经压缩数据成功！")});
+    QCOMPARE(mainttest::contentsHash(*app::dm().mainADOC), rows);
+    app::dm().mainADOC->close();
+    QCOMPARE(mainttest::freePages(live, kPassword), 0);
+    const maint::FileCheck check = maint::checkDatabaseFile(live, kPassword);
+    QVERIFY2(check.accepted(), qPrintable(check.reason));
   }
 };
 

@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
+#include "platform/db/filekey.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "support/commits.h"
@@ -697,6 +698,52 @@ private Q_SLOTS:
 class EngineCompactionTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // A file's key is derived from the password once and then reused for
+  // files with the same salt (the same file again, its compacted copy), never
+  // for another password or another file's salt.
+  void keysAreDerivedOncePerPasswordAndSalt() {
+    SCHOOLMS_FILE_ONLY();
+    QTemporaryDir dir;
+    const QString a = makeDb(dir, QStringLiteral("a.vqd"));
+    const QString b = makeDb(dir, QStringLiteral("b.vqd"));
+    int derived = db::FileKey::derivations();
+    // Each step: the file, the password, whether it opens, keys derived.
+    auto step = [&](const QString &path, const QString &pw, bool opens, int derivations) {
+      db::Connection c;
+      c.setConnectionString(connText(path, pw));
+      try {
+        c.open();
+        c.execute(QStringLiteral("insert into [名单] values ('x', 1)"));
+        QVERIFY2(opens, qPrintable(path + u' ' + pw));
+      } catch (const db::Error &e) {
+        QVERIFY2(!opens, qPrintable(e.message()));
+        QVERIFY2(e.message().contains(u"is not a database"), qPrintable(e.message()));
+      }
+      QCOMPARE(db::FileKey::derivations() - derived, derivations);
+      derived = db::FileKey::derivations();
+    };
+    step(a, kPassword, true, 1);
+    step(a, kPassword, true, 0);
+    step(b, kPassword, true, 1); // the same password, another salt
+    step(a, QStringLiteral("wrong"), false, 1);
+    step(a, QStringLiteral("wrong"), false, 1); // a refused key is not kept
+    step(a, kPassword, true, 0);
+    // The compacted file keeps the source's salt; with another password it
+    // gets a salt and a key of its own.
+    const QString same = dir.filePath(QStringLiteral("same.vqd"));
+    const QString other = dir.filePath(QStringLiteral("other.vqd"));
+    const QString otherPassword = QStringLiteral("另一个密码");
+    db::compactDatabase(connText(a), connText(same));
+    db::compactDatabase(connText(a), connText(other, otherPassword));
+    derived = db::FileKey::derivations();
+    step(same, kPassword, true, 0);
+    step(other, kPassword, false, 1);
+    step(other, otherPassword, true, 1);
+    step(other, otherPassword, true, 0);
+    Open o(same);
+    QCOMPARE(o.listRows(), 4); // three rows from [a], one from the step above
+  }
+
   void compactsIntoTarget() {
     QTemporaryDir dir;
     const QString src = makeDb(dir);

@@ -403,7 +403,7 @@ private Q_SLOTS:
     QFETCH(QString, edit);
     Started f;
     QWidget *w = nullptr;
-    for (QWidget *top : QApplication::topLevelWidgets())
+    for (QWidget *top : app::ctx().windows().all())
       if (top->objectName() == window)
         w = top;
     QVERIFY(w);

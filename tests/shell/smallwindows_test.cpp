@@ -272,7 +272,7 @@ private Q_SLOTS:
 class TestSmallWindowKeys : public QObject {
   Q_OBJECT
   static QDialog *window(const QString &name) {
-    for (QWidget *top : QApplication::topLevelWidgets())
+    for (QWidget *top : app::ctx().windows().all())
       if (top->objectName() == name)
         return qobject_cast<QDialog *>(top);
     return nullptr;

@@ -71,13 +71,10 @@ ReadOnlyFile::ReadOnlyFile(const QString &path, const QString &password) {
   // Read-only: the file is never created, changed or rolled back.
   const int flags = SQLITE_OPEN_READONLY;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
-  const QByteArray key = password.toUtf8();
-  if (rc == SQLITE_OK)
-    rc = sqlite3_key(m_db, key.constData(), int(key.size()));
   if (rc == SQLITE_OK) {
     // Nothing the file holds is run: its triggers stay off.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    rc = SqliteEngine::usePageSize(m_db, QFileInfo(path).size());
+    rc = SqliteEngine::useKey(m_db, path, password);
     if ((rc & 0xff) == SQLITE_CORRUPT) {
       m_damage = QString::fromUtf8(sqlite3_errmsg(m_db));
       return;

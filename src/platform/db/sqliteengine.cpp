@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/db/filekey.h"
 #include "platform/files/safefile.h"
 
 #include <QDir>
@@ -169,6 +170,16 @@ int SqliteEngine::usePageSize(sqlite3 *h, qint64 fileSize) {
   return rc;
 }
 
+int SqliteEngine::useKey(sqlite3 *h, const QString &path, const QString &password) {
+  FileKey key(path, password);
+  int rc = sqlite3_key(h, key.data(), key.size());
+  if (rc == SQLITE_OK)
+    rc = usePageSize(h, QFileInfo(path).size());
+  if (rc == SQLITE_OK)
+    key.opened();
+  return rc;
+}
+
 SqliteEngine::~SqliteEngine() { close(); }
 
 sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, bool create) {
@@ -187,10 +198,7 @@ sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, 
     sqlite3_close(h);
     throw Error(msg);
   }
-  const QByteArray key = password.toUtf8();
-  rc = sqlite3_key(h, key.constData(), int(key.size()));
-  if (rc == SQLITE_OK)
-    rc = usePageSize(h, QFileInfo(path).size());
+  rc = useKey(h, path, password);
   if (rc == SQLITE_OK)
     rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
@@ -622,8 +630,9 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_exec(h, "BEGIN; SELECT sqlcipher_export('compact_target');", nullptr, nullptr,
                     nullptr);
   if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc); // before the rollback resets it
     sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
-    fail(engineMessage(h, rc));
+    fail(msg);
   }
   // Keep the schema version the source carries.
   sqlite3_stmt *uv = nullptr;
@@ -636,8 +645,9 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
       "PRAGMA compact_target.user_version=" + QByteArray::number(version) + "; COMMIT;";
   rc = sqlite3_exec(h, setVersion.constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) {
+    const QString msg = engineMessage(h, rc); // before the rollback resets it
     sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
-    fail(engineMessage(h, rc));
+    fail(msg);
   }
   rc = sqlite3_exec(h, "DETACH DATABASE compact_target;", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)

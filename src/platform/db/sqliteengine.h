@@ -20,10 +20,11 @@ public:
   // engine's message when the file is missing, is not a database, or the key
   // is wrong.
   static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
-  // On a keyed handle of a file of fileSize bytes: finds the page size the
-  // file was written with and reads its schema with it. The engine's result
-  // code (SQLITE_NOTADB for no database or a wrong key).
-  static int usePageSize(sqlite3 *h, qint64 fileSize);
+  // On a new handle of the file at `path`: keys it with the password (see
+  // FileKey: a key is derived once for each password and file salt) and reads the
+  // file's schema with the page size the file was written with. The engine's
+  // result code (SQLITE_NOTADB for no database or a wrong key).
+  static int useKey(sqlite3 *h, const QString &path, const QString &password);
 
   sqlite3 *handle() const { return m_db; }
 
@@ -42,6 +43,9 @@ public:
   void rollbackToSavepoint(const QString &name) override;
 
 private:
+  // On a keyed handle of a file of fileSize bytes: finds the page size the
+  // file was written with and reads its schema with it.
+  static int usePageSize(sqlite3 *h, qint64 fileSize);
   // Prepared statements are kept per statement text and reused; release()
   // resets one for the next use.
   sqlite3_stmt *prepare(const QString &sql);
