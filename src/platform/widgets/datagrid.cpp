@@ -103,10 +103,34 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const {
   if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-    model->setData(index, e->text(), Qt::EditRole);
+    m_stored = model->setData(index, e->text(), Qt::EditRole);
     return;
   }
+  m_stored = true;
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+namespace {
+bool isEnter(const QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return false;
+  const auto *key = static_cast<const QKeyEvent *>(event);
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+         !(key->modifiers() & ~Qt::KeypadModifier);
+}
+} // namespace
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
+  auto *editor = qobject_cast<QWidget *>(object);
+  auto *grid = qobject_cast<DataGrid *>(m_view);
+  if (!editor || !grid || !isEnter(event))
+    return QStyledItemDelegate::eventFilter(object, event);
+  Q_EMIT commitData(editor);
+  if (!m_stored)
+    return true;
+  Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+  grid->nextRow();
+  return true;
 }
 
 DataGrid::DataGrid(QWidget *parent)
@@ -157,6 +181,7 @@ void DataGrid::setRowSelect(bool on) {
 }
 
 void DataGrid::setCellEditing(bool on) {
+  m_cellEditing = on;
   m_model->setEditable(on);
   setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -234,7 +259,19 @@ QString DataGrid::selectedRowsText() const {
   return lines.join(u'\n') + u'\n';
 }
 
+void DataGrid::nextRow() {
+  const QModelIndex now = currentIndex();
+  const QModelIndex below = now.sibling(now.row() + 1, now.column());
+  if (now.isValid() && below.isValid())
+    setCurrentIndex(below);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event) {
+  if (m_cellEditing && isEnter(event) && state() != EditingState) {
+    nextRow();
+    event->accept();
+    return;
+  }
   if (event->matches(QKeySequence::Copy) && m_model->rowCount() > 0) {
     QGuiApplication::clipboard()->setText(selectedRowsText());
     event->accept();

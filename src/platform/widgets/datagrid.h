@@ -46,10 +46,16 @@ public:
   // The cell editor open now, if any.
   QWidget *openEditor() const { return m_editor; }
 
+protected:
+  // Enter in a cell editor stores what was typed and goes on to the cell
+  // below, as in a spreadsheet; a value the model refuses keeps the cell.
+  bool eventFilter(QObject *editor, QEvent *event) override;
+
 private:
   bool isSelectedCell(const QModelIndex &index) const;
   QTableView *m_view;
   mutable QPointer<QWidget> m_editor;
+  mutable bool m_stored = true; // the last value handed to the model was taken
 };
 
 class DataGrid : public QTableView {
@@ -60,8 +66,11 @@ public:
   // Titles, row indicator, resizable columns, lines, tab navigation,
   // whole-row selection, no editing in the cell.
   void setRowSelect(bool on);
-  // Editing in the cell (the setting grids); the model follows.
+  // Editing in the cell (the setting grids); the model follows. Enter then
+  // goes on to the cell below, whether a value was being typed or not.
   void setCellEditing(bool on);
+  // The current cell moved one row down, same column (nothing on the last).
+  void nextRow();
   // Hands what is typed in an open cell editor to the dataset's row.
   void commitEditing();
 
@@ -101,6 +110,7 @@ private:
 
   GridDelegate *m_delegate;
   db::DatasetModel *m_model;
+  bool m_cellEditing = false;
 };
 
 } // namespace widgets
