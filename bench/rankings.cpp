@@ -3,17 +3,19 @@
 //
 // ranking_total: "开始统计" of TdkmcForm in total mode over six chosen
 // classes (about 300 current students) for one period and exam type: each
-// student's total and average over the scores not marked absent, ranked and
-// written to the result table in one transaction; against one aggregate
-// query on a plain engine handle computing the same sums, counts and
-// averages per current student of the six classes ("ranking_total_query").
-// At most 2.0.
+// student's total and average over the scores not marked absent (the sums
+// and the students each read a row at a time, as the engine holds them),
+// ranked and written to the result table in one transaction (a few
+// multi-row inserts, the texts bound from where they were read); against one
+// aggregate query on a plain engine handle computing the same sums, counts
+// and averages per current student of the six classes
+// ("ranking_total_query"). At most 2.0.
 //
 // ranking_subject: the same in subject mode for one subject: the grade rows
-// of the six classes not marked absent, ranked and written (a few multi-row
-// inserts into the connection's result table); against one
-// query reading the same rows highest first ("ranking_subject_query"). At
-// most 2.0.
+// of the six classes not marked absent, read a row at a time, ranked and
+// written (a few multi-row inserts into the connection's result table);
+// against one query reading the same rows highest first, every column of
+// every row taken ("ranking_subject_query"). At most 2.0.
 //
 // slips_class: "打印全班" of TcjtzdForm for a class of 60 current students
 // written as one PDF (every slip's rows read, the pages built, two slips to

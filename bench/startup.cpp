@@ -3,6 +3,9 @@
 // dialog. Both run as child processes, headless, on a demo database in a
 // folder of their own; the program is a copy of build/schoolms ended by
 // SCHOOLMS_EXIT_WHEN_SHOWN right after its first window has been painted.
+// The program makes its other windows after that moment, while the operator
+// types; `startup_all_windows` times it until the last of them is made
+// (SCHOOLMS_EXIT_WHEN_SHOWN=all) against the same minimal program.
 //
 //   startup [benchmark options]      the comparison
 //   startup --baseline <folder>      the minimal program (run by the comparison)
@@ -65,11 +68,12 @@ bool prepare(Setup &s) {
 }
 
 // Runs one child to its end; the wall time in milliseconds, or < 0 on failure.
-double runChild(const QString &program, const QStringList &args) {
+double runChild(const QString &program, const QStringList &args,
+                const QString &exitWhen = QStringLiteral("1")) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("SCHOOLMS_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+  env.insert(QStringLiteral("SCHOOLMS_EXIT_WHEN_SHOWN"), exitWhen);
   p.setProcessEnvironment(env);
   p.setStandardErrorFile(QProcess::nullDevice());
   p.setStandardOutputFile(QProcess::nullDevice());
@@ -82,11 +86,15 @@ double runChild(const QString &program, const QStringList &args) {
   return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
 }
 
-void measure(benchmark::State &state, bool real) {
+enum class Side { Program, ProgramAllWindows, Baseline };
+
+void measure(benchmark::State &state, Side side) {
   Setup &s = *g_setup;
   for (auto _ : state) {
-    const double ms = real ? runChild(s.program, {})
-                           : runChild(s.baseline, {QStringLiteral("--baseline"), s.dir.path()});
+    const double ms = side == Side::Program ? runChild(s.program, {})
+                      : side == Side::ProgramAllWindows
+                          ? runChild(s.program, {}, QStringLiteral("all"))
+                          : runChild(s.baseline, {QStringLiteral("--baseline"), s.dir.path()});
     if (ms < 0) {
       state.SkipWithError("the child program failed");
       break;
@@ -95,8 +103,9 @@ void measure(benchmark::State &state, bool real) {
   }
 }
 
-void BM_StartupProgram(benchmark::State &state) { measure(state, true); }
-void BM_StartupBaseline(benchmark::State &state) { measure(state, false); }
+void BM_StartupProgram(benchmark::State &state) { measure(state, Side::Program); }
+void BM_StartupAllWindows(benchmark::State &state) { measure(state, Side::ProgramAllWindows); }
+void BM_StartupBaseline(benchmark::State &state) { measure(state, Side::Baseline); }
 
 } // namespace
 
@@ -115,13 +124,18 @@ int main(int argc, char **argv) {
   runChild(setup.baseline, {QStringLiteral("--baseline"), setup.dir.path()});
   benchsupport::medianOfSteps(benchmark::RegisterBenchmark("startup/program", BM_StartupProgram),
                               20);
+  benchsupport::medianOfSteps(
+      benchmark::RegisterBenchmark("startup/program_all_windows", BM_StartupAllWindows), 20);
   benchsupport::medianOfSteps(benchmark::RegisterBenchmark("startup/baseline", BM_StartupBaseline),
                               20);
   benchsupport::TimeCollector collector;
   benchsupport::runBenchmarks(argc, argv, collector);
-  std::printf("median program %.1f ms, baseline %.1f ms\n", collector.ms("startup/program"),
+  std::printf("median program %.1f ms, every window made %.1f ms, baseline %.1f ms\n",
+              collector.ms("startup/program"), collector.ms("startup/program_all_windows"),
               collector.ms("startup/baseline"));
-  return benchsupport::printRatios(collector, {{"startup", "startup/program", "startup/baseline"}})
+  return benchsupport::printRatios(collector, {{"startup", "startup/program", "startup/baseline"},
+                                               {"startup_all_windows",
+                                                "startup/program_all_windows", "startup/baseline"}})
              ? 0
              : 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/db/error.h"
 #include "platform/files/safefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -205,10 +206,11 @@ const std::vector<QWidget *> &WindowRegistry::all() {
 
 QWidget *WindowRegistry::first() { return m_slots.empty() ? nullptr : make(0); }
 
-void WindowRegistry::makeRestWhenIdle() {
+void WindowRegistry::makeRestWhenIdle(std::function<void()> done) {
   if (m_idleMaking)
     return;
   m_idleMaking = true;
+  m_idleDone = std::move(done);
   makeNextWhenIdle();
 }
 
@@ -217,17 +219,24 @@ void WindowRegistry::makeNextWhenIdle() {
   // end of the run) destroys it and so cancels the rest.
   if (m_made.empty()) {
     m_idleMaking = false;
+    m_idleDone = nullptr;
     return;
   }
   QTimer::singleShot(0, m_made.front(), [this] {
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
       if (!m_slots[i].window && !m_slots[i].making) {
         make(i);
+        // Its widgets asked to be polished at the next turn; the window is
+        // polished with all its children when it is first shown, and the
+        // style work of hidden widgets would only hold up the operator.
+        QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
         makeNextWhenIdle();
         return;
       }
     }
     m_idleMaking = false;
+    if (const auto done = std::exchange(m_idleDone, nullptr))
+      done();
   });
 }
 
@@ -253,6 +262,7 @@ void WindowRegistry::clear() {
   // Destroyed in reverse order of making; the login window, made first, goes
   // last.
   m_idleMaking = false;
+  m_idleDone = nullptr;
   for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
     delete *it;
   m_made.clear();

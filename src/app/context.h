@@ -45,8 +45,9 @@ public:
   QWidget *first();
   // Makes the windows not made yet, in the fixed order, one a turn of the
   // event loop, so that they are ready before they are needed while the
-  // operator is still at the login window.
-  void makeRestWhenIdle();
+  // operator is still at the login window; `done` runs once every window is
+  // made.
+  void makeRestWhenIdle(std::function<void()> done = {});
   // The number of windows registered.
   std::size_t size() const { return m_slots.size(); }
   // The windows made so far, in the order they were made.
@@ -105,6 +106,7 @@ private:
   std::vector<QWidget *> m_made;  // in the order they were made
   std::vector<QWidget *> m_order; // all(): in the fixed order
   bool m_idleMaking = false;
+  std::function<void()> m_idleDone;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;
 };
 

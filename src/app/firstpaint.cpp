@@ -34,13 +34,14 @@ void afterFirstPaint(QWidget *window, std::function<void()> then) {
   window->installEventFilter(new AfterFirstPaint(window, std::move(then)));
 }
 
+void exitNow() {
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
 void exitAfterFirstPaint(QWidget *window) {
-  // The measurement ends when the window is on screen: the process ends at
-  // once, without the tear-down of an ordinary exit.
-  afterFirstPaint(window, [] {
-    std::fflush(nullptr);
-    ::_exit(0);
-  });
+  // The measurement ends when the window is on screen.
+  afterFirstPaint(window, [] { exitNow(); });
 }
 
 } // namespace app

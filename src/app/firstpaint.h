@@ -14,5 +14,8 @@ void afterFirstPaint(QWidget *window, std::function<void()> then);
 // for the first time: the start-up benchmark times the program to that
 // moment.
 void exitAfterFirstPaint(QWidget *window);
+// Ends the process at once (exit status 0), without the tear-down of an
+// ordinary exit: the end of a timed run.
+[[noreturn]] void exitNow();
 
 } // namespace app

@@ -21,10 +21,16 @@ int main(int argc, char **argv) {
     return 1;
   // The other windows are made once the login window is on screen, while
   // the operator types (a window reached before is made at that moment).
-  app::afterFirstPaint(first, [&context] { context.windows().makeRestWhenIdle(); });
   // With SCHOOLMS_EXIT_WHEN_SHOWN set the program ends once the login window
-  // is on screen (the start-up benchmark).
-  if (qEnvironmentVariableIsSet("SCHOOLMS_EXIT_WHEN_SHOWN"))
+  // is on screen (the start-up benchmark), or with the value "all" once every
+  // window has been made.
+  const QByteArray exitWhen = qgetenv("SCHOOLMS_EXIT_WHEN_SHOWN");
+  std::function<void()> whenAllMade;
+  if (exitWhen == "all")
+    whenAllMade = [] { app::exitNow(); };
+  app::afterFirstPaint(
+      first, [&context, whenAllMade] { context.windows().makeRestWhenIdle(whenAllMade); });
+  if (!exitWhen.isEmpty() && exitWhen != "all")
     app::exitAfterFirstPaint(first);
   first->show();
   return application.exec();

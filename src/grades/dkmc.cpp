@@ -12,6 +12,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/insertrows.h"
 #include "platform/db/query.h"
+#include "platform/db/scan.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
@@ -20,11 +21,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -172,54 +173,51 @@ void TdkmcForm::BitBtn1Click() {
   build();
 }
 
-db::Query *TdkmcForm::statement(const QString &sql) const {
-  db::Query *&q = m_statements[sql];
-  if (!q) {
-    q = new db::Query(app::dm().mainADOC, u"ranking"_s, const_cast<TdkmcForm *>(this));
-    q->setSQL(sql);
-  }
-  q->close();
-  return q;
+namespace {
+// The rows are read a column at a time as the engine holds them and written
+// back from where they stand: no dataset, no value made for a cell.
+std::string utf8(const db::ScanRow &row, int column) {
+  const QByteArrayView t = row.text(column);
+  return std::string(t.data(), size_t(t.size()));
 }
+db::Cell textCell(const std::string &s) {
+  return {db::TagText, 0, 0, s.data(), qsizetype(s.size())};
+}
+db::Cell integerCell(qint64 v) { return {db::TagInt, v, 0, nullptr, 0}; }
+db::Cell realCell(double v) { return {db::TagReal, 0, v, nullptr, 0}; }
+} // namespace
 
-QList<grades::Ranked> TdkmcForm::subjectRows() const {
-  db::Query *q = statement(kSubjectSql);
-  q->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
-  q->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
-  q->setParam(u"km"_s, ComboBox3->currentText().trimmed());
-  q->open();
-  QList<grades::Ranked> rows;
-  rows.reserve(q->recordCount());
-  for (q->first(); !q->eof(); q->next())
-    rows.push_back({db::Query::displayText(q->field(0)), db::Query::displayText(q->field(1)),
-                    db::Query::displayText(q->field(2)), q->field(3).toDouble()});
-  q->close();
+std::vector<grades::Ranked> TdkmcForm::subjectRows() const {
+  std::vector<grades::Ranked> rows;
+  db::scan(*app::dm().mainADOC, kSubjectSql,
+           {{u"sjd"_s, ComboBox1->currentText().trimmed()},
+            {u"kslx"_s, ComboBox2->currentText().trimmed()},
+            {u"km"_s, ComboBox3->currentText().trimmed()}},
+           [&rows](const db::ScanRow &r) {
+             rows.push_back({utf8(r, 0), utf8(r, 1), utf8(r, 2), r.real(3)});
+           });
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
 
-QList<grades::Ranked> TdkmcForm::totalRows() const {
-  db::Query *sums = statement(kTotalsSql);
-  sums->setParam(u"sjd"_s, ComboBox1->currentText().trimmed());
-  sums->setParam(u"kslx"_s, ComboBox2->currentText().trimmed());
-  sums->open();
-  QHash<QString, grades::Total> totals;
-  totals.reserve(sums->recordCount());
-  for (sums->first(); !sums->eof(); sums->next())
-    totals.insert(db::Query::displayText(sums->field(0)),
-                  grades::totalOf(sums->field(1).toDouble(), int(sums->field(2).toLongLong())));
-  sums->close();
-  db::Query *students = statement(kStudentsSql);
-  students->open();
-  QList<grades::Ranked> rows;
-  rows.reserve(students->recordCount());
-  for (students->first(); !students->eof(); students->next()) {
-    const QString number = db::Query::displayText(students->field(0));
-    const grades::Total t = totals.value(number);
-    rows.push_back({number, db::Query::displayText(students->field(1)),
-                    db::Query::displayText(students->field(2)), t.total, t.average});
-  }
-  students->close();
+std::vector<grades::Ranked> TdkmcForm::totalRows() const {
+  db::Connection &connection = *app::dm().mainADOC;
+  std::unordered_map<std::string, grades::Total> totals;
+  db::scan(connection, kTotalsSql,
+           {{u"sjd"_s, ComboBox1->currentText().trimmed()},
+            {u"kslx"_s, ComboBox2->currentText().trimmed()}},
+           [&totals](const db::ScanRow &r) {
+             totals.emplace(utf8(r, 0), grades::totalOf(r.real(1), int(r.integer(2))));
+           });
+  std::vector<grades::Ranked> rows;
+  db::scan(connection, kStudentsSql, {}, [&](const db::ScanRow &r) {
+    grades::Ranked row{utf8(r, 0), utf8(r, 1), utf8(r, 2)};
+    if (const auto t = totals.find(row.number); t != totals.end()) {
+      row.score = t->second.total;
+      row.average = t->second.average;
+    }
+    rows.push_back(std::move(row));
+  });
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
@@ -231,16 +229,17 @@ void TdkmcForm::build() {
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(resultTable());
   const bool subject = m_mode == Mode::Subject;
-  const QList<grades::Ranked> rows = subject ? subjectRows() : totalRows();
+  const std::vector<grades::Ranked> rows = subject ? subjectRows() : totalRows();
   // The rows go in with a few multi-row inserts instead of one statement each.
-  QVariantList values;
-  values.reserve(rows.size() * (subject ? 5 : 6));
+  std::vector<db::Cell> cells;
+  cells.reserve(rows.size() * (subject ? 5 : 6));
   for (const grades::Ranked &r : rows) {
-    values << r.place << r.number << r.name << r.className << r.score;
+    cells.insert(cells.end(), {integerCell(r.place), textCell(r.number), textCell(r.name),
+                               textCell(r.className), realCell(r.score)});
     if (!subject)
-      values << r.average;
+      cells.push_back(realCell(r.average));
   }
-  db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns, values);
+  db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns, cells);
   t.commit();
 }
 

@@ -8,7 +8,6 @@
 #include "grades/ranking.h"
 
 #include <QDialog>
-#include <QHash>
 
 class QCheckBox;
 class QLabel;
@@ -39,8 +38,8 @@ public:
   // subject), written to the mode's result table in one transaction.
   void build();
   // The rows of a build, ranked, before they are written.
-  QList<grades::Ranked> subjectRows() const;
-  QList<grades::Ranked> totalRows() const;
+  std::vector<grades::Ranked> subjectRows() const;
+  std::vector<grades::Ranked> totalRows() const;
   // The mode's report (the subject in its title), ready to run.
   TreportForm *prepareReport() const;
 
@@ -71,7 +70,4 @@ private:
   void showResults();
 
   Mode m_mode = Mode::Subject;
-  // The statements of a build, each prepared once and kept.
-  db::Query *statement(const QString &sql) const;
-  mutable QHash<QString, db::Query *> m_statements;
 };

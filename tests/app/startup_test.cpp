@@ -271,9 +271,15 @@ private Q_SLOTS:
     // The import window, registered last, reached before the rest.
     auto *import = app::window<TsjdrForm>();
     QVERIFY(import);
-    r.makeRestWhenIdle();
+    int done = 0;
+    std::size_t madeWhenDone = 0;
+    r.makeRestWhenIdle([&] {
+      ++done;
+      madeWhenDone = r.made().size();
+    });
     QVERIFY(r.made().size() < 10); // one window a turn of the event loop
-    QTRY_COMPARE(r.made().size(), r.size());
+    QTRY_COMPARE(done, 1);
+    QCOMPARE(madeWhenDone, r.size());
     std::vector<QWidget *> expected = r.all();
     expected.erase(std::find(expected.begin(), expected.end(), import));
     expected.insert(expected.begin() + 1, import);

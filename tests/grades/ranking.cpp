@@ -4,6 +4,7 @@
 // scores on every build; a failed build keeps the previous ranking; the
 // progress notice over a build, taken away again after a failure; both
 // grids exported to a workbook.
+#include "grades/ranking.h"
 #include "app/schoolmsDM.h"
 #include "app/ysgc.h"
 #include "browse/quonpreview.h"
@@ -247,6 +248,31 @@ private Q_SLOTS:
              (QList<Row>{{textCell(u"科目"_s), textCell(u"不及格名单"_s), textCell(u"成绩"_s)},
                          {textCell(u"数学"_s), textCell(u"庚"_s), numberCell(u"30"_s)},
                          {textCell(u"数学"_s), textCell(u"丁"_s), numberCell(u"59.5"_s)}}));
+  }
+
+  // Equal scores follow each other by student number and class in the order
+  // QString::compare gives, though the build compares the UTF-8 bytes: also
+  // for characters beyond U+FFFF against those from U+E000 up (fullwidth
+  // brackets in a class name), where the byte order differs.
+  void textOrder_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::newRow("digits") << u"S2"_s << u"S10"_s;
+    QTest::newRow("prefix") << u"S1"_s << u"S10"_s;
+    QTest::newRow("empty") << QString() << u"S1"_s;
+    QTest::newRow("equal") << u"初一(1)班"_s << u"初一(1)班"_s;
+    QTest::newRow("CJK") << u"一班"_s << u"二班"_s;
+    QTest::newRow("fullwidth and beyond U+FFFF") << u"初一（1）班"_s << u"初一𠀀班"_s;
+    QTest::newRow("private use and beyond U+FFFF") << u""_s << u"𐀀"_s;
+    QTest::newRow("below the surrogates and beyond") << u"퟿"_s << u"𐀀"_s;
+  }
+  void textOrder() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const auto &[x, y] : {std::pair{a, b}, std::pair{b, a}})
+      QCOMPARE(sign(grades::compareTexts(x.toStdString(), y.toStdString())),
+               sign(QString::compare(x, y)));
   }
 
   void failedBuildKeepsPreviousRanking() {

@@ -7,9 +7,13 @@
 #include "platform/db/statement.h"
 #include "platform/db/values.h"
 
+#include <functional>
 #include <vector>
 
 namespace db {
+
+// The cells of one row of a scan (see Engine::scan) and their number.
+using CellRow = std::function<void(const Cell *cells, int count)>;
 
 // The rows a select returned.
 struct ReadResult {
@@ -31,6 +35,17 @@ public:
   // Reads every row of a select. A select from one table reads each row's
   // identity too.
   virtual void select(const QString &sql, const Params &params, ReadResult &out) = 0;
+  // Steps through the rows of a select without keeping them: each row goes
+  // to `row` as its cells in the kind the engine holds them (integer, real,
+  // text, blob or null; on the server yes/no as the integers 1 and 0, dates
+  // and times as text). The bytes of a text or a blob are valid during that
+  // call only.
+  virtual void scan(const QString &sql, const Params &params, const CellRow &row) = 0;
+  // A statement that returns no rows, its values given by position:
+  // values[i] binds the (i+1)-th parameter of the text, each parameter name
+  // written once and numbered as it first appears. Texts and blobs are bound
+  // from where they stand, without copies. The number of rows it changed.
+  virtual int runCells(const QString &sql, const Cell *values, qsizetype count) = 0;
 
   // Writes of a dataset over one table. insertRow and updateRow write the
   // row's packed values and read the stored row back into it (defaults, the

@@ -58,38 +58,55 @@ const QString &insertText(const QString &key, const QString &table, const QStrin
     text = makeInsertText(table, columns, rows);
   return text;
 }
-} // namespace
 
-int insertRows(Connection &connection, const QString &table, const QStringList &columns,
-               const QVariantList &values) {
+// Writes `total` rows of `width` values in statements of a few sizes:
+// write(text, first, count) runs one statement text with the values from
+// index `first` on, `count` of them.
+template <class Write>
+int writeInChunks(Connection &connection, const QString &table, const QStringList &columns,
+                  qsizetype valueCount, Write write) {
   const int width = int(columns.size());
-  if (width <= 0 || width > kMaxBound || values.size() % width != 0)
+  if (width <= 0 || width > kMaxBound || valueCount % width != 0)
     throw Error(QStringLiteral("Rows do not match the columns of %1").arg(table));
-  const int total = int(values.size() / width);
+  const int total = int(valueCount / width);
   const int most = std::min(kMaxRows, kMaxBound / width);
   if (!connection.isOpen())
     throw Error(QStringLiteral("Connection is not open"));
-  Engine &engine = connection.engine();
   const QString key = table + u'\n' + columns.join(u'\n');
-  Params params;
   int done = 0;
   while (done < total) {
     int rows = most;
     while (rows > total - done)
       rows /= 2;
-    const qsizetype count = qsizetype(rows) * width;
-    if (params.size() != count) {
-      params.resize(count);
-      for (qsizetype i = 0; i < count; ++i)
-        params[i].name = paramName(int(i));
-    }
-    const qsizetype first = qsizetype(done) * width;
-    for (qsizetype i = 0; i < count; ++i)
-      params[i].value = values[first + i];
-    engine.run(insertText(key, table, columns, rows), params);
+    write(insertText(key, table, columns, rows), qsizetype(done) * width, qsizetype(rows) * width);
     done += rows;
   }
   return total;
+}
+} // namespace
+
+int insertRows(Connection &connection, const QString &table, const QStringList &columns,
+               const QVariantList &values) {
+  Params params;
+  return writeInChunks(connection, table, columns, values.size(),
+                       [&](const QString &text, qsizetype first, qsizetype count) {
+                         if (params.size() != count) {
+                           params.resize(count);
+                           for (qsizetype i = 0; i < count; ++i)
+                             params[i].name = paramName(int(i));
+                         }
+                         for (qsizetype i = 0; i < count; ++i)
+                           params[i].value = values[first + i];
+                         connection.engine().run(text, params);
+                       });
+}
+
+int insertRows(Connection &connection, const QString &table, const QStringList &columns,
+               std::span<const Cell> values) {
+  return writeInChunks(connection, table, columns, qsizetype(values.size()),
+                       [&](const QString &text, qsizetype first, qsizetype count) {
+                         connection.engine().runCells(text, values.data() + first, count);
+                       });
 }
 
 } // namespace db

@@ -5,8 +5,11 @@
 // text is one of a few fixed sizes, so the engine's prepared statements are
 // reused from one call to the next. Run it inside the caller's transaction:
 // a failing row fails the statement and the caller rolls back.
+#include "platform/db/rowstore.h"
+
 #include <QStringList>
 #include <QVariantList>
+#include <span>
 
 namespace db {
 
@@ -16,5 +19,9 @@ class Connection;
 // in their order. Returns the number of rows written. Throws db::Error.
 int insertRows(Connection &connection, const QString &table, const QStringList &columns,
                const QVariantList &values);
+// The same with the values as cells: texts (UTF-8) and blobs are bound from
+// where the caller keeps them, numbers as they stand, no value made for any.
+int insertRows(Connection &connection, const QString &table, const QStringList &columns,
+               std::span<const Cell> values);
 
 } // namespace db

@@ -413,6 +413,62 @@ void PgEngine::select(const QString &sql, const Params &params, ReadResult &out)
   }
 }
 
+void PgEngine::scan(const QString &sql, const Params &params, const CellRow &row) {
+  const Result r = execTranslated(translated(sql), params);
+  const int n = r.columns();
+  QVector<Wire> wires(n);
+  for (int c = 0; c < n; ++c)
+    wires[c] = wireOf(PQftype(r.r, c));
+  std::vector<Cell> cells(static_cast<size_t>(n));
+  QByteArray blobs; // the unescaped blobs of the row, one after the other
+  QVector<qsizetype> blobAt(n, -1);
+  const int count = r.rows();
+  for (int i = 0; i < count; ++i) {
+    blobs.clear();
+    for (int c = 0; c < n; ++c) {
+      Cell &cell = cells[size_t(c)];
+      cell = Cell();
+      if (PQgetisnull(r.r, i, c))
+        continue;
+      const char *p = PQgetvalue(r.r, i, c);
+      switch (wires[c]) {
+      case Wire::Integer:
+        cell.tag = TagInt;
+        cell.integer = std::strtoll(p, nullptr, 10);
+        break;
+      case Wire::Real:
+        cell.tag = TagReal;
+        cell.real = std::strtod(p, nullptr);
+        break;
+      case Wire::Bool:
+        cell.tag = TagInt;
+        cell.integer = p[0] == 't' ? 1 : 0;
+        break;
+      case Wire::Blob: {
+        size_t size = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(p), &size);
+        blobAt[c] = blobs.size();
+        blobs.append(reinterpret_cast<const char *>(raw), qsizetype(size));
+        PQfreemem(raw);
+        cell.tag = TagBlob;
+        cell.length = qsizetype(size);
+        break;
+      }
+      case Wire::Text:
+        cell.tag = TagText;
+        cell.bytes = p;
+        cell.length = PQgetlength(r.r, i, c);
+        break;
+      }
+    }
+    // The blobs' bytes stay put once the row is complete.
+    for (int c = 0; c < n; ++c)
+      if (cells[size_t(c)].tag == TagBlob)
+        cells[size_t(c)].bytes = blobs.constData() + blobAt[c];
+    row(cells.data(), n);
+  }
+}
+
 // Takes the key, the version and the stored values of a row a write returned
 // ("returning key, xmin, *"); values of fields the table does not have keep
 // what was written.
@@ -586,6 +642,46 @@ void PgEngine::createScratchTables(const QStringList &createStatements) {
     s.replace(create, QStringLiteral("CREATE TEMPORARY TABLE"));
     execute(s);
   }
+}
+
+int PgEngine::runCells(const QString &sql, const Cell *values, qsizetype count) {
+  const pg::Translated &t = translated(sql);
+  if (t.params.size() != count)
+    throw Error(
+        QStringLiteral("The statement takes %1 values, not %2").arg(t.params.size()).arg(count));
+  if (changeByColumn(sql).hasMatch()) {
+    // A change of rows this seat may have read goes through the check of
+    // their versions, which takes named values.
+    Params params;
+    params.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+      const Cell &c = values[i];
+      QVariant v;
+      switch (c.tag) {
+      case TagInt:
+        v = c.integer;
+        break;
+      case TagReal:
+        v = c.real;
+        break;
+      case TagText:
+        v = QString::fromUtf8(c.bytes, c.length);
+        break;
+      case TagBlob:
+        v = QByteArray(c.bytes, c.length);
+        break;
+      default:
+        break;
+      }
+      params.push_back({t.params[i], v});
+    }
+    return run(sql, params);
+  }
+  QList<QByteArray> texts;
+  texts.reserve(count);
+  for (qsizetype i = 0; i < count; ++i)
+    texts << cellText(values[i]);
+  return exec(t.text, texts).changed();
 }
 
 } // namespace db

@@ -81,8 +81,9 @@ void bindValue(sqlite3_stmt *st, int idx, const QVariant &value) {
   }
 }
 
-// A stored cell bound as it was read.
-void bindCell(sqlite3_stmt *st, int idx, const Cell &c) {
+// A stored cell bound as it was read. With `copy` off the engine binds the
+// bytes where they stand: they must stay put until the statement is reset.
+void bindCell(sqlite3_stmt *st, int idx, const Cell &c, bool copy = true) {
   switch (c.tag) {
   case TagInt:
     sqlite3_bind_int64(st, idx, c.integer);
@@ -91,10 +92,10 @@ void bindCell(sqlite3_stmt *st, int idx, const Cell &c) {
     sqlite3_bind_double(st, idx, c.real);
     break;
   case TagText:
-    sqlite3_bind_text(st, idx, c.bytes, int(c.length), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, idx, c.bytes, int(c.length), copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
     break;
   case TagBlob:
-    sqlite3_bind_blob(st, idx, c.bytes, int(c.length), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, idx, c.bytes, int(c.length), copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
     break;
   default:
     sqlite3_bind_null(st, idx);
@@ -419,6 +420,69 @@ void SqliteEngine::select(const QString &sql, const Params &params, ReadResult &
     fields.clear();
     throw Error(message());
   }
+}
+
+void SqliteEngine::scan(const QString &sql, const Params &params, const CellRow &row) {
+  sqlite3_stmt *st = prepare(sql);
+  StatementUse use{st};
+  bind(st, params);
+  const int n = sqlite3_column_count(st);
+  std::vector<Cell> cells(static_cast<size_t>(n));
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) {
+      Cell &c = cells[size_t(i)];
+      switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER:
+        c.tag = TagInt;
+        c.integer = sqlite3_column_int64(st, i);
+        break;
+      case SQLITE_FLOAT:
+        c.tag = TagReal;
+        c.real = sqlite3_column_double(st, i);
+        break;
+      case SQLITE_TEXT:
+        // The bytes first, then their length, as the engine asks.
+        c.tag = TagText;
+        c.bytes = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        c.length = sqlite3_column_bytes(st, i);
+        break;
+      case SQLITE_BLOB:
+        c.tag = TagBlob;
+        c.bytes = static_cast<const char *>(sqlite3_column_blob(st, i));
+        c.length = sqlite3_column_bytes(st, i);
+        break;
+      default:
+        c.tag = TagNull;
+      }
+    }
+    row(cells.data(), n);
+  }
+  if (rc != SQLITE_DONE)
+    throw Error(message());
+}
+
+int SqliteEngine::runCells(const QString &sql, const Cell *values, qsizetype count) {
+  sqlite3_stmt *st = prepare(sql);
+  StatementUse use{st};
+  if (sqlite3_bind_parameter_count(st) != count)
+    throw Error(QStringLiteral("The statement takes %1 values, not %2")
+                    .arg(sqlite3_bind_parameter_count(st))
+                    .arg(count));
+  for (int i = 0; i < int(count); ++i) {
+    const Cell &c = values[i];
+    // An empty text or blob given without bytes stays empty, never NULL.
+    if ((c.tag == TagText || c.tag == TagBlob) && !c.bytes)
+      bindCell(st, i + 1, Cell{c.tag, 0, 0, "", 0}, false);
+    else
+      bindCell(st, i + 1, c, false);
+  }
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE)
+    throw Error(message());
+  return sqlite3_changes(m_db);
 }
 
 void SqliteEngine::insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) {

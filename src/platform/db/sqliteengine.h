@@ -32,6 +32,8 @@ public:
   void execute(const QString &sql) override;
   int run(const QString &sql, const Params &params) override;
   void select(const QString &sql, const Params &params, ReadResult &out) override;
+  void scan(const QString &sql, const Params &params, const CellRow &row) override;
+  int runCells(const QString &sql, const Cell *values, qsizetype count) override;
   void insertRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) override;
   void updateRow(const QString &table, const QVector<FieldInfo> &fields, Row &row) override;
   void deleteRow(const QString &table, const Row &row) override;
