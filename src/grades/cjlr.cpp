@@ -71,6 +71,10 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   layout->addWidget(DBGrid1, 1);
   layout->addWidget(Label5);
   layout->addWidget(widgets::buttonPanel(this, {BitBtn2, BitBtn3}));
+  // Tab follows the window from top to bottom: the choices, "确定录入", the
+  // grid (Ctrl+Tab leaves it), then "保存成绩" and "退出".
+  setTabOrder(DBGrid1, BitBtn2);
+  setTabOrder(BitBtn2, BitBtn3);
 
   grades::connectGuarded(BitBtn1, this, &TcjlrForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TcjlrForm::BitBtn2Click);

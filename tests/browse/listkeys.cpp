@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -161,6 +163,39 @@ private Q_SLOTS:
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(b->bound()->recNo(), env.shownRows().size() - 1);
     b->hide();
+  }
+
+  // Tab (and Enter from field to field) walks every control of an entry or
+  // query window before it reaches the buttons "确定" and "取消", also the
+  // controls a window adds to the declared ones.
+  void buttonsCloseTheTabOrder() {
+    ListEnv env;
+    QVERIFY(env.start());
+    QSet<QDialog *> windows;
+    for (browse::ListTable *l : env.browser->lists()) {
+      windows << l->entry();
+      if (l->query())
+        windows << l->query();
+    }
+    QVERIFY(windows.size() > 20);
+    for (QDialog *w : std::as_const(windows)) {
+      w->show();
+      auto *ok = w->findChild<QPushButton *>(u"BitBtn1"_s);
+      QVERIFY(ok);
+      QStringList after; // the controls Tab reaches after "确定"
+      bool buttons = false;
+      for (QWidget *x = w->nextInFocusChain(); x != w; x = x->nextInFocusChain()) {
+        if (!x->isVisible() || !x->isEnabled() || !(x->focusPolicy() & Qt::TabFocus) ||
+            x->focusProxy())
+          continue;
+        if (x == ok)
+          buttons = true;
+        else if (buttons && !qobject_cast<QPushButton *>(x))
+          after << x->objectName();
+      }
+      w->hide();
+      QVERIFY2(after.isEmpty(), qPrintable(w->windowTitle() + u": "_s + after.join(u' ')));
+    }
   }
 
   // Delete asks the delete question (Cancel as its default button); Ctrl+E

@@ -280,10 +280,22 @@ private Q_SLOTS:
     press(Qt::Key_Space);
     press(Qt::Key_Space);
     QCOMPARE(env.takeMessages(), QStringList());
+    // Tab goes from cell to cell; Ctrl+Tab stores the mark being typed and
+    // leaves the grid for "保存成绩", where Enter saves.
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    keys(u"60"_s);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w->BitBtn2);
     QCOMPARE(gridRows(), (QStringList{u"S1|张一|语文|期中|85|0|0"_s, u"S2|张二|语文|期中|77|0|0"_s,
-                                      u"S3|张三|语文|期中|0|0|1"_s}));
-    w->BitBtn2->click();
+                                      u"S3|张三|语文|期中|60|0|1"_s}));
+    press(Qt::Key_Return);
+    QCOMPARE(env.takeMessages(), QStringList{u"学生成绩保存成功！"_s});
     QCOMPARE(GradeEnv::grades().size(), 3);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), g);
+    press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); // nothing typed
+    QCOMPARE(QApplication::focusWidget(), w->BitBtn1);
     w->hide();
   }
 

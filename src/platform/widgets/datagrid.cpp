@@ -118,18 +118,33 @@ bool isEnter(const QEvent *event) {
   return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
          !(key->modifiers() & ~Qt::KeypadModifier);
 }
+
+// Ctrl+Tab: 1 (on to the next control), Ctrl+Shift+Tab: -1, else 0.
+int leavingKey(const QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return 0;
+  const auto *key = static_cast<const QKeyEvent *>(event);
+  if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+      !(key->modifiers() & Qt::ControlModifier))
+    return 0;
+  return key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1;
+}
 } // namespace
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
   auto *editor = qobject_cast<QWidget *>(object);
   auto *grid = qobject_cast<DataGrid *>(m_view);
-  if (!editor || !grid || !isEnter(event))
+  const int leaving = leavingKey(event);
+  if (!editor || !grid || (!isEnter(event) && !leaving))
     return QStyledItemDelegate::eventFilter(object, event);
   Q_EMIT commitData(editor);
   if (!m_stored)
     return true;
   Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-  grid->nextRow();
+  if (leaving)
+    grid->leave(leaving > 0);
+  else
+    grid->nextRow();
   return true;
 }
 
@@ -259,6 +274,8 @@ QString DataGrid::selectedRowsText() const {
   return lines.join(u'\n') + u'\n';
 }
 
+void DataGrid::leave(bool forward) { QWidget::focusNextPrevChild(forward); }
+
 void DataGrid::nextRow() {
   const QModelIndex now = currentIndex();
   const QModelIndex below = now.sibling(now.row() + 1, now.column());
@@ -267,6 +284,13 @@ void DataGrid::nextRow() {
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event) {
+  // Tab moves from cell to cell; Ctrl+Tab (with Shift: backwards) leaves the
+  // grid for the window's next control, as in any widget that takes Tab.
+  if (int way = leavingKey(event)) {
+    leave(way > 0);
+    event->accept();
+    return;
+  }
   if (m_cellEditing && isEnter(event) && state() != EditingState) {
     nextRow();
     event->accept();

@@ -63,7 +63,8 @@ class DataGrid : public QTableView {
 public:
   explicit DataGrid(QWidget *parent = nullptr);
 
-  // Titles, row indicator, resizable columns, lines, tab navigation,
+  // Titles, row indicator, resizable columns, lines, tab navigation (Tab
+  // goes from cell to cell, Ctrl+Tab and Ctrl+Shift+Tab leave the grid),
   // whole-row selection, no editing in the cell.
   void setRowSelect(bool on);
   // Editing in the cell (the setting grids); the model follows. Enter then
@@ -71,6 +72,8 @@ public:
   void setCellEditing(bool on);
   // The current cell moved one row down, same column (nothing on the last).
   void nextRow();
+  // The focus on to the window's next (or previous) control.
+  void leave(bool forward);
   // Hands what is typed in an open cell editor to the dataset's row.
   void commitEditing();
 
