@@ -11,13 +11,13 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/cellpress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/named.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -81,7 +81,16 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   grades::connectGuarded(BitBtn3, this, &TcjlrForm::BitBtn3Click);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TcjlrForm::DBGrid1ColEnter);
-  DBGrid1->installEventFilter(this);
+  // Space on 缺考标志 flips the flag, as a click does (Enter moves on).
+  widgets::pressCellsByKeys(
+      DBGrid1,
+      [this](const QModelIndex &i) {
+        if (i.column() != kAbsentColumn)
+          return false;
+        app::guarded([&] { DBGrid1CellClick(i); });
+        return true;
+      },
+      widgets::PressKeys::Space);
   connect(DBGrid1, &QAbstractItemView::clicked, this,
           [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
   connect(DBGrid1->source(), &db::DatasetModel::refused, this,
@@ -286,19 +295,6 @@ void TcjlrForm::DBGrid1CellClick(const QModelIndex &index) {
   scratch->setRecNo(index.row());
   scratch->setField(kAbsentColumn, !scratch->value(index.row(), kAbsentColumn).toBool());
   scratch->post();
-}
-
-bool TcjlrForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const QModelIndex at = DBGrid1->currentIndex();
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && at.isValid() &&
-        at.column() == kAbsentColumn) {
-      app::guarded([&] { DBGrid1CellClick(at); });
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TcjlrForm::showStatus() { Label5->setText(grades::gradeStatus(*app::dm().ADODS_tmpxscj)); }

@@ -63,8 +63,6 @@ public Q_SLOTS:
   void DBGrid1CellClick(const QModelIndex &index);
 
 protected:
-  // Space on a cell of 缺考标志 flips it, as a click does.
-  bool eventFilter(QObject *watched, QEvent *event) override;
   // Only "退出" leaves: Esc and the close command do nothing.
   void reject() override;
   void closeEvent(QCloseEvent *event) override;
