@@ -174,7 +174,8 @@ std::size_t WindowRegistry::slot(std::function<QWidget *()> make) {
 }
 
 QWidget *WindowRegistry::make(std::size_t index) {
-  if (m_slots[index].window || m_slots[index].making)
+  // Nothing is made while the windows are being destroyed.
+  if (m_slots[index].window || m_slots[index].making || m_clearing)
     return m_slots[index].window;
   // The constructor may reach other windows, which are made then; a window
   // reached again while it is being made is not there yet.
@@ -261,11 +262,19 @@ void WindowRegistry::whenMade(Key key, std::function<void(QWidget *)> then) {
 void WindowRegistry::clear() {
   // Destroyed in reverse order of making; the login window, made first, goes
   // last.
+  // A window reached while they go finds the windows not destroyed yet.
   m_idleMaking = false;
   m_idleDone = nullptr;
-  for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
-    delete *it;
-  m_made.clear();
+  m_clearing = true;
+  while (!m_made.empty()) {
+    QWidget *w = m_made.back();
+    m_made.pop_back();
+    for (Slot &s : m_slots)
+      if (s.window == w)
+        s.window = nullptr;
+    delete w;
+  }
+  m_clearing = false;
   m_order.clear();
   m_slots.clear();
   m_byType.clear();

@@ -106,6 +106,7 @@ private:
   std::vector<QWidget *> m_made;  // in the order they were made
   std::vector<QWidget *> m_order; // all(): in the fixed order
   bool m_idleMaking = false;
+  bool m_clearing = false;
   std::function<void()> m_idleDone;
   std::vector<std::pair<QString, std::function<void()>>> m_functions;
 };

@@ -8,6 +8,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+#include "platform/widgets/cellpress.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QHBoxLayout>
@@ -34,6 +35,15 @@ TxzbjForm::TxzbjForm(QWidget *parent)
           [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
   connect(DBGrid2, &QAbstractItemView::clicked, this,
           [this](const QModelIndex &i) { app::guarded([&] { DBGrid2CellClick(i); }); });
+  // Enter or Space moves the current row's class, as a click on it does.
+  widgets::pressCellsByKeys(DBGrid1, [this](const QModelIndex &i) {
+    app::guarded([&] { DBGrid1CellClick(i); });
+    return true;
+  });
+  widgets::pressCellsByKeys(DBGrid2, [this](const QModelIndex &i) {
+    app::guarded([&] { DBGrid2CellClick(i); });
+    return true;
+  });
 }
 
 void TxzbjForm::startChoice() {
@@ -75,6 +85,10 @@ void TxzbjForm::move(widgets::DataGrid *from, int row, const QString &fromTable,
     t.commit();
   }
   showBoth();
+  // The current row stays where it was, on the class that moved up into
+  // it, so that the next key press takes the next class.
+  if (db::Query *left = from->source()->dataset(); left && left->recordCount() > 0)
+    from->setCurrentIndex(from->model()->index(std::min(row, left->recordCount() - 1), 0));
 }
 
 void TxzbjForm::DBGrid1CellClick(const QModelIndex &index) {

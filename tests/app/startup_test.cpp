@@ -230,6 +230,24 @@ private Q_SLOTS:
   }
 };
 
+namespace {
+// Windows whose destructor looks for other windows, as a handler run while
+// the windows go may.
+struct Seen {
+  bool loginThere = false;
+  bool laterMade = false;
+};
+Seen g_seen;
+class TprobeLaterForm : public QWidget {};
+class TprobeForm : public QWidget {
+public:
+  ~TprobeForm() override {
+    g_seen.loginThere = app::window<TLoginForm>() != nullptr;
+    g_seen.laterMade = app::window<TprobeLaterForm>() != nullptr;
+  }
+};
+} // namespace
+
 // Start-up makes only the login window; every other window is made once, at
 // its first reach or in the fixed order once the login window is on screen.
 class WindowRegistryTest : public QObject {
@@ -285,6 +303,20 @@ private Q_SLOTS:
     expected.insert(expected.begin() + 1, import);
     QVERIFY(r.made() == expected);
     QCOMPARE(instances("TsjdrForm"), 1);
+  }
+
+  void windowsReachedWhileTheyGo() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::WindowRegistry &r = f.context->windows();
+    r.add<TprobeForm>();
+    r.add<TprobeLaterForm>();
+    QVERIFY(app::window<TprobeForm>());
+    g_seen = Seen{};
+    r.clear();
+    // The login window, made first, goes last; nothing is made meanwhile.
+    QVERIFY(g_seen.loginThere);
+    QVERIFY(!g_seen.laterMade);
   }
 
   void clearingStopsTheIdleMaking() {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 using widgets::KeyFamily;
 Q_DECLARE_METATYPE(widgets::KeyFamily)
@@ -126,6 +127,39 @@ private Q_SLOTS:
     Q_EMIT d.calendar()->clicked(QDate(2025, 9, 1));
     QCOMPARE(d.text(), QStringLiteral("2025-09-01"));
     QVERIFY(!d.calendar()->isVisible());
+  }
+
+  // Tab walks the cells of a grid; Ctrl+Tab and Ctrl+Shift+Tab leave it for
+  // the controls after and before it.
+  void ctrlTabLeavesGrid() {
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
+    db::Query *ds = app::dm().ADODS_ssdj;
+    ds->open();
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *grid = new widgets::DataGrid(&window);
+    auto *after = new QPushButton(QStringLiteral(u"保存"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->setDataset(ds);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(grid->currentIndex().column(), 2);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), after);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), before);
+    ds->close();
   }
 
   void standardPainting_data() {

@@ -201,6 +201,40 @@ private Q_SLOTS:
     QCOMPARE(shown(app::dm().ADODS_bjmc2), QStringList());
   }
 
+  // The class choice by keys: Enter or Space on the current class moves it
+  // across, the current row staying put for the class after it; a key with
+  // Ctrl moves nothing; Enter on a chosen class moves it back.
+  void classChoiceByKeys() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, false);
+    auto *choice = app::window<TxzbjForm>();
+    QStringList left, right, afterCtrl, back;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (d != choice)
+        return 0;
+      left = shown(app::dm().ADODS_bjmc1);
+      choice->DBGrid1->setCurrentIndex(choice->DBGrid1->model()->index(0, 0));
+      QTest::keyClick(choice->DBGrid1, Qt::Key_Return);
+      QTest::keyClick(choice->DBGrid1, Qt::Key_Space);
+      right = shown(app::dm().ADODS_bjmc2);
+      choice->DBGrid2->setCurrentIndex(choice->DBGrid2->model()->index(1, 0));
+      QTest::keyClick(choice->DBGrid2, Qt::Key_Return, Qt::ControlModifier);
+      afterCtrl = shown(app::dm().ADODS_bjmc2);
+      QTest::keyClick(choice->DBGrid2, Qt::Key_Enter, Qt::KeypadModifier);
+      back = shown(app::dm().ADODS_bjmc2);
+      return 0;
+    };
+    w->BitBtn3->click();
+    env.fixture.dialogs.onModal = nullptr;
+    QCOMPARE(left, (QStringList{u"一班"_s, u"二班"_s}));
+    QCOMPARE(right, left);
+    QCOMPARE(afterCtrl, left);
+    QCOMPARE(back, QStringList{u"一班"_s});
+    QCOMPARE(shown(app::dm().ADODS_bjmc1), QStringList{u"二班"_s});
+  }
+
   // "导出Execl" writes each grid as shown, read back by a spreadsheet program:
   // the titles, the shared places, numbers as numbers.
   void exportedGridsReadBack() {

@@ -167,6 +167,17 @@ private Q_SLOTS:
     QCOMPARE(w->Edit2->text(), u"甲"_s);
     const QStringList rows = {u"数学|45"_s, u"语文|88.5"_s};
     QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);
+    // By keys: Enter or Space on the current cell presses it; an arrow only
+    // moves.
+    QTest::keyClick(w->StringGrid1, Qt::Key_Down);
+    QCOMPARE(w->Edit1->text(), u"S1"_s);
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    QCOMPARE(w->Edit1->text(), u"S2"_s);
+    QCOMPARE(gradetest::rows(*app::dm().ADOQ_cjtzd), QStringList());
+    QTest::keyClick(w->StringGrid1, Qt::Key_Up);
+    QTest::keyClick(w->StringGrid1, Qt::Key_Space);
+    QCOMPARE(w->Edit1->text(), u"S1"_s);
+    QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);
 
     choose(w->ComboBox2, u"2024下"_s);
     QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);

@@ -227,6 +227,16 @@ void DataGrid::keyPressEvent(QKeyEvent *event) {
     event->accept();
     return;
   }
+  // Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+  // next or the previous control, so that the buttons beside a grid are
+  // reached without the mouse.
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    QWidget::focusNextPrevChild(!back);
+    event->accept();
+    return;
+  }
   QTableView::keyPressEvent(event);
 }
 

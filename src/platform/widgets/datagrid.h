@@ -57,7 +57,8 @@ class DataGrid : public QTableView {
 public:
   explicit DataGrid(QWidget *parent = nullptr);
 
-  // Titles, row indicator, resizable columns, lines, tab navigation,
+  // Titles, row indicator, resizable columns, lines, tab navigation (Ctrl+Tab
+  // and Ctrl+Shift+Tab leave the grid),
   // whole-row selection, no editing in the cell.
   void setRowSelect(bool on);
   // Editing in the cell (the setting grids); the model follows.

@@ -1,5 +1,6 @@
 #include "platform/widgets/stringgrid.h"
 
+#include "platform/widgets/cellpress.h"
 #include "platform/widgets/datagrid.h"
 
 #include <QHeaderView>
@@ -35,6 +36,10 @@ StringGrid::StringGrid(QWidget *parent) : QTableWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWordWrap(false);
+  pressCellsByKeys(this, [this](const QModelIndex &at) {
+    Q_EMIT mouseDown(at.column(), at.row());
+    return true;
+  });
 }
 
 void StringGrid::setSize(int columns, int rows) {

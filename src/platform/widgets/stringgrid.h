@@ -1,7 +1,8 @@
 #pragma once
 // A plain text grid (cells addressed by column and row, no fixed rows or
 // columns): every cell is edged bottom and right in orange, and a mouse
-// button pressed on the grid tells which cell lies under it.
+// button pressed on the grid tells which cell lies under it (Enter or Space
+// tells the current cell, for the keyboard).
 #include <QTableWidget>
 
 namespace widgets {
@@ -22,7 +23,8 @@ public:
   void setRowHeights(int height);
 
 Q_SIGNALS:
-  // The cell under a pressed mouse button (-1, -1 when none).
+  // The cell under a pressed mouse button (-1, -1 when none), or the
+  // current cell on Enter or Space.
   void mouseDown(int column, int row);
 
 protected:
