@@ -2,7 +2,9 @@
 // SCHOOLMS_BENCH_CLUSTER names, a connection string without dbname):
 //
 // - dataset_read_server: a dataset read of 100,000 students through Query
-//   against a plain libpq loop over the same select that touches every value;
+//   against a plain libpq loop over the same select that touches every value
+//   (dataset_read_server_vs_single_row: against the same loop taking the rows
+//   one at a time, as the dataset does);
 // - browse_server_vs_file: the class list of 20,000 classes opened through the
 //   browse window on the server against the same window on the file;
 // - seats_throughput: eight seats (processes) each saving 1,000 attendance rows
@@ -84,20 +86,45 @@ void BM_DatasetRead_ServerQuery(benchmark::State &state) {
   }
 }
 
-// The same rows over libpq alone: the translated select (with the row key and
-// version the dataset reads), every value taken once.
+// Both sides run the same select, the translated one the dataset sends (with
+// the row key and version it reads), and look at every value of every row
+// once, text as the server sent it; the dataset writes each value into its
+// row store (taking the rows one at a time as they arrive), the plain loop
+// only adds up the values' lengths, from the whole answer (PQexecParams) or
+// row by row (single-row mode).
+const char *const kStudentsServerSql =
+    "select \"_rowid\", xmin::text, * from \"学生档案\" order by \"_rowid\"";
+
+qint64 touchEveryValue(PGresult *r) {
+  qint64 bytes = 0;
+  const int rows = PQntuples(r), cols = PQnfields(r);
+  for (int i = 0; i < rows; ++i)
+    for (int k = 0; k < cols; ++k)
+      bytes += PQgetisnull(r, i, k) ? 0 : PQgetlength(r, i, k) + (PQgetvalue(r, i, k)[0] != 0);
+  return bytes;
+}
+
 void BM_DatasetRead_ServerPlain(benchmark::State &state) {
   PGconn *c = PQconnectdb(g_students.toUtf8().constData());
-  const char *sql = "select \"_rowid\", xmin::text, * from \"学生档案\" order by \"_rowid\"";
   for (auto _ : state) {
-    PGresult *r = PQexecParams(c, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
-    qint64 bytes = 0;
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    for (int i = 0; i < rows; ++i)
-      for (int k = 0; k < cols; ++k)
-        bytes += PQgetisnull(r, i, k) ? 0 : PQgetlength(r, i, k) + (PQgetvalue(r, i, k)[0] != 0);
-    benchmark::DoNotOptimize(bytes);
+    PGresult *r = PQexecParams(c, kStudentsServerSql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    benchmark::DoNotOptimize(touchEveryValue(r));
     PQclear(r);
+  }
+  PQfinish(c);
+}
+
+void BM_DatasetRead_ServerPlainSingleRow(benchmark::State &state) {
+  PGconn *c = PQconnectdb(g_students.toUtf8().constData());
+  for (auto _ : state) {
+    PQsendQueryParams(c, kStudentsServerSql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    PQsetSingleRowMode(c);
+    qint64 bytes = 0;
+    while (PGresult *r = PQgetResult(c)) {
+      bytes += touchEveryValue(r);
+      PQclear(r);
+    }
+    benchmark::DoNotOptimize(bytes);
   }
   PQfinish(c);
 }
@@ -281,6 +308,9 @@ int main(int argc, char **argv) {
         ->Apply(benchsupport::timed);
     benchmark::RegisterBenchmark("BM_DatasetRead_ServerPlain", BM_DatasetRead_ServerPlain)
         ->Apply(benchsupport::timed);
+    benchmark::RegisterBenchmark("BM_DatasetRead_ServerPlainSingleRow",
+                                 BM_DatasetRead_ServerPlainSingleRow)
+        ->Apply(benchsupport::timed);
     benchmark::RegisterBenchmark("BM_Browse_Server", BM_Browse_Server)->Apply(benchsupport::timed);
     benchmark::RegisterBenchmark("BM_Browse_File", BM_Browse_File)->Apply(benchsupport::timed);
     benchsupport::medianOfSteps(benchmark::RegisterBenchmark("BM_Seats_Eight", BM_Seats_Eight), 3);
@@ -294,6 +324,8 @@ int main(int argc, char **argv) {
     benchsupport::printRatios(
         collector,
         {{"dataset_read_server", "BM_DatasetRead_ServerQuery", "BM_DatasetRead_ServerPlain"},
+         {"dataset_read_server_vs_single_row", "BM_DatasetRead_ServerQuery",
+          "BM_DatasetRead_ServerPlainSingleRow"},
          {"browse_server_vs_file", "BM_Browse_Server", "BM_Browse_File"},
          {"seats_throughput", "BM_Seats_One", "BM_Seats_Eight"}});
   } catch (const db::Error &e) {

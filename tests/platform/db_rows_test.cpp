@@ -1,7 +1,9 @@
 // How rows read from the engine come back: every storage class and the date
 // forms a date column may hold (the program's own and those other programs
 // write), statements whose parameters share places but not names, and many
-// rows written with multi-row inserts.
+// rows written with multi-row inserts. The row store's two writers agree; a
+// dataset on either engine reads every kind of value, and a read that fails
+// halfway keeps nothing.
 #include "platform/db/connection.h"
 #include "platform/db/insertrows.h"
 #include "platform/db/query.h"
@@ -84,6 +86,10 @@ private Q_SLOTS:
                                            QVariant()};
     QTest::newRow("wide row") << QVariantList{qint64(7), QString(70000, u'长'), 2.5,
                                               QStringLiteral("尾")};
+    // One text cell of 5 + n bytes behind a flag byte and one offset of two:
+    // 65,535 bytes in all still take narrow offsets, one more wide ones.
+    QTest::newRow("narrow at the edge") << QVariantList{QString(0xFFFF - 8, u'a')};
+    QTest::newRow("wide at the edge") << QVariantList{QString(0xFFFF - 7, u'a')};
   }
   void rowStoreKeepsEveryValue() {
     QFETCH(QVariantList, values);
@@ -114,6 +120,130 @@ private Q_SLOTS:
         QCOMPARE(c.tag, db::TagNull);
       }
     }
+  }
+
+  // A row written at its known size, cell by cell, is byte for byte the row
+  // the encoder makes of the same values.
+  void writerMatchesEncoder_data() { rowStoreKeepsEveryValue_data(); }
+  void writerMatchesEncoder() {
+    QFETCH(QVariantList, values);
+    const db::RowData encoded = db::encodeValues(QVector<QVariant>(values.begin(), values.end()));
+    QVector<QVariant> stored;
+    QVector<QByteArray> bytes;
+    qsizetype size = 0;
+    for (const QVariant &v : values) {
+      stored << db::toStorage(v);
+      bytes << (stored.last().typeId() == QMetaType::QString ? stored.last().toString().toUtf8()
+                                                             : stored.last().toByteArray());
+      switch (stored.last().typeId()) {
+      case QMetaType::LongLong:
+        size += db::RowWriter::integerSize(stored.last().toLongLong());
+        break;
+      case QMetaType::Double:
+        size += db::RowWriter::realSize(stored.last().toDouble());
+        break;
+      case QMetaType::QString:
+      case QMetaType::QByteArray:
+        size += db::RowWriter::bytesSize(bytes.last().size());
+        break;
+      default:
+        size += db::RowWriter::nullSize;
+      }
+    }
+    db::RowWriter w(int(values.size()), size);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+      switch (stored[i].typeId()) {
+      case QMetaType::LongLong:
+        w.integer(stored[i].toLongLong());
+        break;
+      case QMetaType::Double:
+        w.real(stored[i].toDouble());
+        break;
+      case QMetaType::QString:
+      case QMetaType::QByteArray:
+        w.bytes(stored[i].typeId() == QMetaType::QString ? db::TagText : db::TagBlob,
+                bytes[i].constData(), bytes[i].size());
+        break;
+      default:
+        w.null();
+      }
+    }
+    const db::RowData written = w.take();
+    QCOMPARE(QByteArray(written.constData(), written.size()),
+             QByteArray(encoded.constData(), encoded.size()));
+  }
+
+  // A dataset on the engine of this run reads back every kind of value as
+  // written: NULLs, empty texts, the edges of the integers, reals, dates,
+  // yes/no, blobs, texts longer than 255 bytes.
+  void datasetReadsEveryKind() {
+    QTemporaryDir dir;
+    db::Connection c;
+    c.setConnectionString(testsupport::emptyDatabase(dir.filePath(QStringLiteral("kinds.vqd"))));
+    c.open();
+    c.execute(QStringLiteral("create table [值] ([序] INTEGER, [文本] TEXT, [整数] INTEGER, "
+                             "[小数] REAL, [日期] DATE, [是否] BOOLEAN, [图] BLOB)"));
+    const QList<QVariantList> rows{
+        {qint64(1), QStringLiteral("张三"), qint64(42), 2.5, QDate(2024, 2, 29), true,
+         QByteArray("\x00\xff\x10", 3)},
+        {qint64(2), QString(u""_qs), qint64(-7), -0.5, QDate(999, 1, 31), false,
+         QByteArray("\\x'", 3)},
+        {qint64(3), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {qint64(4), QString(300, u'长'), qint64(std::numeric_limits<qint64>::min()), 1e300,
+         QDate(2025, 10, 1), true, QByteArray(300, '\x7f')},
+        {qint64(5), QStringLiteral(" 85 "), qint64(std::numeric_limits<qint64>::max()), 85.0,
+         QDate(2000, 1, 1), false, QVariant()},
+    };
+    db::Query w(&c, QStringLiteral("w"));
+    for (const QVariantList &row : rows) {
+      w.setSQL(QStringLiteral("insert into [值] values (:a,:b,:c,:d,:e,:f,:g)"));
+      for (int k = 0; k < row.size(); ++k)
+        w.setParam(QString(QChar(u'a' + k)), row[k]);
+      w.execSQL();
+    }
+    db::Query q(&c, QStringLiteral("q"));
+    q.setSQL(QStringLiteral("select * from [值] order by [序]"));
+    q.open();
+    QCOMPARE(q.fieldCount(), 7);
+    QCOMPARE(q.recordCount(), int(rows.size()));
+    for (const QVariantList &row : rows) {
+      for (int k = 0; k < row.size(); ++k)
+        QVERIFY2(q.field(k) == row[k],
+                 qPrintable(QStringLiteral("%1: %2 for %3")
+                                .arg(q.fieldName(k), q.field(k).toString(), row[k].toString())));
+      q.next();
+    }
+    q.first();
+    q.next();
+    QVERIFY(!q.field(1).toString().isNull()); // an empty text is not NULL
+  }
+
+  // A read that fails after its first rows arrived keeps none of them, and
+  // the connection goes on with the next statement.
+  void readFailingHalfwayKeepsNothing() {
+    QTemporaryDir dir;
+    db::Connection c;
+    c.setConnectionString(testsupport::emptyDatabase(dir.filePath(QStringLiteral("half.vqd"))));
+    c.open();
+    c.execute(QStringLiteral("create table [数] ([序] INTEGER, [值] INTEGER)"));
+    QVariantList values;
+    for (int i = 1; i <= 300; ++i)
+      values << i << (i == 250 ? QVariant(std::numeric_limits<qint64>::min()) : QVariant(i));
+    QCOMPARE(db::insertRows(c, QStringLiteral("数"), {QStringLiteral("序"), QStringLiteral("值")},
+                            values),
+             300);
+    db::Query q(&c, QStringLiteral("q"));
+    // The absolute value of the smallest integer overflows on either engine,
+    // at the 250th row.
+    q.setSQL(QStringLiteral("select [序], abs([值]) as [绝对值] from [数]"));
+    QVERIFY_THROWS_EXCEPTION(db::Error, q.open());
+    QVERIFY(!q.isOpen());
+    QCOMPARE(q.recordCount(), 0);
+    q.setSQL(QStringLiteral("select [序], abs([值]) as [绝对值] from [数] where [值] > 0"));
+    q.open();
+    QCOMPARE(q.recordCount(), 299);
+    q.last();
+    QCOMPARE(q.field(1), QVariant(qint64(300)));
   }
 
   void dateForms_data() {

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <libpq-fe.h>
@@ -118,26 +119,35 @@ QByteArray cellText(const Cell &c) {
   }
 }
 
-// A value as the server sent it, written into the row: the size it takes
-// first, then its bytes.
-qsizetype wireSize(Wire w, int length) {
-  switch (w) {
-  case Wire::Integer:
-  case Wire::Real:
-  case Wire::Bool:
-    return RowEncoder::numberSize;
-  default:
-    return RowEncoder::bytesSize(length); // a blob is never longer than its text
-  }
+// An integer in the server's text form ("-?[0-9]+"; the key, the row
+// version and integer columns): read without the C library's locale and
+// base handling.
+qint64 wireInteger(const char *p) {
+  const bool negative = *p == '-';
+  if (negative)
+    ++p;
+  quint64 v = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    v = v * 10 + quint64(*p - '0');
+  return negative ? qint64(0 - v) : qint64(v);
+}
+
+// A number in the server's text form ("-1.5", "1e+300", "NaN", "Infinity"):
+// the decimal point is always a point, whatever the program's locale.
+double wireReal(const char *p, int length) {
+  double v = 0;
+  if (std::from_chars(p, p + length, v).ec == std::errc::result_out_of_range)
+    v = std::strtod(p, nullptr); // beyond a double (a numeric): infinite or 0, as it always read
+  return v;
 }
 
 void encodeWire(RowEncoder &e, Wire w, const char *p, int length) {
   switch (w) {
   case Wire::Integer:
-    e.integer(std::strtoll(p, nullptr, 10));
+    e.integer(wireInteger(p));
     break;
   case Wire::Real:
-    e.real(std::strtod(p, nullptr));
+    e.real(wireReal(p, length));
     break;
   case Wire::Bool:
     e.integer(p[0] == 't' ? 1 : 0);
@@ -228,17 +238,43 @@ PgEngine::Result PgEngine::exec(const QString &text, const QList<QByteArray> &va
   Result r(PQexecParams(m_conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), nullptr,
                         nullptr, 0));
   const ExecStatusType st = PQresultStatus(r.r);
-  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-    QString msg = QString::fromUtf8(r.r ? PQresultErrorMessage(r.r) : PQerrorMessage(m_conn));
-    if (msg.trimmed().isEmpty())
-      msg = QString::fromUtf8(PQerrorMessage(m_conn));
-    msg = msg.trimmed();
-    if (PQstatus(m_conn) == CONNECTION_BAD)
-      msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
-    throw Error(msg);
-  }
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+    throw Error(failureText(r.r));
   noteCommit(wasIdle, r.r);
   return r;
+}
+
+QString PgEngine::failureText(const pg_result *r) const {
+  QString msg = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(m_conn));
+  if (msg.trimmed().isEmpty())
+    msg = QString::fromUtf8(PQerrorMessage(m_conn));
+  msg = msg.trimmed();
+  if (PQstatus(m_conn) == CONNECTION_BAD)
+    msg = QStringLiteral(u"与数据库服务器的连接已中断，这一步没有完成，数据未作改动。\n") + msg;
+  return msg;
+}
+
+bool PgEngine::send(const QString &text, const QList<QByteArray> &values) {
+  if (!m_conn)
+    throw Error(QStringLiteral("Connection is not open"));
+  const QByteArray sql = text.toUtf8();
+  std::vector<const char *> ptrs(size_t(values.size()));
+  for (qsizetype i = 0; i < values.size(); ++i)
+    ptrs[size_t(i)] = values[i].isNull() ? nullptr : values[i].constData();
+  const bool wasIdle = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
+  if (!PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), nullptr,
+                         nullptr, 0)) {
+    const QString msg = failureText(nullptr);
+    discardResults();
+    throw Error(msg);
+  }
+  PQsetSingleRowMode(m_conn); // where it cannot, the rows come in one answer
+  return wasIdle;
+}
+
+void PgEngine::discardResults() {
+  while (PGresult *r = PQgetResult(m_conn))
+    PQclear(r);
 }
 
 void PgEngine::noteCommit(bool wasIdle, const pg_result *r) {
@@ -269,7 +305,7 @@ const pg::Translated &PgEngine::translated(const QString &sql) {
   return *m_translated.insert(sql, pg::translate(sql));
 }
 
-PgEngine::Result PgEngine::execTranslated(const pg::Translated &t, const Params &params) {
+QList<QByteArray> PgEngine::paramValues(const pg::Translated &t, const Params &params) {
   QList<QByteArray> values;
   values.reserve(t.params.size());
   for (qsizetype i = 0; i < t.params.size(); ++i) {
@@ -279,7 +315,11 @@ PgEngine::Result PgEngine::execTranslated(const pg::Translated &t, const Params 
       throw Error(QStringLiteral("Parameter %1 has no value").arg(name));
     values << paramText(*v);
   }
-  return exec(t.text, values);
+  return values;
+}
+
+PgEngine::Result PgEngine::execTranslated(const pg::Translated &t, const Params &params) {
+  return exec(t.text, paramValues(t, params));
 }
 
 void PgEngine::execute(const QString &sql) {
@@ -367,49 +407,160 @@ void PgEngine::select(const QString &sql, const Params &params, ReadResult &out)
         text += QStringLiteral(" order by ") + bracket(key);
     }
   }
-  const Result r = execTranslated(translated(text), params);
+  // The rows are taken one at a time as they arrive (single-row mode), each
+  // written into the row store while the server still sends the next ones;
+  // every value is looked at once, straight from the server's text.
+  const pg::Translated &t = translated(text);
+  const bool wasIdle = send(t.text, paramValues(t, params));
   const int first = out.hasRowid ? 2 : 0;
-  const int total = r.columns();
-  QVector<int> source;
-  QVector<Wire> wires;
   QVector<FieldInfo> &fields = out.fields;
-  fields.clear();
-  for (int c = first; c < total; ++c) {
-    FieldInfo f;
-    f.name = QString::fromUtf8(PQfname(r.r, c));
-    if (f.name == pg::hiddenRowid())
-      continue;
-    f.kind = kindOf(PQftype(r.r, c));
-    fields.push_back(f);
-    source.push_back(c);
-    wires.push_back(wireOf(PQftype(r.r, c)));
-  }
-  const int n = int(fields.size());
-  const int count = r.rows();
   std::vector<Row> &rows = out.rows;
+  fields.clear();
   rows.clear();
-  rows.reserve(size_t(count));
-  RowVersions *versions = out.hasRowid ? &m_versions[out.table] : nullptr;
-  for (int i = 0; i < count; ++i) {
+  std::vector<int> source;
+  std::vector<Wire> wires;
+  bool described = false;
+  struct Value {
+    const char *p;
+    qsizetype length;
+    qint64 integer;
+    double real;
+  };
+  std::vector<Value> values;
+  // The unescaped blobs of the row being written.
+  struct Blobs {
+    std::vector<unsigned char *> raw;
+    ~Blobs() { release(); }
+    void release() {
+      for (unsigned char *p : raw)
+        PQfreemem(p);
+      raw.clear();
+    }
+  } blobs;
+  QString failure;
+  const auto describe = [&](const PGresult *r) {
+    for (int c = first; c < PQnfields(r); ++c) {
+      FieldInfo f;
+      f.name = QString::fromUtf8(PQfname(r, c));
+      if (f.name == pg::hiddenRowid())
+        continue;
+      f.kind = kindOf(PQftype(r, c));
+      fields.push_back(f);
+      source.push_back(c);
+      wires.push_back(wireOf(PQftype(r, c)));
+    }
+    values.resize(source.size());
+    described = true;
+  };
+  const auto take = [&](const PGresult *r, int i) {
     Row row;
     if (out.hasRowid) {
-      row.rowid = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
-      row.version = quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10));
-      versions->insert(row.rowid, row.version);
+      row.rowid = wireInteger(PQgetvalue(r, i, 0));
+      row.version = quint32(wireInteger(PQgetvalue(r, i, 1)));
     }
-    qsizetype size = RowEncoder::headerSize(n);
-    for (int k = 0; k < n; ++k)
-      size += PQgetisnull(r.r, i, source[k]) ? RowEncoder::nullSize
-                                             : wireSize(wires[k], PQgetlength(r.r, i, source[k]));
-    RowEncoder e(n, size);
+    const int n = int(source.size());
+    qsizetype size = 0;
     for (int k = 0; k < n; ++k) {
-      if (PQgetisnull(r.r, i, source[k]))
-        e.null();
-      else
-        encodeWire(e, wires[k], PQgetvalue(r.r, i, source[k]), PQgetlength(r.r, i, source[k]));
+      Value &v = values[size_t(k)];
+      const int c = source[size_t(k)];
+      if (PQgetisnull(r, i, c)) {
+        v.p = nullptr;
+        size += RowWriter::nullSize;
+        continue;
+      }
+      v.p = PQgetvalue(r, i, c);
+      v.length = PQgetlength(r, i, c);
+      switch (wires[size_t(k)]) {
+      case Wire::Integer:
+        v.integer = wireInteger(v.p);
+        size += RowWriter::integerSize(v.integer);
+        break;
+      case Wire::Bool:
+        v.integer = v.p[0] == 't' ? 1 : 0;
+        size += RowWriter::integerSize(v.integer);
+        break;
+      case Wire::Real:
+        v.real = wireReal(v.p, int(v.length));
+        size += RowWriter::realSize(v.real);
+        break;
+      case Wire::Blob: {
+        size_t bytes = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v.p), &bytes);
+        if (!raw)
+          throw std::bad_alloc();
+        blobs.raw.push_back(raw);
+        v.p = reinterpret_cast<const char *>(raw);
+        v.length = qsizetype(bytes);
+        size += RowWriter::bytesSize(v.length);
+        break;
+      }
+      case Wire::Text:
+        size += RowWriter::bytesSize(v.length);
+        break;
+      }
     }
-    row.data = e.take();
+    RowWriter w(n, size);
+    for (int k = 0; k < n; ++k) {
+      const Value &v = values[size_t(k)];
+      if (!v.p) {
+        w.null();
+        continue;
+      }
+      switch (wires[size_t(k)]) {
+      case Wire::Integer:
+      case Wire::Bool:
+        w.integer(v.integer);
+        break;
+      case Wire::Real:
+        w.real(v.real);
+        break;
+      case Wire::Blob:
+        w.bytes(TagBlob, v.p, v.length);
+        break;
+      case Wire::Text:
+        w.bytes(TagText, v.p, v.length);
+        break;
+      }
+    }
+    row.data = w.take();
+    blobs.release();
     rows.push_back(std::move(row));
+  };
+  try {
+    while (PGresult *res = PQgetResult(m_conn)) {
+      const Result r(res);
+      const ExecStatusType st = PQresultStatus(res);
+      if (st == PGRES_SINGLE_TUPLE || st == PGRES_TUPLES_OK) {
+        if (!failure.isEmpty())
+          continue;
+        if (!described)
+          describe(res);
+        const int count = PQntuples(res);
+        for (int i = 0; i < count; ++i)
+          take(res, i);
+        if (st == PGRES_TUPLES_OK)
+          noteCommit(wasIdle, res);
+      } else if (st == PGRES_COMMAND_OK) {
+        noteCommit(wasIdle, res);
+      } else if (failure.isEmpty()) {
+        // The rows before a failure are dropped; the rest of the answer is
+        // still read, so that the connection is free for the next statement.
+        failure = failureText(res);
+      }
+    }
+  } catch (...) {
+    discardResults();
+    throw;
+  }
+  if (!failure.isEmpty()) {
+    rows.clear();
+    fields.clear();
+    throw Error(failure);
+  }
+  if (out.hasRowid) {
+    RowVersions &versions = m_versions[out.table];
+    for (const Row &row : rows)
+      versions.insert(row.rowid, row.version);
   }
 }
 
@@ -434,11 +585,11 @@ void PgEngine::scan(const QString &sql, const Params &params, const CellRow &row
       switch (wires[c]) {
       case Wire::Integer:
         cell.tag = TagInt;
-        cell.integer = std::strtoll(p, nullptr, 10);
+        cell.integer = wireInteger(p);
         break;
       case Wire::Real:
         cell.tag = TagReal;
-        cell.real = std::strtod(p, nullptr);
+        cell.real = wireReal(p, PQgetlength(r.r, i, c));
         break;
       case Wire::Bool:
         cell.tag = TagInt;
@@ -473,8 +624,8 @@ void PgEngine::scan(const QString &sql, const Params &params, const CellRow &row
 // ("returning key, xmin, *"); values of fields the table does not have keep
 // what was written.
 void PgEngine::fillRow(const Result &r, int i, const QVector<FieldInfo> &fields, Row &out) const {
-  out.rowid = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
-  out.version = quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10));
+  out.rowid = wireInteger(PQgetvalue(r.r, i, 0));
+  out.version = quint32(wireInteger(PQgetvalue(r.r, i, 1)));
   const int n = int(fields.size());
   RowEncoder e(n, RowEncoder::headerSize(n) + 16 * n);
   for (int k = 0; k < n; ++k) {
@@ -593,8 +744,8 @@ int PgEngine::runChecked(const QString &sql, const Params &params) {
                  .arg(pg::quoteIdent(key), pg::quoteIdent(table), pg::quoteIdent(column)),
              {paramText(*value)});
     for (int i = 0; i < current.rows(); ++i) {
-      const qint64 k = std::strtoll(PQgetvalue(current.r, i, 0), nullptr, 10);
-      const quint32 v = quint32(std::strtoul(PQgetvalue(current.r, i, 1), nullptr, 10));
+      const qint64 k = wireInteger(PQgetvalue(current.r, i, 0));
+      const quint32 v = quint32(wireInteger(PQgetvalue(current.r, i, 1)));
       const quint32 read = known.find(k);
       if (read != 0 && read != v)
         throw Error(conflictMessage());
@@ -605,11 +756,11 @@ int PgEngine::runChecked(const QString &sql, const Params &params) {
     t.text += QStringLiteral(" returning ") + pg::quoteIdent(key) + QStringLiteral(", xmin::text");
     const Result r = execTranslated(t, params);
     for (int i = 0; i < r.rows(); ++i) {
-      const qint64 k = std::strtoll(PQgetvalue(r.r, i, 0), nullptr, 10);
+      const qint64 k = wireInteger(PQgetvalue(r.r, i, 0));
       if (isDelete)
         known.remove(k);
       else
-        known.insert(k, quint32(std::strtoul(PQgetvalue(r.r, i, 1), nullptr, 10)));
+        known.insert(k, quint32(wireInteger(PQgetvalue(r.r, i, 1))));
     }
     execute(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + point);
     return r.changed();

@@ -74,6 +74,14 @@ private:
   struct Result;
   Result exec(const QString &text, const QList<QByteArray> &values, const QList<bool> &isNull = {});
   Result execTranslated(const pg::Translated &t, const Params &params);
+  static QList<QByteArray> paramValues(const pg::Translated &t, const Params &params);
+  // Sends a statement whose rows are then taken one at a time with
+  // PQgetResult; true when it was sent outside a transaction.
+  bool send(const QString &text, const QList<QByteArray> &values);
+  // Reads what is left of the answer to the statement sent.
+  void discardResults();
+  // The text of a failure: the server's message, or the connection's.
+  QString failureText(const pg_result *r) const;
   const pg::Translated &translated(const QString &sql);
   // The key column of a table ("编号" or the hidden row identity), empty when
   // it has none (a view).

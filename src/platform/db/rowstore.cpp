@@ -60,9 +60,74 @@ RowData &RowData::operator=(RowData &&other) noexcept {
 
 RowData::~RowData() { std::free(m_block); }
 
+RowData RowData::uninitialized(qsizetype size) {
+  RowData d;
+  if (size <= 0)
+    return d;
+  d.m_block = static_cast<char *>(std::malloc(sizeof(quint32) + size_t(size)));
+  if (!d.m_block)
+    throw std::bad_alloc();
+  const quint32 n = quint32(size);
+  std::memcpy(d.m_block, &n, sizeof n);
+  return d;
+}
+
 qsizetype RowData::size() const { return m_block ? qsizetype(load<quint32>(m_block)) : 0; }
 
 namespace {
+
+// The cell writers of both encoders: each cell in its shortest stored form.
+// out has room for the size the matching *Size() gives.
+bool smallInt(qint64 v) { return v >= -128 && v <= 127; }
+bool int32(qint64 v) {
+  return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+}
+// A whole number (not -0) that fits 4 bytes reads back exactly.
+bool wholeReal(double v) {
+  return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() &&
+         double(qint32(v)) == v && !(v == 0 && std::signbit(v));
+}
+
+void putInteger(char *out, qint64 v) {
+  if (smallInt(v)) {
+    out[0] = char(TagInt8);
+    out[1] = char(qint8(v));
+  } else if (int32(v)) {
+    out[0] = char(TagInt32);
+    const qint32 x = qint32(v);
+    std::memcpy(out + 1, &x, 4);
+  } else {
+    out[0] = char(TagInt);
+    std::memcpy(out + 1, &v, 8);
+  }
+}
+
+void putReal(char *out, double v) {
+  if (wholeReal(v)) {
+    out[0] = char(TagRealInt);
+    const qint32 x = qint32(v);
+    std::memcpy(out + 1, &x, 4);
+  } else {
+    out[0] = char(TagReal);
+    std::memcpy(out + 1, &v, 8);
+  }
+}
+
+void putBytes(char *out, Tag tag, const char *p, qsizetype n) {
+  if (n <= 255) {
+    out[0] = char(tag == TagText ? TagText8 : TagBlob8);
+    out[1] = char(quint8(n));
+    out += 2;
+  } else {
+    out[0] = char(tag);
+    const quint32 len = quint32(n);
+    std::memcpy(out + 1, &len, 4);
+    out += 5;
+  }
+  if (n)
+    std::memcpy(out, p, size_t(n));
+}
+
 // The room the encoders of this thread write into: it keeps its capacity, so
 // reading many rows allocates only each row's own block.
 QByteArray &encoderRoom() {
@@ -91,54 +156,12 @@ char *RowEncoder::cell(qsizetype size) {
 
 void RowEncoder::null() { *cell(nullSize) = char(TagNull); }
 
-void RowEncoder::integer(qint64 v) {
-  if (v >= -128 && v <= 127) {
-    char *out = cell(2);
-    out[0] = char(TagInt8);
-    out[1] = char(qint8(v));
-  } else if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
-    char *out = cell(5);
-    *out = char(TagInt32);
-    const qint32 x = qint32(v);
-    std::memcpy(out + 1, &x, 4);
-  } else {
-    char *out = cell(numberSize);
-    *out = char(TagInt);
-    std::memcpy(out + 1, &v, 8);
-  }
-}
+void RowEncoder::integer(qint64 v) { putInteger(cell(RowWriter::integerSize(v)), v); }
 
-void RowEncoder::real(double v) {
-  // A whole number (not -0) that fits 4 bytes reads back exactly.
-  if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max() &&
-      double(qint32(v)) == v && !(v == 0 && std::signbit(v))) {
-    char *out = cell(5);
-    *out = char(TagRealInt);
-    const qint32 x = qint32(v);
-    std::memcpy(out + 1, &x, 4);
-    return;
-  }
-  char *out = cell(numberSize);
-  *out = char(TagReal);
-  std::memcpy(out + 1, &v, 8);
-}
+void RowEncoder::real(double v) { putReal(cell(RowWriter::realSize(v)), v); }
 
 void RowEncoder::bytes(Tag tag, const char *p, qsizetype n) {
-  char *out;
-  if (n <= 255) {
-    out = cell(2 + n);
-    out[0] = char(tag == TagText ? TagText8 : TagBlob8);
-    out[1] = char(quint8(n));
-    out += 2;
-  } else {
-    out = cell(bytesSize(n));
-    *out = char(tag);
-    const quint32 len = quint32(n);
-    std::memcpy(out + 1, &len, 4);
-    out += 5;
-  }
-  if (n)
-    std::memcpy(out, p, size_t(n));
+  putBytes(cell(RowWriter::bytesSize(n)), tag, p, n);
 }
 
 void RowEncoder::cell(const Cell &c) {
@@ -184,6 +207,46 @@ RowData RowEncoder::take() {
   }
   std::memcpy(out + header, base + qsizetype(m_columns) * 4, size_t(cells));
   return RowData(out, total);
+}
+
+qsizetype RowWriter::integerSize(qint64 v) { return smallInt(v) ? 2 : int32(v) ? 5 : 9; }
+
+qsizetype RowWriter::realSize(double v) { return wholeReal(v) ? 5 : 9; }
+
+RowWriter::RowWriter(int columns, qsizetype cells)
+    : m_columns(columns),
+      // The offsets' width as RowEncoder::take() chooses it.
+      m_wide(1 + qsizetype(columns) * 2 + cells > 0xFFFF),
+      m_header(1 + qsizetype(columns) * (m_wide ? 4 : 2)), m_pos(m_header) {
+  m_row = RowData::uninitialized(m_header + cells);
+  m_row.data()[0] = m_wide ? kWideOffsets : 0;
+}
+
+char *RowWriter::cell(qsizetype size) {
+  char *base = m_row.data();
+  const quint32 at = quint32(m_pos);
+  if (m_wide) {
+    std::memcpy(base + 1 + qsizetype(m_next) * 4, &at, 4);
+  } else {
+    const quint16 narrow = quint16(at);
+    std::memcpy(base + 1 + qsizetype(m_next) * 2, &narrow, 2);
+  }
+  ++m_next;
+  char *out = base + m_pos;
+  m_pos += size;
+  return out;
+}
+
+void RowWriter::null() { *cell(nullSize) = char(TagNull); }
+void RowWriter::integer(qint64 v) { putInteger(cell(integerSize(v)), v); }
+void RowWriter::real(double v) { putReal(cell(realSize(v)), v); }
+void RowWriter::bytes(Tag tag, const char *p, qsizetype n) {
+  putBytes(cell(bytesSize(n)), tag, p, n);
+}
+
+RowData RowWriter::take() {
+  Q_ASSERT(m_next == m_columns && m_pos == m_row.size());
+  return std::move(m_row);
 }
 
 Cell cellAt(const RowData &data, int column) {

@@ -4,11 +4,11 @@
 // a row of 64 KB or more) followed per column by a tag byte and its payload,
 // as short as the value allows: integers in 1, 4 or 8 bytes, reals in 8 (4
 // when a whole number), texts and blobs with a 1-byte length up to 255 bytes.
-// RowEncoder is the one writer of that format, cellAt() its one reader, and
-// cells read back in the canonical tags below whatever form they were stored
-// in. A row of the demo's grade table takes about 110 bytes besides its
-// 24-byte Row, against about 240 bytes all told in the former fixed-width
-// format held in a QByteArray.
+// RowEncoder and RowWriter write that format through one set of cell writers,
+// cellAt() is its one reader, and cells read back in the canonical tags below
+// whatever form they were stored in. A row of the demo's grade table takes about 110 bytes besides
+// its 24-byte Row, against about 240 bytes all told in the former fixed-width format held in a
+// QByteArray.
 #include <QByteArray>
 #include <QVariant>
 #include <QVector>
@@ -34,6 +34,10 @@ public:
   bool isEmpty() const { return size() == 0; }
 
 private:
+  friend class RowWriter;
+  // A block of that many bytes, to be filled by the writer.
+  static RowData uninitialized(qsizetype size);
+  char *data() { return m_block + sizeof(quint32); }
   char *m_block = nullptr; // the size (quint32), then the bytes
 };
 
@@ -81,6 +85,37 @@ private:
   char *cell(qsizetype size);
   int m_columns;
   QByteArray &m_room; // offsets (4 bytes each, from the first cell), then the cells
+  qsizetype m_pos;
+  int m_next = 0;
+};
+
+// A row whose cells' stored sizes are known before it is written (a read that
+// holds every value of the row at hand): the cells go straight into the row's
+// own block, without the shared room and the copies RowEncoder makes. The
+// bytes are the ones RowEncoder writes for the same cells.
+class RowWriter {
+public:
+  // The bytes each cell takes as stored.
+  static constexpr qsizetype nullSize = 1;
+  static qsizetype integerSize(qint64 v);
+  static qsizetype realSize(double v);
+  static constexpr qsizetype bytesSize(qsizetype n) { return n <= 255 ? 2 + n : 5 + n; }
+
+  // cells: the sum of the sizes of the row's cells, written in column order
+  // by exactly that many calls below.
+  RowWriter(int columns, qsizetype cells);
+  void null();
+  void integer(qint64 v);
+  void real(double v);
+  void bytes(Tag tag, const char *p, qsizetype n);
+  RowData take();
+
+private:
+  char *cell(qsizetype size);
+  RowData m_row;
+  int m_columns;
+  bool m_wide;
+  qsizetype m_header;
   qsizetype m_pos;
   int m_next = 0;
 };
