@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QFile>
 #include <QImage>
@@ -217,6 +218,37 @@ private Q_SLOTS:
         StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S8'"_s);
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.value(0), taken ? path : QString());
+  }
+
+  // The photo without the mouse: Tab reaches it after the fields and before
+  // "确定"; Enter chooses one (as a double click does), the menu key opens
+  // the photo menu.
+  void photoByKeys() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString picture = env.picture(u"新生.png"_s);
+    QVERIFY(!picture.isEmpty());
+    auto *w = app::window<TxsjbxxForm>();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *ok = w->findChild<QPushButton *>(u"BitBtn1"_s);
+    QWidget *last = nullptr; // the stop before "确定"
+    for (QWidget *x = w->nextInFocusChain(); x != ok; x = x->nextInFocusChain())
+      if (x->isVisible() && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus))
+        last = x;
+    QCOMPARE(last, w->Image1);
+    w->Image1->setFocus();
+    env.fixture.dialogs.files.enqueue(picture);
+    QTest::keyClick(w->Image1, Qt::Key_Return);
+    QCOMPARE(env.fixture.dialogs.lastFileDialog.caption, u"选择照片"_s);
+    QCOMPARE(w->PhotoPath, picture);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                              w->Image1->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w->Image1, &menuKey);
+    QVERIFY(w->PopupMenu1->isVisible());
+    w->PopupMenu1->hide();
+    w->hide();
   }
 
   // Two adds one after the other: after a save the window stays open for the
