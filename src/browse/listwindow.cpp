@@ -52,11 +52,28 @@ QCheckBox *ListWindow::check(const QString &name) const {
 }
 
 void ListWindow::place(int row, int pair, int span, QWidget *left, QWidget *control) {
-  if (auto *l = qobject_cast<QLabel *>(left))
-    l->setBuddy(control);
+  auto *label = qobject_cast<QLabel *>(left);
+  if (label)
+    label->setBuddy(control);
   m_grid->addWidget(left, row, pair * 2, Qt::AlignRight);
   m_grid->addWidget(control, row, pair * 2 + 1, 1, span * 2 - 1);
   m_grid->setColumnStretch(pair * 2 + 1, 1);
+  // A control a window places after the buttons were made still comes
+  // before them in the tab order, right after the control placed before it.
+  if (BitBtn1) {
+    QList<QWidget *> order;
+    if (m_lastPlaced)
+      order << m_lastPlaced;
+    if (!label)
+      order << left;
+    order << control;
+    for (int i = 0; i < m_buttons->count(); ++i)
+      if (QWidget *b = m_buttons->itemAt(i)->widget())
+        order << b;
+    for (qsizetype i = 1; i < order.size(); ++i)
+      setTabOrder(order[i - 1], order[i]);
+  }
+  m_lastPlaced = control;
 }
 
 QPushButton *ListWindow::addButton(const char *name, const QString &caption,

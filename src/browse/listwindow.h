@@ -60,6 +60,7 @@ protected:
 
 private:
   QHBoxLayout *m_buttons = nullptr;
+  QWidget *m_lastPlaced = nullptr;
   ListTable &m_list;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/cellpress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/named.h"
@@ -70,12 +71,26 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   layout->addWidget(DBGrid1, 1);
   layout->addWidget(Label5);
   layout->addWidget(widgets::buttonPanel(this, {BitBtn2, BitBtn3}));
+  // Tab follows the window from top to bottom: the choices, "确定录入", the
+  // grid (Ctrl+Tab leaves it), then "保存成绩" and "退出".
+  setTabOrder(DBGrid1, BitBtn2);
+  setTabOrder(BitBtn2, BitBtn3);
 
   grades::connectGuarded(BitBtn1, this, &TcjlrForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TcjlrForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TcjlrForm::BitBtn3Click);
   connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &TcjlrForm::DBGrid1ColEnter);
+  // Space on 缺考标志 flips the flag, as a click does (Enter moves on).
+  widgets::pressCellsByKeys(
+      DBGrid1,
+      [this](const QModelIndex &i) {
+        if (i.column() != kAbsentColumn)
+          return false;
+        app::guarded([&] { DBGrid1CellClick(i); });
+        return true;
+      },
+      widgets::PressKeys::Space);
   connect(DBGrid1, &QAbstractItemView::clicked, this,
           [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
   connect(DBGrid1->source(), &db::DatasetModel::refused, this,

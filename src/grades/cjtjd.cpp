@@ -39,10 +39,8 @@ TcjtzdForm::TcjtzdForm(QWidget *parent)
   StringGrid1 = new widgets::StringGrid(this);
   StringGrid1->setObjectName(u"StringGrid1"_s);
   grades::setUpRoster(StringGrid1);
-  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
-  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
-  for (QLineEdit *e : {Edit1, Edit2})
-    e->setReadOnly(true);
+  Edit1 = widgets::display(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::display(this, QStringLiteral("Edit2"));
   BitBtn3 = widgets::button(this, "BitBtn3", u"打印"_s);
   BitBtn4 = widgets::button(this, "BitBtn4", u"打印全班"_s);
   DBGrid1 = new widgets::DataGrid(this);

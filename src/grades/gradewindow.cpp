@@ -131,11 +131,9 @@ QWidget *choicePanel(QWidget *parent, std::initializer_list<std::pair<QString, Q
 ClassSetDialog::ClassSetDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
-  Edit1 = widgets::edit(this, QStringLiteral("Edit1"));
-  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
-  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
-  for (QLineEdit *e : {Edit1, Edit2, Edit3})
-    e->setReadOnly(true);
+  Edit1 = widgets::display(this, QStringLiteral("Edit1"));
+  Edit2 = widgets::display(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::display(this, QStringLiteral("Edit3"));
   ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
   ComboBox2 = widgets::combo(this, QStringLiteral("ComboBox2"));
   ComboBox3 = widgets::combo(this, QStringLiteral("ComboBox3"));

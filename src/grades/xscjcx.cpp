@@ -33,12 +33,10 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   StringGrid1 = new widgets::StringGrid(this);
   StringGrid1->setObjectName(u"StringGrid1"_s);
   grades::setUpRoster(StringGrid1);
-  Edit2 = widgets::edit(this, QStringLiteral("Edit2"));
-  Edit3 = widgets::edit(this, QStringLiteral("Edit3"));
-  Edit4 = widgets::edit(this, QStringLiteral("Edit4"));
-  Edit5 = widgets::edit(this, QStringLiteral("Edit5"));
-  for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5})
-    e->setReadOnly(true);
+  Edit2 = widgets::display(this, QStringLiteral("Edit2"));
+  Edit3 = widgets::display(this, QStringLiteral("Edit3"));
+  Edit4 = widgets::display(this, QStringLiteral("Edit4"));
+  Edit5 = widgets::display(this, QStringLiteral("Edit5"));
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_xscjxx"_s);

@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/cellpress.h"
 #include "platform/widgets/datagrid.h"
 #include "security/gzrysingle.h"
 
@@ -70,6 +71,16 @@ TczszForm::TczszForm(QWidget *parent)
 
   app::connectGuarded(DBGrid1, &QAbstractItemView::clicked, this, [this] { DBGrid1CellClick(); });
   app::connectGuarded(DBGrid2, &QAbstractItemView::clicked, this, [this] { DBGrid2CellClick(); });
+  // Enter or Space does what a click does: on an operator it shows that
+  // operator's permissions, on a permission it toggles it.
+  widgets::pressCellsByKeys(DBGrid1, [this](const QModelIndex &) {
+    app::guarded([this] { DBGrid1CellClick(); });
+    return true;
+  });
+  widgets::pressCellsByKeys(DBGrid2, [this](const QModelIndex &) {
+    app::guarded([this] { DBGrid2CellClick(); });
+    return true;
+  });
   app::connectGuarded(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
   app::connectGuarded(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
 }

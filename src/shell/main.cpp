@@ -207,7 +207,9 @@ QToolButton *TmainForm::addToolButton(const QString &name, const QString &captio
   b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   b->setAutoRaise(true);
   b->setFixedSize(79, 51);
-  b->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches the tool bar as it reaches the side bar, and Enter or Space
+  // presses the button: its functions have no menu item to take instead.
+  b->setFocusPolicy(Qt::TabFocus);
   ToolBar1->addWidget(b);
   return b;
 }

@@ -4,6 +4,7 @@
 #include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "browse/export.h"
+#include "browse/listkeys.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
@@ -105,6 +106,17 @@ TxsdaxxForm::TxsdaxxForm(QWidget *parent)
   layout->addLayout(find);
   layout->addWidget(DBGrid1, 1);
   widgets::installEnterToNext(this);
+  // The list keys; Enter keeps moving to the next control, as everywhere in
+  // this window.
+  browse::ListKeyButtons keys;
+  keys.add = SpeedButton1;
+  keys.modify = SpeedButton2;
+  keys.remove = SpeedButton3;
+  keys.query = SpeedButton5;
+  keys.print = SpeedButton6;
+  keys.exportTo = SpeedButton7;
+  keys.enterModifies = false;
+  browse::installListKeys(this, DBGrid1, keys);
 }
 
 void TxsdaxxForm::open() {

@@ -8,14 +8,17 @@
 #include "students/lists.h"
 #include "students/photo.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -46,6 +49,15 @@ TxsjbxxForm::TxsjbxxForm(QWidget *parent) : EntryWindow(students::studentList(),
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setScaledContents(false);
   Image1->installEventFilter(this);
+  // Tab reaches the photo after the fields, before "确定": there Enter or
+  // Space does what a double click does and the menu key (or Shift+F10)
+  // opens the photo menu.
+  Image1->setFocusPolicy(Qt::TabFocus);
+  Image1->setStyleSheet(u"QLabel#Image1:focus { border: 2px solid palette(highlight); }"_s);
+  QWidget *before = BitBtn1->previousInFocusChain();
+  while (before != this && !(before->focusPolicy() & Qt::TabFocus))
+    before = before->previousInFocusChain();
+  setTabOrder(before, Image1);
   frame->addWidget(Image1);
   m_grid->addWidget(Panel2, 0, m_grid->columnCount(), 6, 1, Qt::AlignTop);
 
@@ -153,6 +165,20 @@ bool TxsjbxxForm::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
       app::guarded([this] { Image1DblClick(); });
       return true;
+    }
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+      PopupMenu1->popup(Image1->mapToGlobal(Image1->rect().center()));
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      const auto *key = static_cast<QKeyEvent *>(event);
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+           key->key() == Qt::Key_Space) &&
+          !(key->modifiers() & ~Qt::KeypadModifier)) {
+        app::guarded([this] { Image1DblClick(); });
+        return true;
+      }
     }
   }
   return EntryWindow::eventFilter(watched, event);

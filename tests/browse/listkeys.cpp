@@ -5,16 +5,20 @@
 #include "basic/bjcx.h"
 #include "basic/bjdjsingle.h"
 #include "basic/bmdjsingle.h"
+#include "browse/bjdj.h"
 #include "browse/quonpreview.h"
 #include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
 #include "support/listenv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,6 +107,95 @@ private Q_SLOTS:
         QCOMPARE(app::window<TbjdjsingleForm>()->addMode, addMode == 1);
     }
     QVERIFY(env.fixture.dialogs.messages.isEmpty());
+  }
+
+  // The list takes the keys where the operator left it: on every opening and
+  // after every save the focus is in the grid, and Down moves from the first
+  // row to the second (the set-up hides the key column under the current cell).
+  void gridTakesTheKeys_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("opened") << u"open"_s;
+    QTest::newRow("opened again after a button had the focus") << u"reopen"_s;
+    QTest::newRow("a change saved") << u"modify"_s;
+    QTest::newRow("a row added") << u"add"_s;
+  }
+  void gridTakesTheKeys() {
+    QFETCH(QString, before);
+    ListEnv env;
+    QVERIFY(env.start());
+    threeClasses(env);
+    TbjdjForm *b = env.browser;
+    const auto show = [&] {
+      b->show();
+      b->activateWindow();
+      return QTest::qWaitForWindowActive(b);
+    };
+    env.open(u"班级登记"_s);
+    QVERIFY(show());
+    auto *entry = app::window<TbjdjsingleForm>();
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (d == entry) {
+        if (entry->addMode)
+          ListEnv::type(entry, u"Edit2=新班"_s);
+        entry->BitBtn1Click();
+      }
+      return 0;
+    };
+    if (before == u"reopen") {
+      b->SpeedButton4->setFocus();
+      b->SpeedButton6->click();
+      env.open(u"班级登记"_s);
+      QVERIFY(show());
+    } else if (before == u"modify") {
+      b->DBGrid1->setFocus();
+      b->SpeedButton2->click();
+    } else if (before == u"add") {
+      b->SpeedButton1->click();
+      QCOMPARE(env.shownRows().size(), 4);
+    }
+    // Back from the entry window the list is the active window again.
+    QVERIFY(show());
+    QCOMPARE(QApplication::focusWidget(), b->DBGrid1);
+    QCOMPARE(b->bound()->recNo(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(b->DBGrid1->currentIndex().row(), 1);
+    QCOMPARE(b->bound()->recNo(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(b->bound()->recNo(), env.shownRows().size() - 1);
+    b->hide();
+  }
+
+  // Tab (and Enter from field to field) walks every control of an entry or
+  // query window before it reaches the buttons "确定" and "取消", also the
+  // controls a window adds to the declared ones.
+  void buttonsCloseTheTabOrder() {
+    ListEnv env;
+    QVERIFY(env.start());
+    QSet<QDialog *> windows;
+    for (browse::ListTable *l : env.browser->lists()) {
+      windows << l->entry();
+      if (l->query())
+        windows << l->query();
+    }
+    QVERIFY(windows.size() > 20);
+    for (QDialog *w : std::as_const(windows)) {
+      w->show();
+      auto *ok = w->findChild<QPushButton *>(u"BitBtn1"_s);
+      QVERIFY(ok);
+      QStringList after; // the controls Tab reaches after "确定"
+      bool buttons = false;
+      for (QWidget *x = w->nextInFocusChain(); x != w; x = x->nextInFocusChain()) {
+        if (!x->isVisible() || !x->isEnabled() || !(x->focusPolicy() & Qt::TabFocus) ||
+            x->focusProxy())
+          continue;
+        if (x == ok)
+          buttons = true;
+        else if (buttons && !qobject_cast<QPushButton *>(x))
+          after << x->objectName();
+      }
+      w->hide();
+      QVERIFY2(after.isEmpty(), qPrintable(w->windowTitle() + u": "_s + after.join(u' ')));
+    }
   }
 
   // Delete asks the delete question (Cancel as its default button); Ctrl+E
@@ -204,8 +297,10 @@ private Q_SLOTS:
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("afterBackspace");
-    QTest::newRow("班级人数, whole number") << "TbjdjsingleForm" << "Edit5" << u"12"_s;
-    QTest::newRow("人数, digits only") << "TbmdjsingleForm" << "Edit3" << u"123"_s;
+    QTest::newRow("班级人数, whole number") << "TbjdjsingleForm"
+                                            << "Edit5" << u"12"_s;
+    QTest::newRow("人数, digits only") << "TbmdjsingleForm"
+                                       << "Edit3" << u"123"_s;
   }
   void deleteInNumberFields() {
     QFETCH(QString, window);

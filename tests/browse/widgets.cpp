@@ -129,6 +129,44 @@ private Q_SLOTS:
     QVERIFY(!d.calendar()->isVisible());
   }
 
+  // The calendar without the mouse: the drop-down keys open it, the arrows
+  // move, Enter takes the day, Esc leaves the edit as it was.
+  void dateEditByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+  }
+  void dateEditByKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QWidget window;
+    auto *d = new widgets::DateEdit(&window);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    d->setFocus();
+    d->setDate(QDate(2025, 9, 1));
+    const auto open = [&] {
+      QTest::keyClick(d, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+      return d->calendar() && d->calendar()->isVisible() &&
+             d->calendar()->isAncestorOf(QApplication::focusWidget());
+    };
+    QVERIFY(open());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(d->text(), QStringLiteral("2025-09-02"));
+    QVERIFY(!d->calendar()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), d);
+    QVERIFY(open());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!d->calendar()->isVisible());
+    QCOMPARE(d->text(), QStringLiteral("2025-09-02"));
+    QCOMPARE(QApplication::focusWidget(), d);
+    QVERIFY(window.isVisible());
+  }
+
   // Tab walks the cells of a grid; Ctrl+Tab and Ctrl+Shift+Tab leave it for
   // the controls after and before it.
   void ctrlTabLeavesGrid() {

@@ -234,6 +234,71 @@ private Q_SLOTS:
     QCOMPARE(gridRows()[2], u"S3|张三|语文|期中|0|0|1"_s);
   }
 
+  // A class's marks from the keyboard: a mark and Enter goes on to the next
+  // student (a mark that is no number keeps the cell), Space on 缺考标志
+  // flips the flag, and the set is saved as typed.
+  void marksByKeys() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    roster(env);
+    TcjlrForm *w = loaded(env);
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    widgets::DataGrid *g = w->DBGrid1;
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 4));
+    // Each key to the widget that has the focus then: the first opens the
+    // cell's editor, which takes the rest.
+    const auto keys = [](const QString &text) {
+      for (QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers m = {}) {
+      QTest::keyClick(QApplication::focusWidget(), key, m);
+    };
+    keys(u"85"_s);
+    press(Qt::Key_Return);
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 4));
+    press(Qt::Key_Return); // nothing typed: on to the next row all the same
+    QCOMPARE(g->currentIndex(), g->model()->index(2, 4));
+    press(Qt::Key_Up);
+    keys(u"x"_s);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(env.takeMessages(), QStringList{u"第2行的成绩“x”不是数字，请输入数字！"_s});
+    QCOMPARE(g->currentIndex(), g->model()->index(1, 4));
+    press(Qt::Key_A, Qt::ControlModifier);
+    keys(u"77"_s);
+    press(Qt::Key_Return);
+    QCOMPARE(g->currentIndex(), g->model()->index(2, 4));
+    press(Qt::Key_Return); // none below the last
+    QCOMPARE(g->currentIndex(), g->model()->index(2, 4));
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    QCOMPARE(g->currentIndex().column(), 6);
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    press(Qt::Key_Space);
+    QCOMPARE(env.takeMessages(), QStringList());
+    // Tab goes from cell to cell; Ctrl+Tab stores the mark being typed and
+    // leaves the grid for "保存成绩", where Enter saves.
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    keys(u"60"_s);
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), w->BitBtn2);
+    QCOMPARE(gridRows(), (QStringList{u"S1|张一|语文|期中|85|0|0"_s, u"S2|张二|语文|期中|77|0|0"_s,
+                                      u"S3|张三|语文|期中|60|0|1"_s}));
+    press(Qt::Key_Return);
+    QCOMPARE(env.takeMessages(), QStringList{u"学生成绩保存成功！"_s});
+    QCOMPARE(GradeEnv::grades().size(), 3);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), g);
+    press(Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier); // nothing typed
+    QCOMPARE(QApplication::focusWidget(), w->BitBtn1);
+    w->hide();
+  }
+
   void saveAndReloadRoundTrip() {
     GradeEnv env;
     QVERIFY(env.start());

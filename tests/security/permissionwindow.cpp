@@ -269,6 +269,35 @@ private Q_SLOTS:
     QVERIFY(!app::dm().ADODS_gzry->isOpen());
   }
 
+  // Without the mouse: Enter or Space on an operator shows its permissions,
+  // Space on a permission's tick toggles it (beside the tick: nothing).
+  void byKeys() {
+    Env env;
+    QVERIFY(env.begin());
+    security::addOperator(u"一号"_s, u"x"_s);
+    security::addOperator(u"二号"_s, u"x"_s);
+    QStringList shown;
+    env.run([&] {
+      widgets::DataGrid *ops = env.window->DBGrid1, *perms = env.window->DBGrid2;
+      QTest::keyClick(ops, Qt::Key_Down);
+      QTest::keyClick(ops, Qt::Key_Space);
+      shown << env.shownFor();
+      QTest::keyClick(ops, Qt::Key_Up);
+      QTest::keyClick(ops, Qt::Key_Return);
+      shown << env.shownFor();
+      db::Query *q = app::dm().ADOQ_czqx;
+      for (int r = 0; r < q->recordCount(); ++r)
+        if (q->value(r, 2).toString() == kStaff)
+          perms->setCurrentIndex(perms->model()->index(r, 2));
+      QTest::keyClick(perms, Qt::Key_Space);
+      QTest::keyClick(perms, Qt::Key_Right);
+      QTest::keyClick(perms, Qt::Key_Space);
+    });
+    QCOMPARE(shown, (QStringList{u"二号"_s, u"一号"_s}));
+    QCOMPARE(Env::granted(u"一号"_s), QStringList{kStaff});
+    QCOMPARE(Env::granted(u"二号"_s), QStringList{});
+  }
+
   // "删除" asks first; the operator goes with its permission rows, the
   // others stay; deleting the last one closes the window.
   void deleteOperators() {

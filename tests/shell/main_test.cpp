@@ -14,12 +14,15 @@
 #include "shell/srf.h"
 #include "shell/xtjs.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 using shelltest::Started;
@@ -280,6 +283,38 @@ private Q_SLOTS:
     QCOMPARE(m_app->dialogs.shown.size(), list > 0 ? 2 : 1);
     for (QDialog *d : m_app->dialogs.shown)
       QCOMPARE(d->objectName(), window);
+  }
+
+  // Without the mouse: Tab walks the tool bar (and the side bar); Enter or
+  // Space on a tool-bar button opens its window.
+  void toolbarByKeys() {
+    auto *main = app::window<TmainForm>();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QToolButton *const bar[] = {main->ToolButton1, main->ToolButton2, main->ToolButton3,
+                                main->ToolButton4};
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : main,
+                      Qt::Key_Tab);
+      reached << QApplication::focusWidget();
+    }
+    QVERIFY(reached.contains(main->ToolButton5));
+    // Every stop of the walk is a button (no frame takes the focus unseen).
+    for (QWidget *w : reached)
+      QVERIFY2(qobject_cast<QAbstractButton *>(w), qPrintable(w->metaObject()->className()));
+    const char *const windows[] = {"TchangemmForm", "TBackSelectForm", "TuserinfoForm",
+                                   "TreloginForm"};
+    for (int i = 0; i < 4; ++i) {
+      QVERIFY(reached.contains(bar[i]));
+      m_app->dialogs.clear();
+      bar[i]->setFocus();
+      QTest::keyClick(bar[i], i % 2 ? Qt::Key_Space : Qt::Key_Return);
+      QCOMPARE(m_app->dialogs.shown.size(), 1);
+      QCOMPARE(m_app->dialogs.shown[0]->objectName(), QLatin1String(windows[i]));
+    }
+    main->hide();
   }
 
   void toolbarWindows() {

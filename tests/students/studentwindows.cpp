@@ -5,17 +5,20 @@
 #include "browse/controls.h"
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
+#include "platform/widgets/datagrid.h"
 #include "students/lists.h"
 #include "students/plcz.h"
 #include "students/xsdacx.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
-#include "support/planted.h"
 #include "support/commits.h"
 #include "support/listenv.h"
+#include "support/planted.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QFile>
 #include <QImage>
@@ -217,6 +220,37 @@ private Q_SLOTS:
     QCOMPARE(stored.value(0), taken ? path : QString());
   }
 
+  // The photo without the mouse: Tab reaches it after the fields and before
+  // "确定"; Enter chooses one (as a double click does), the menu key opens
+  // the photo menu.
+  void photoByKeys() {
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString picture = env.picture(u"新生.png"_s);
+    QVERIFY(!picture.isEmpty());
+    auto *w = app::window<TxsjbxxForm>();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *ok = w->findChild<QPushButton *>(u"BitBtn1"_s);
+    QWidget *last = nullptr; // the stop before "确定"
+    for (QWidget *x = w->nextInFocusChain(); x != ok; x = x->nextInFocusChain())
+      if (x->isVisible() && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus))
+        last = x;
+    QCOMPARE(last, w->Image1);
+    w->Image1->setFocus();
+    env.fixture.dialogs.files.enqueue(picture);
+    QTest::keyClick(w->Image1, Qt::Key_Return);
+    QCOMPARE(env.fixture.dialogs.lastFileDialog.caption, u"选择照片"_s);
+    QCOMPARE(w->PhotoPath, picture);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                              w->Image1->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w->Image1, &menuKey);
+    QVERIFY(w->PopupMenu1->isVisible());
+    w->PopupMenu1->hide();
+    w->hide();
+  }
+
   // Two adds one after the other: after a save the window stays open for the
   // next student and starts it empty (number, name, photo); both students
   // are on file with what was typed for each.
@@ -252,6 +286,49 @@ private Q_SLOTS:
     // The archive shows both new students.
     const QStringList shown = StudentEnv::shownNumbers();
     QVERIFY(shown.contains(u"S8"_s) && shown.contains(u"S9"_s));
+  }
+
+  // The archive without the mouse: every showing starts in the grid, the
+  // arrows move the current student, and the list keys press their buttons.
+  void archiveByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("shown"); // the window shown, or the question asked
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    QTest::newRow("Insert adds") << int(Qt::Key_Insert) << none << u"TxsjbxxForm"_s;
+    QTest::newRow("F2 modifies") << int(Qt::Key_F2) << none << u"TxsjbxxForm"_s;
+    QTest::newRow("Delete asks") << int(Qt::Key_Delete) << none << u"您确定删除本记录吗？"_s;
+    QTest::newRow("Ctrl+F queries") << int(Qt::Key_F) << ctrl << u"TxsdacxForm"_s;
+    QTest::newRow("Ctrl+P prints") << int(Qt::Key_P) << ctrl << u"TQuonPreview"_s;
+  }
+  void archiveByKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, shown);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    TxsdaxxForm *a = env.archive;
+    a->show();
+    a->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    QCOMPARE(QApplication::focusWidget(), a->DBGrid1);
+    // Shown again after a button had the focus: the grid has it again.
+    a->SpeedButton8->setFocus();
+    a->hide();
+    a->show();
+    QCOMPARE(a->focusWidget(), a->DBGrid1);
+    QTest::keyClick(a->DBGrid1, Qt::Key_Down);
+    QCOMPARE(app::dm().ADODS_xsda->recNo(), 1);
+    QStringList seen;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      seen << QString::fromLatin1(d->metaObject()->className());
+      return 0;
+    };
+    env.fixture.dialogs.answers.enqueue(dialogs::Answer::Cancel);
+    QTest::keyClick(a->DBGrid1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(seen + env.fixture.dialogs.texts(), QStringList{shown});
+    QCOMPARE(StudentEnv::shownNumbers().size(), 4);
+    a->hide();
   }
 
   void quickFind_data() {

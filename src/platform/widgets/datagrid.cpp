@@ -103,10 +103,49 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                 const QModelIndex &index) const {
   if (auto *e = qobject_cast<QLineEdit *>(editor)) {
-    model->setData(index, e->text(), Qt::EditRole);
+    m_stored = model->setData(index, e->text(), Qt::EditRole);
     return;
   }
+  m_stored = true;
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+namespace {
+bool isEnter(const QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return false;
+  const auto *key = static_cast<const QKeyEvent *>(event);
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+         !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// Ctrl+Tab: 1 (on to the next control), Ctrl+Shift+Tab: -1, else 0.
+int leavingKey(const QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return 0;
+  const auto *key = static_cast<const QKeyEvent *>(event);
+  if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+      !(key->modifiers() & Qt::ControlModifier))
+    return 0;
+  return key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1;
+}
+} // namespace
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event) {
+  auto *editor = qobject_cast<QWidget *>(object);
+  auto *grid = qobject_cast<DataGrid *>(m_view);
+  const int leaving = leavingKey(event);
+  if (!editor || !grid || (!isEnter(event) && !leaving))
+    return QStyledItemDelegate::eventFilter(object, event);
+  Q_EMIT commitData(editor);
+  if (!m_stored)
+    return true;
+  Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (leaving)
+    grid->leave(leaving > 0);
+  else
+    grid->nextRow();
+  return true;
 }
 
 DataGrid::DataGrid(QWidget *parent)
@@ -126,16 +165,29 @@ DataGrid::DataGrid(QWidget *parent)
   setRowSelect(true);
   setCellEditing(false);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &now) {
+          [this](const QModelIndex &) {
             viewport()->update();
             // The hidden key column never holds the current cell.
-            if (now.isValid() && isColumnHidden(now.column()))
-              for (int c = 0; c < m_model->columnCount(); ++c)
-                if (!isColumnHidden(c)) {
-                  setCurrentIndex(m_model->index(now.row(), c));
-                  break;
-                }
+            leaveHiddenColumn();
           });
+}
+
+void DataGrid::leaveHiddenColumn() {
+  const QModelIndex now = currentIndex();
+  if (!now.isValid() || !isColumnHidden(now.column()))
+    return;
+  for (int c = 0; c < m_model->columnCount(); ++c)
+    if (!isColumnHidden(c)) {
+      setCurrentIndex(m_model->index(now.row(), c));
+      return;
+    }
+}
+
+QModelIndex DataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // A column hidden after the current cell was set (the grid set-up hides
+  // the key column of a reopened list) leaves the cell there.
+  leaveHiddenColumn();
+  return QTableView::moveCursor(action, modifiers);
 }
 
 void DataGrid::setRowSelect(bool on) {
@@ -144,6 +196,7 @@ void DataGrid::setRowSelect(bool on) {
 }
 
 void DataGrid::setCellEditing(bool on) {
+  m_cellEditing = on;
   m_model->setEditable(on);
   setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -221,19 +274,30 @@ QString DataGrid::selectedRowsText() const {
   return lines.join(u'\n') + u'\n';
 }
 
+void DataGrid::leave(bool forward) { QWidget::focusNextPrevChild(forward); }
+
+void DataGrid::nextRow() {
+  const QModelIndex now = currentIndex();
+  const QModelIndex below = now.sibling(now.row() + 1, now.column());
+  if (now.isValid() && below.isValid())
+    setCurrentIndex(below);
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event) {
-  if (event->matches(QKeySequence::Copy) && m_model->rowCount() > 0) {
-    QGuiApplication::clipboard()->setText(selectedRowsText());
+  // Tab moves from cell to cell; Ctrl+Tab (with Shift: backwards) leaves the
+  // grid for the window's next control, as in any widget that takes Tab.
+  if (int way = leavingKey(event)) {
+    leave(way > 0);
     event->accept();
     return;
   }
-  // Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
-  // next or the previous control, so that the buttons beside a grid are
-  // reached without the mouse.
-  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-      (event->modifiers() & Qt::ControlModifier)) {
-    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    QWidget::focusNextPrevChild(!back);
+  if (m_cellEditing && isEnter(event) && state() != EditingState) {
+    nextRow();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Copy) && m_model->rowCount() > 0) {
+    QGuiApplication::clipboard()->setText(selectedRowsText());
     event->accept();
     return;
   }

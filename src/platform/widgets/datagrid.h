@@ -46,10 +46,16 @@ public:
   // The cell editor open now, if any.
   QWidget *openEditor() const { return m_editor; }
 
+protected:
+  // Enter in a cell editor stores what was typed and goes on to the cell
+  // below, as in a spreadsheet; a value the model refuses keeps the cell.
+  bool eventFilter(QObject *editor, QEvent *event) override;
+
 private:
   bool isSelectedCell(const QModelIndex &index) const;
   QTableView *m_view;
   mutable QPointer<QWidget> m_editor;
+  mutable bool m_stored = true; // the last value handed to the model was taken
 };
 
 class DataGrid : public QTableView {
@@ -57,12 +63,17 @@ class DataGrid : public QTableView {
 public:
   explicit DataGrid(QWidget *parent = nullptr);
 
-  // Titles, row indicator, resizable columns, lines, tab navigation (Ctrl+Tab
-  // and Ctrl+Shift+Tab leave the grid),
+  // Titles, row indicator, resizable columns, lines, tab navigation (Tab
+  // goes from cell to cell, Ctrl+Tab and Ctrl+Shift+Tab leave the grid),
   // whole-row selection, no editing in the cell.
   void setRowSelect(bool on);
-  // Editing in the cell (the setting grids); the model follows.
+  // Editing in the cell (the setting grids); the model follows. Enter then
+  // goes on to the cell below, whether a value was being typed or not.
   void setCellEditing(bool on);
+  // The current cell moved one row down, same column (nothing on the last).
+  void nextRow();
+  // The focus on to the window's next (or previous) control.
+  void leave(bool forward);
   // Hands what is typed in an open cell editor to the dataset's row.
   void commitEditing();
 
@@ -88,13 +99,21 @@ public:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  // The arrows and page keys move from the current row even when the current
+  // cell is in a hidden column (the key column after a reopen), where the
+  // table view would not move at all.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+  // The current cell moved off a hidden column to the first shown one of
+  // its row.
+  void leaveHiddenColumn();
   void headingClicked(int column);
   void showSortIndicator();
 
   GridDelegate *m_delegate;
   db::DatasetModel *m_model;
+  bool m_cellEditing = false;
 };
 
 } // namespace widgets

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
@@ -54,15 +55,31 @@ void DateEdit::dropDown() {
     m_calendar = new QCalendarWidget(this);
     m_calendar->setWindowFlags(Qt::Popup);
     m_calendar->setObjectName(QStringLiteral("calendar"));
-    connect(m_calendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {
-      setDate(d);
-      m_calendar->hide();
-      setFocus();
-    });
+    // A click on a day, or Enter (or a double click) on the selected one.
+    connect(m_calendar, &QCalendarWidget::clicked, this, &DateEdit::pick);
+    connect(m_calendar, &QCalendarWidget::activated, this, &DateEdit::pick);
   }
   m_calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
   m_calendar->move(mapToGlobal(QPoint(0, height())));
   m_calendar->show();
+  // The keys go to the days, not to the edit under the calendar.
+  m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::pick(const QDate &d) {
+  setDate(d);
+  m_calendar->hide();
+  setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event) {
+  const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+  if (altDown || (event->key() == Qt::Key_F4 && !(event->modifiers() & ~Qt::KeypadModifier))) {
+    dropDown();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }
 
 } // namespace widgets

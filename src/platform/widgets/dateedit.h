@@ -1,7 +1,9 @@
 #pragma once
 // A date edit that can be empty: it shows and accepts dates as "yyyy-mm-dd"
-// and drops a calendar from its button. An empty edit holds no date; text that
-// is not a real date (a pasted "2026-02-30") is reported by hasValidDate().
+// and drops a calendar from its button, or from the keys that open a drop-down
+// list (Alt+Down, F4). In the calendar the arrows move, Enter takes the date
+// and Esc closes it with the edit as it was. An empty edit holds no date; text
+// that is not a real date (a pasted "2026-02-30") is reported by hasValidDate().
 #include <QDate>
 #include <QLineEdit>
 
@@ -33,7 +35,11 @@ Q_SIGNALS:
   // The text changed (typed, picked, set or emptied).
   void dateChanged();
 
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
+  void pick(const QDate &d);
   QCalendarWidget *m_calendar = nullptr;
 };
 

@@ -28,6 +28,13 @@ QLineEdit *edit(QWidget *parent, const QString &name, bool password) {
   return e;
 }
 
+QLineEdit *display(QWidget *parent, const QString &name) {
+  QLineEdit *e = edit(parent, name);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::ClickFocus);
+  return e;
+}
+
 QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth) {
   auto *c = new QComboBox(parent);
   c->setObjectName(QString::fromLatin1(name));

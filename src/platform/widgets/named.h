@@ -21,6 +21,9 @@ class DateEdit;
 QLabel *label(QWidget *parent, const char *name, const QString &text);
 // A one-line edit; a password edit shows "*" for every character.
 QLineEdit *edit(QWidget *parent, const QString &name, bool password = false);
+// A read-only edit that shows what a window computed or chose: a click still
+// selects its text, Tab passes it by, and it never takes the opening focus.
+QLineEdit *display(QWidget *parent, const QString &name);
 // A drop-down list that accepts no typing (the platform's own combo box).
 QComboBox *dropDownList(QWidget *parent, const char *name, int minimumWidth = 180);
 // A combo box that can refill itself when dropped down; pick-only unless

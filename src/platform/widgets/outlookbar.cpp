@@ -57,6 +57,8 @@ int OutlookBar::addSection(const QString &caption) {
   s.area->setFrameShape(QFrame::NoFrame);
   s.area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   s.area->setPalette(pal);
+  // Tab goes from a section button to its items, not to the frame around them.
+  s.area->setFocusPolicy(Qt::NoFocus);
   s.area->hide();
   m_sections.push_back(s);
   if (m_current < 0)
