@@ -114,6 +114,50 @@ private Q_SLOTS:
     QVERIFY(s.rows.isEmpty());
   }
 
+  // A row number the sheet itself gives is taken only within a sheet's
+  // rows (1 to 1,048,576); one beyond them is refused, the next row's
+  // number is never counted past the largest integer.
+  void rowNumbers_data() {
+    QTest::addColumn<QByteArray>("r");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("7") << QByteArray("7") << true;
+    QTest::newRow("the last row") << QByteArray("1048576") << true;
+    QTest::newRow("past the last row") << QByteArray("1048577") << false;
+    QTest::newRow("the largest integer") << QByteArray("2147483647") << false;
+    QTest::newRow("beyond any integer") << QByteArray("99999999999") << false;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("negative") << QByteArray("-3") << false;
+    QTest::newRow("not a number") << QByteArray("x") << false;
+  }
+  void rowNumbers() {
+    QFETCH(QByteArray, r);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"手写.xlsx"_s);
+    const QByteArray workbook =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"" +
+        r +
+        "\"><c t=\"inlineStr\"><is><t>甲</t></is></c></row>"
+        "<row><c t=\"inlineStr\"><is><t>乙</t></is></c></row></sheetData></worksheet>";
+    QVERIFY(testsupport::writeZip(
+        file, {{u"xl/workbook.xml"_s, workbook}, {u"xl/worksheets/sheet1.xml"_s, sheet}}));
+    sheet::Sheet s;
+    QString error;
+    QCOMPARE(sheet::readFile(file, s, &error), read);
+    if (read) {
+      const int n = r.toInt();
+      QCOMPARE(shown(s), QStringList({u"%1: 甲"_s.arg(n), u"%1: 乙"_s.arg(n + 1)}));
+    } else {
+      QCOMPARE(error, u"工作表的行号 %1 无法识别。"_s.arg(QString::fromLatin1(r)));
+      QVERIFY(s.rows.isEmpty());
+    }
+  }
+
   // The encoding is found from the bytes and named; the text is the same.
   void csvEncodings_data() {
     QTest::addColumn<int>("encoding");

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 namespace testsupport {
 
@@ -77,6 +78,22 @@ bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding e
   }
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts) {
+  zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+  if (!zf)
+    return false;
+  bool ok = true;
+  for (const auto &[name, bytes] : parts) {
+    zip_fileinfo info{};
+    ok = ok &&
+         zipOpenNewFileInZip(zf, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
+                             0, 0) == ZIP_OK &&
+         zipWriteInFileInZip(zf, bytes.constData(), unsigned(bytes.size())) == ZIP_OK &&
+         zipCloseFileInZip(zf) == ZIP_OK;
+  }
+  return zipClose(zf, nullptr) == ZIP_OK && ok;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 namespace testsupport {
 
@@ -14,6 +15,10 @@ namespace testsupport {
 // themselves instead of the shared-string table.
 using SheetRows = QList<QList<QVariant>>;
 bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings = false);
+
+// A zip of the given parts (name, bytes), stored as they are: a workbook
+// put together by hand, with content no spreadsheet program would write.
+bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts);
 
 enum class CsvEncoding { Utf8, Utf8Bom, Gb18030 };
 // Rows of text joined by commas (a field with a comma, quote or line break

@@ -162,6 +162,9 @@ QList<bool> dateStyles(const QByteArray &xml) {
   return out;
 }
 
+// The rows a worksheet can have.
+constexpr int kMaxRows = 1048576;
+
 // The column of a cell reference ("AB12" -> 27), -1 when it has none.
 int columnOf(QStringView ref) {
   int col = 0, letters = 0;
@@ -258,7 +261,14 @@ bool readXlsx(const QString &path, Sheet &out, QString *error) {
     if (x.isStartElement() && isName(x, QLatin1StringView("row"))) {
       const auto r = x.attributes().value(QLatin1StringView("r"));
       row = {};
-      row.number = r.isEmpty() ? nextRow : r.toInt();
+      row.number = nextRow;
+      if (!r.isEmpty()) {
+        // A sheet has rows 1 to 1,048,576; any other number is a damaged file.
+        bool ok = false;
+        row.number = r.toInt(&ok);
+        if (!ok || row.number < 1 || row.number > kMaxRows)
+          return fail(error, QStringLiteral("工作表的行号 %1 无法识别。").arg(r.toString()));
+      }
       nextRow = row.number + 1;
       nextCol = 0;
       inRow = true;
