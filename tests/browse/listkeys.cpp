@@ -161,7 +161,12 @@ private Q_SLOTS:
     QCOMPARE(b->DBGrid1->currentIndex().row(), 1);
     QCOMPARE(b->bound()->recNo(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(b->bound()->recNo(), env.shownRows().size() - 1);
+    const int last = int(env.shownRows().size()) - 1;
+    QCOMPARE(b->bound()->recNo(), last);
+    // The last row is the one selected, as after any other move.
+    const QModelIndexList selected = b->DBGrid1->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected[0].row(), last);
     b->hide();
   }
 

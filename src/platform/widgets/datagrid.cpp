@@ -274,6 +274,19 @@ QString DataGrid::selectedRowsText() const {
   return lines.join(u'\n') + u'\n';
 }
 
+QItemSelectionModel::SelectionFlags DataGrid::selectionCommand(const QModelIndex &index,
+                                                               const QEvent *event) const {
+  if (event && event->type() == QEvent::KeyPress && selectionMode() == ExtendedSelection) {
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier)
+      return QItemSelectionModel::ClearAndSelect |
+             (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                : QItemSelectionModel::NoUpdate);
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
 void DataGrid::leave(bool forward) { QWidget::focusNextPrevChild(forward); }
 
 void DataGrid::nextRow() {

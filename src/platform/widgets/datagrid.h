@@ -103,6 +103,11 @@ protected:
   // cell is in a hidden column (the key column after a reopen), where the
   // table view would not move at all.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  // Ctrl+Home and Ctrl+End go to the first and the last row and select it
+  // alone, as the other moves do (a list of several selected rows would keep
+  // the old selection and light two rows).
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                       const QEvent *event) const override;
 
 private:
   // The current cell moved off a hidden column to the first shown one of
