@@ -90,6 +90,14 @@ TdkmcForm::TdkmcForm(QWidget *parent)
   layout->addWidget(choices);
   layout->addWidget(DBGrid1, 1);
   layout->addWidget(widgets::buttonPanel(this, {BitBtn1, BitBtn4, BitBtn2}));
+  // Tab follows the window from top to bottom: the choices, "选择班级",
+  // "并列名次", the grid (Ctrl+Tab leaves it), then the buttons below it.
+  setTabOrder(ComboBox3, BitBtn3);
+  setTabOrder(BitBtn3, CheckBox1);
+  setTabOrder(CheckBox1, DBGrid1);
+  setTabOrder(DBGrid1, BitBtn1);
+  setTabOrder(BitBtn1, BitBtn4);
+  setTabOrder(BitBtn4, BitBtn2);
 
   grades::connectGuarded(BitBtn1, this, &TdkmcForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TdkmcForm::BitBtn2Click);

@@ -41,6 +41,47 @@ private Q_SLOTS:
     QCOMPARE(readOnly, QStringList());
     w->hide();
   }
+
+  // Tab goes through a window from top to bottom, the grid between the
+  // controls above and below it; a roster is passed with one Tab (its cells
+  // are walked with the arrows).
+  void tabFollowsTheWindow_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("学生单科名次") << u"学生单科名次"_s
+                                  << QStringList{u"ComboBox1"_s, u"ComboBox2"_s, u"ComboBox3"_s,
+                                                 u"BitBtn3"_s,   u"CheckBox1"_s, u"DBGrid1"_s,
+                                                 u"BitBtn1"_s,   u"BitBtn4"_s,   u"BitBtn2"_s};
+    QTest::newRow("成绩录入") << u"成绩录入"_s
+                              << QStringList{u"ComboBox1"_s, u"ComboBox2"_s, u"ComboBox3"_s,
+                                             u"ComboBox4"_s, u"BitBtn1"_s,   u"DBGrid1"_s,
+                                             u"BitBtn2"_s,   u"BitBtn3"_s};
+    QTest::newRow("成绩通知单") << u"成绩通知单"_s
+                                << QStringList{u"ComboBox1"_s, u"ComboBox2"_s,   u"ComboBox3"_s,
+                                               u"BitBtn1"_s,   u"StringGrid1"_s, u"BitBtn3"_s,
+                                               u"BitBtn4"_s,   u"DBGrid1"_s};
+  }
+  void tabFollowsTheWindow() {
+    QFETCH(QString, function);
+    QFETCH(QStringList, order);
+    GradeEnv env;
+    QVERIFY(env.start());
+    gradetest::openFunction(env, function);
+    QVERIFY(!env.fixture.dialogs.shown.isEmpty());
+    QDialog *w = env.fixture.dialogs.shown.last();
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QStringList walked;
+    for (int i = 0; i < order.size(); ++i) {
+      QWidget *at = QApplication::focusWidget();
+      QVERIFY(at);
+      walked << at->objectName();
+      QTest::keyClick(at, Qt::Key_Tab);
+    }
+    QCOMPARE(walked, order);
+    w->hide();
+  }
 };
 
 SCHOOLMS_TEST(TestGradeWindowKeys)

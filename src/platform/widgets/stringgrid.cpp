@@ -36,6 +36,8 @@ StringGrid::StringGrid(QWidget *parent) : QTableWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setWordWrap(false);
+  // The arrows walk the cells; Tab goes on to the next control.
+  setTabKeyNavigation(false);
   pressCellsByKeys(this, [this](const QModelIndex &at) {
     Q_EMIT mouseDown(at.column(), at.row());
     return true;
