@@ -12,6 +12,21 @@
 using namespace Qt::Literals::StringLiterals;
 using gradetest::GradeEnv;
 
+namespace {
+
+// The window of a function, shown and active so that it takes the keys.
+QDialog *shownWindow(GradeEnv &env, const QString &function) {
+  gradetest::openFunction(env, function);
+  if (env.fixture.dialogs.shown.isEmpty())
+    return nullptr;
+  QDialog *w = env.fixture.dialogs.shown.last();
+  w->show();
+  w->activateWindow();
+  return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+} // namespace
+
 class TestGradeWindowKeys : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -26,12 +41,8 @@ private Q_SLOTS:
     QFETCH(QString, function);
     GradeEnv env;
     QVERIFY(env.start());
-    gradetest::openFunction(env, function);
-    QVERIFY(!env.fixture.dialogs.shown.isEmpty());
-    QDialog *w = env.fixture.dialogs.shown.last();
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QDialog *w = shownWindow(env, function);
+    QVERIFY(w);
     QCOMPARE(QApplication::focusWidget()->objectName(), u"ComboBox1"_s);
     QStringList readOnly; // the read-only edits Tab stops at
     for (QWidget *x = w->nextInFocusChain(); x != w; x = x->nextInFocusChain())
@@ -66,12 +77,8 @@ private Q_SLOTS:
     QFETCH(QStringList, order);
     GradeEnv env;
     QVERIFY(env.start());
-    gradetest::openFunction(env, function);
-    QVERIFY(!env.fixture.dialogs.shown.isEmpty());
-    QDialog *w = env.fixture.dialogs.shown.last();
-    w->show();
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QDialog *w = shownWindow(env, function);
+    QVERIFY(w);
     QStringList walked;
     for (int i = 0; i < order.size(); ++i) {
       QWidget *at = QApplication::focusWidget();
