@@ -9,7 +9,6 @@
 //  - building TxskqreportForm over the filtered rows against building the
 //    plain ruled list report of the same columns over the same rows, target
 //    <= 1.2.
-#include "app/application.h"
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "events/lists.h"
@@ -86,10 +85,8 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     p.queryDatasetOnly();

@@ -6,11 +6,13 @@
 // field of the visible rows read, a filter set on the closed dataset and the
 // dataset reopened, and the list opened through the browse window as the main
 // window opens it.
+#include "app/application.h"
 #include "app/config.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "app/startup.h"
 #include "benchdata.h"
+#include "benchreport.h"
 #include "browse/bjdj.h"
 #include "browse/listtable.h"
 #include "mkdb/database.h"
@@ -136,6 +138,19 @@ struct ListSteps {
 // A bare table view (Qt's own view and delegate over the dataset model), off
 // screen at the size of a window's grid: the same rows put on screen without
 // the window around them.
+// The start of a bench program over the program's windows: Qt without a
+// screen, the program's application object, the benchmark flags (seven
+// interleaved repetitions unless given), and the collector of the times.
+struct WindowBench {
+  struct Headless {
+    Headless() { headless(); }
+  };
+  WindowBench(int &argc, char **argv) : application(argc, argv) { initialize(argc, argv); }
+  Headless screenless;
+  app::Application application;
+  TimeCollector collector;
+};
+
 class BareGrid {
 public:
   explicit BareGrid(const QSize &size) {

@@ -12,7 +12,6 @@
 // browse_open_vs_read_* and browse_query_vs_read_* put the painted window
 // against the unpainted read; they have no target, as only one side paints
 // (on the three classes of the demo the paint is nearly all of it).
-#include "app/application.h"
 #include "basic/lists.h"
 #include "benchreport.h"
 #include "benchwindows.h"
@@ -119,10 +118,8 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   std::vector<benchsupport::Ratio> ratios;
   struct Case {
     const char *stem;
@@ -145,7 +142,8 @@ int main(int argc, char **argv) {
       ratios.push_back(
           {"browse_" + what + "_vs_read_" + s, what + "_window_" + s, what + "_dataset_" + s});
     }
-    ratios.push_back({"browse_open_unpainted_" + s, "open_unpainted_window_" + s, "open_dataset_" + s});
+    ratios.push_back(
+        {"browse_open_unpainted_" + s, "open_unpainted_window_" + s, "open_dataset_" + s});
   }
   benchmark::Shutdown();
   benchsupport::printRatios(collector, ratios);

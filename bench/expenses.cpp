@@ -3,7 +3,6 @@
 // against the same ruled list of the same columns over the same rows without
 // the summary. Both sides lay out every page of the same rows; the ratio is
 // the price of the totals, target <= 1.2.
-#include "app/application.h"
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "events/lists.h"
@@ -47,10 +46,8 @@ struct Program : benchsupport::WindowProgram {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     const report::PageStore pages = app::window<TzcfyreportForm>()->prepare(p.ds);

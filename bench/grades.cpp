@@ -17,7 +17,6 @@
 // ("statistics_aggregate_fixed"). At most 2.0. What "确定" does after the
 // run is timed apart: the result table shown in the grid ("statistics_grid")
 // and the chart ("statistics_chart").
-#include "app/application.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
 #include "benchwindows.h"
@@ -228,10 +227,8 @@ struct Program : benchsupport::WindowProgram {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     benchsupport::addStep("entry_window", p, &Program::entryWindow);

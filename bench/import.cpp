@@ -9,13 +9,13 @@
 //    engine's 10,000 prepared inserts of the same students (the parsed cells
 //    bound as they are) in one transaction.
 // Target: at most 1.5.
-#include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "app/startup.h"
 #include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
+#include "benchwindows.h"
 #include "maintenance/sjdr.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -173,10 +173,8 @@ void run(benchmark::State &state, Program &p, void (Program::*step)()) {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     p.importWindow();

@@ -22,7 +22,6 @@
 // a sheet, the file written); against the failing-list report of the same
 // number of pages built and written as a PDF ("slips_list_report"). At most
 // 1.5.
-#include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "benchdialogs.h"
@@ -217,10 +216,8 @@ struct Program : benchsupport::WindowProgram {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     benchsupport::addStep("ranking_total", p, &Program::buildRanking, &Program::totalMode);

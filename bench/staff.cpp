@@ -12,7 +12,6 @@
 //  - building the record sheets of 500 staff (a page per row, 31 caption and
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
-#include "app/application.h"
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "platform/report/listreport.h"
@@ -116,10 +115,8 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     // The query's filter matches a few rows, so the query figures are not
@@ -136,10 +133,9 @@ int main(int argc, char **argv) {
     benchsupport::runRegistered(collector);
   }
   benchmark::Shutdown();
-  benchsupport::printRatios(collector,
-                            {{"staff_open", "open_window", "open_dataset"},
-                             {"staff_query", "query_window", "query_dataset_shown"},
-                             {"staff_query_vs_read", "query_window", "query_dataset"},
-                             {"staff_sheets", "sheets_500", "list_500"}});
+  benchsupport::printRatios(collector, {{"staff_open", "open_window", "open_dataset"},
+                                        {"staff_query", "query_window", "query_dataset_shown"},
+                                        {"staff_query_vs_read", "query_window", "query_dataset"},
+                                        {"staff_sheets", "sheets_500", "list_500"}});
   return 0;
 }

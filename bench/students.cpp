@@ -17,7 +17,6 @@
 //    the grid, against the engine running the same parameterised insert and
 //    reopening the dataset to read the rows the grid shows, target <= 2.0.
 // Also printed: the resident memory of the archive window open on all rows.
-#include "app/application.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
 #include "benchwindows.h"
@@ -152,10 +151,8 @@ struct Program : benchsupport::WindowProgram {
 } // namespace
 
 int main(int argc, char **argv) {
-  benchsupport::headless();
-  app::Application application(argc, argv);
-  benchsupport::initialize(argc, argv);
-  benchsupport::TimeCollector collector;
+  benchsupport::WindowBench bench(argc, argv);
+  benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
     const double before = benchsupport::residentMB();
