@@ -8,11 +8,14 @@
 #include "maintsupport.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
@@ -70,6 +73,44 @@ private Q_SLOTS:
     QCOMPARE(mainttest::entries(f.folder() + QStringLiteral("data")),
              (QStringList{QStringLiteral("school.vqd"), QStringLiteral("school.vqd.before-restore"),
                           QStringLiteral("school.vqd.lock")}));
+  }
+
+  // Backup and restore show their stages and the share of the file copied;
+  // the progress is gone before the closing message.
+  void backupAndRestoreShowTheirProgress() {
+    SCHOOLMS_FILE_ONLY();
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    QStringList seen; // title|stage at each stage's end or start
+    QHash<QString, int> highest;
+    dialogs::Progress::setDelay(0);
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      const QString key = p.title() + u'|' + p.stage();
+      if (seen.isEmpty() || seen.last() != key)
+        seen << key;
+      highest[key] = std::max(highest.value(key), p.percent());
+      QVERIFY(p.dialog() && p.dialog()->isVisible());
+    });
+    bool progressAtMessage = false;
+    f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+          progressAtMessage = true;
+    };
+    const QString backup = makeBackup(f, folder);
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    dialogs::Progress::setObserver({});
+    dialogs::Progress::setDelay(500);
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QVERIFY(!progressAtMessage);
+    QCOMPARE(seen, (QStringList{u"数据备份|正在备份数据……"_qs, u"数据恢复|正在检查备份文件……"_qs,
+                                u"数据恢复|正在保存当前数据……"_qs, u"数据恢复|正在恢复数据……"_qs,
+                                u"数据恢复|正在打开数据库……"_qs}));
+    QCOMPARE(highest.value(u"数据备份|正在备份数据……"_qs), 100);
+    QCOMPARE(highest.value(u"数据恢复|正在恢复数据……"_qs), 100);
   }
 
   void refusedFileLeavesTheLiveDatabase_data() {

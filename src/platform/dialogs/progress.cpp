@@ -51,8 +51,14 @@ void Progress::cancel() {
     m_cancelled = true;
 }
 
+void Progress::finish() {
+  m_finished = true;
+  delete m_dialog;
+  m_dialog = nullptr;
+}
+
 void Progress::refresh(bool force) {
-  if (!m_dialog && m_started.elapsed() >= g_delay) {
+  if (!m_dialog && !m_finished && m_started.elapsed() >= g_delay) {
     m_dialog = new QProgressDialog(m_parent ? m_parent->window() : nullptr);
     m_dialog->setObjectName(QStringLiteral("ProgressDialog"));
     m_dialog->setWindowTitle(m_title);

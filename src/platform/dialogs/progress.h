@@ -40,6 +40,9 @@ public:
   QProgressDialog *dialog() const { return m_dialog; }
   // Presses 取消 (what the button does).
   void cancel();
+  // Closes the dialog before the object goes (before the step's message is
+  // shown); nothing more is shown after it.
+  void finish();
 
   // How long a step runs before its dialog shows (milliseconds).
   static void setDelay(int ms);
@@ -55,6 +58,7 @@ private:
   QString m_stage;
   bool m_cancellable;
   bool m_cancelled = false;
+  bool m_finished = false;
   qint64 m_total = 0;
   qint64 m_done = 0;
   QElapsedTimer m_started;
