@@ -61,10 +61,10 @@ void writeShippedRows(db::Connection &c) {
   insert(c, QStringLiteral(u"考试类型"),
          texts({QStringLiteral(u"期中考试"), QStringLiteral(u"期末考试"), QStringLiteral(u"月考"),
                 QStringLiteral(u"单元测验"), QStringLiteral(u"模拟考试")}));
-  insert(c, QStringLiteral(u"时间段"),
-         texts({QStringLiteral(u"2024-2025学年第一学期"), QStringLiteral(u"2024-2025学年第二学期"),
-                QStringLiteral(u"2025-2026学年第一学期"),
-                QStringLiteral(u"2025-2026学年第二学期")}));
+  insert(
+      c, QStringLiteral(u"时间段"),
+      texts({QStringLiteral(u"2024-2025学年第一学期"), QStringLiteral(u"2024-2025学年第二学期"),
+             QStringLiteral(u"2025-2026学年第一学期"), QStringLiteral(u"2025-2026学年第二学期")}));
   // The category list also supplies the course types, so it names school stages.
   insert(c, QStringLiteral(u"班级类别"), texts({QStringLiteral(u"初中"), QStringLiteral(u"高中")}));
   insert(c, QStringLiteral(u"班级系组"),
