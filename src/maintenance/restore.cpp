@@ -73,7 +73,7 @@ void TrestoreForm::BitBtn1Click() {
   // is copied: the live file is replaced only by a whole database of this
   // system that opens with the configured password.
   dialogs::Progress progress(this, QStringLiteral("数据恢复"));
-  progress.setStage(QStringLiteral("正在检查备份文件……"));
+  progress.busy(QStringLiteral("正在检查备份文件……"));
   const maint::FileCheck check =
       maint::checkDatabaseFile(file, c.config().databasePassword(), maint::checkLogPath(live));
   if (!check.accepted()) {
@@ -98,7 +98,7 @@ void TrestoreForm::BitBtn1Click() {
     progress.setStage(QStringLiteral("正在恢复数据……"), QFileInfo(file).size());
     replaced = files::copyFileSafely(file, live, &error, copied);
   }
-  progress.setStage(QStringLiteral("正在打开数据库……"));
+  progress.busy(QStringLiteral("正在打开数据库……"));
   const bool reopened = maint::reopenDatabase(this);
   progress.finish();
   if (!replaced) {

@@ -77,21 +77,23 @@ private Q_SLOTS:
   }
 
   // Backup and restore show their stages and the share of the file copied;
-  // the progress is gone before the closing message.
+  // the check of the chosen file and the reopening, which run as one piece,
+  // show the dialog at once; the progress is gone before the closing message.
   void backupAndRestoreShowTheirProgress() {
     SCHOOLMS_FILE_ONLY();
     AppFixture f;
     QVERIFY(f.start());
     QTemporaryDir folder;
-    QStringList seen; // title|stage at each stage's end or start
+    QStringList seen; // title|stage, in order
     QHash<QString, int> highest;
-    dialogs::Progress::setDelay(0);
+    QSet<QString> shown;
     dialogs::Progress::setObserver([&](dialogs::Progress &p) {
       const QString key = p.title() + u'|' + p.stage();
       if (seen.isEmpty() || seen.last() != key)
         seen << key;
       highest[key] = std::max(highest.value(key), p.percent());
-      QVERIFY(p.dialog() && p.dialog()->isVisible());
+      if (p.dialog() && p.dialog()->isVisible())
+        shown << key;
     });
     bool progressAtMessage = false;
     f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
@@ -104,7 +106,6 @@ private Q_SLOTS:
     w->Edit1->setText(backup);
     w->BitBtn1->click();
     dialogs::Progress::setObserver({});
-    dialogs::Progress::setDelay(500);
     QCOMPARE(f.dialogs.texts(), QStringList{kDone});
     QVERIFY(!progressAtMessage);
     QCOMPARE(seen, (QStringList{u"数据备份|正在备份数据……"_qs, u"数据恢复|正在检查备份文件……"_qs,
@@ -112,6 +113,8 @@ private Q_SLOTS:
                                 u"数据恢复|正在打开数据库……"_qs}));
     QCOMPARE(highest.value(u"数据备份|正在备份数据……"_qs), 100);
     QCOMPARE(highest.value(u"数据恢复|正在恢复数据……"_qs), 100);
+    QVERIFY(shown.contains(u"数据恢复|正在检查备份文件……"_qs));
+    QVERIFY(shown.contains(u"数据恢复|正在打开数据库……"_qs));
   }
 
   void refusedFileLeavesTheLiveDatabase_data() {

@@ -40,6 +40,14 @@ void Progress::setStage(const QString &stage, qint64 total) {
   refresh(true);
 }
 
+void Progress::busy(const QString &stage) {
+  m_stage = stage;
+  m_total = 0;
+  m_done = 0;
+  m_showNow = true;
+  refresh(true);
+}
+
 bool Progress::advance(qint64 done) {
   m_done = done;
   refresh(false);
@@ -58,7 +66,7 @@ void Progress::finish() {
 }
 
 void Progress::refresh(bool force) {
-  if (!m_dialog && !m_finished && m_started.elapsed() >= g_delay) {
+  if (!m_dialog && !m_finished && (m_showNow || m_started.elapsed() >= g_delay)) {
     m_dialog = new QProgressDialog(m_parent ? m_parent->window() : nullptr);
     m_dialog->setObjectName(QStringLiteral("ProgressDialog"));
     m_dialog->setWindowTitle(m_title);

@@ -26,6 +26,9 @@ public:
   // A new stage of the step, with the amount of work it has (0: unknown, a
   // busy bar).
   void setStage(const QString &stage, qint64 total = 0);
+  // A stage that runs as one piece, without reporting (a check, a reopen):
+  // the dialog shows at once, before the piece starts.
+  void busy(const QString &stage);
   // Reports `done` of the stage's total; false once the operator pressed 取消
   // (the caller then stops and undoes what it wrote).
   bool advance(qint64 done);
@@ -59,6 +62,7 @@ private:
   bool m_cancellable;
   bool m_cancelled = false;
   bool m_finished = false;
+  bool m_showNow = false;
   qint64 m_total = 0;
   qint64 m_done = 0;
   QElapsedTimer m_started;
