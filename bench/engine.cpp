@@ -1,9 +1,10 @@
-// The engine against the plain SQLCipher C API on the same encrypted demo
-// file: reading a whole dataset; client-side filters in three orders of their
-// conditions against the same where clause; a full-kind query (close, filter,
-// reopen) against the select with that where clause; 10,000 inserts through
-// ADOQ_change against prepared inserts; and the memory of the largest tables
-// open.
+// The engine against the plain SQLCipher C API on a copy of its own of the
+// encrypted demo file: reading a whole dataset; client-side filters in three
+// orders of their conditions against the same where clause, and against a
+// hand-written loop over the same rows held in memory testing the same
+// conditions; a full-kind query (close, filter, reopen) against the select
+// with that where clause; 10,000 inserts through ADOQ_change against
+// prepared inserts; and the memory of the largest tables open.
 #include "app/schoolmsDM.h"
 #include "benchdata.h"
 #include "benchreport.h"
@@ -242,6 +243,57 @@ void fullQueryWhere(benchmark::State &state, const FilterCase &c) {
   state.counters["rows"] = rows;
 }
 
+// The attendance rows held as a plain program would hold them: every column
+// as text, in a vector, read once.
+struct HeldRow {
+  QString columns[8];
+};
+const std::vector<HeldRow> &heldRows() {
+  static const std::vector<HeldRow> rows = [] {
+    std::vector<HeldRow> out;
+    Plain p;
+    sqlite3_stmt *st = p.prepare(kAttendanceSql.toUtf8().constData());
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      HeldRow r;
+      for (int i = 0; i < 8 && i < sqlite3_column_count(st); ++i)
+        r.columns[i] = QString::fromUtf8(
+            reinterpret_cast<const char *>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+      out.push_back(std::move(r));
+    }
+    sqlite3_finalize(st);
+    return out;
+  }();
+  return rows;
+}
+
+// Plain side: a hand-written loop over the same rows held in memory, testing
+// the same conditions in the same order (name containment, the date range
+// as text, which sorts as the dates do) and counting what passes.
+void filterLoop(benchmark::State &state, const FilterCase &c) {
+  const std::vector<HeldRow> &rows = heldRows();
+  constexpr int kName = 2, kDate = 4; // [编号],[学籍号],[姓名],[所在班级],[日期]
+  const QString part = QStringLiteral(u"张"), from = QStringLiteral("2025-10-01"),
+                to = QStringLiteral("2025-11-30");
+  const std::string name = c.name;
+  int passed = 0;
+  for (auto _ : state) {
+    passed = 0;
+    for (const HeldRow &r : rows) {
+      const QString &n = r.columns[kName], &d = r.columns[kDate];
+      bool pass;
+      if (name == "name_first")
+        pass = n.contains(part) && d >= from && d <= to;
+      else if (name == "date_first")
+        pass = d >= from && d <= to && n.contains(part);
+      else
+        pass = d >= from && d <= to;
+      passed += pass;
+    }
+    benchmark::DoNotOptimize(passed);
+  }
+  state.counters["rows"] = passed;
+}
+
 void registerFilters(std::vector<benchsupport::Ratio> &ratios) {
   for (const FilterCase &c : filterCases()) {
     const std::string n = c.name;
@@ -249,7 +301,11 @@ void registerFilters(std::vector<benchsupport::Ratio> &ratios) {
         ->Apply(benchsupport::timed);
     benchmark::RegisterBenchmark(("BM_Filter_Where_" + n).c_str(), filterWhere, c)
         ->Apply(benchsupport::timed);
+    benchmark::RegisterBenchmark(("BM_Filter_Loop_" + n).c_str(), filterLoop, c)
+        ->Apply(benchsupport::timed);
     ratios.push_back({"filter_" + n, "BM_Filter_Dataset_" + n, "BM_Filter_Where_" + n});
+    ratios.push_back(
+        {"filter_" + n + "_vs_loop", "BM_Filter_Dataset_" + n, "BM_Filter_Loop_" + n});
   }
   const FilterCase &c = filterCases().front();
   benchmark::RegisterBenchmark("BM_FullQuery_Dataset", fullQueryDataset, c)
