@@ -15,8 +15,9 @@
 //    the filter [姓名] like '*明*', target <= 1.2;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
-//    the grid, against the engine running the same parameterised insert and
-//    reopening the dataset to read the rows the grid shows, target <= 2.0.
+//    the grid, against the engine running the same parameterised insert,
+//    reopening the dataset, reading the rows the grid shows and painting them
+//    once in the bare view, target <= 2.0.
 // Also printed: the resident memory of the archive window open on all rows.
 #include "benchdialogs.h"
 #include "benchreport.h"
@@ -150,6 +151,7 @@ struct Program : benchsupport::WindowProgram {
     app::dm().change(list.insertSql(), params);
     ds->open();
     benchmark::DoNotOptimize(readRows(kVisibleRows));
+    showBare(); // the rows on screen, as the window paints its grid
   }
 };
 
