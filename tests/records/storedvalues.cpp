@@ -1,13 +1,17 @@
 // A row opened for a change whose stored class, department, course, title
 // level or type its pick list no longer holds (renamed or deleted since):
 // the window shows the value as an entry of its own, marked, and the save
-// of an unrelated field keeps it; a pick of another entry replaces it.
+// of an unrelated field keeps it, also when the operator passes through the
+// look-up numbers on the way; a pick of another entry replaces it.
 #include "browse/entrywindow.h"
 #include "platform/widgets/combobox.h"
 #include "recordsenv.h"
 #include "students/xsdaxx.h"
 #include "students/xsjbxx.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -102,6 +106,11 @@ private Q_SLOTS:
       for (const QString &m : marked) {
         widgets::ComboBox *box = e->combo(m.section(u'=', 0, 0));
         shown << box->itemText(0) + u'@' + QString::number(box->currentIndex());
+      }
+      // The operator tabs through the look-up numbers on the way.
+      for (const browse::Lookup &lk : e->list().lookups) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e->edit(lk.numberControl), &out);
       }
       ListEnv::type(e, typed);
       e->findChild<QPushButton *>(u"BitBtn1"_s)->click();
