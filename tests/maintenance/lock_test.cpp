@@ -4,7 +4,7 @@
 // start with a message naming the folder. Once the lock is held, what a crash
 // left behind is cleared.
 #include "app/context.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "maintsupport.h"
 #include "platform/files/safefile.h"
 #include "support/appfixture.h"
@@ -158,7 +158,10 @@ private Q_SLOTS:
   }
 
   void lockThatCannotBeTakenStopsTheStart_data() {
-    QTest::addColumn<int>("error"); // injected; 0: a link at the lock's name
+    // Injected into the first open (0: a link at the lock's name); the
+    // read-only open after it then finds no lock file, and the reason told
+    // is still the first one.
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only folder") << EROFS << QStringLiteral("磁盘只读，不能写入");
     QTest::newRow("no permission") << EACCES << QStringLiteral("没有权限");
