@@ -177,10 +177,22 @@ public:
   explicit TextCriterion(bool fuzzy) : m_fuzzy(fuzzy) {}
   bool condition(QWidget *window, const Criterion &c, bool fuzzy, QStringList &out) const override {
     const QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
-    if (m_fuzzy && fuzzy)
+    if (m_fuzzy && fuzzy) {
       out << bracketed(c.column) + QStringLiteral(" like ") + db::quoteLiteral(u'*' + text + u'*');
-    else
-      out << bracketed(c.column) + u'=' + db::quoteLiteral(text);
+      return true;
+    }
+    // Equal to a number or a date: the text must be one, else refused before
+    // the list is touched.
+    if (c.columnKind == schema::Kind::Integer || c.columnKind == schema::Kind::Number) {
+      bool ok = false;
+      QLocale::c().toDouble(text, &ok);
+      if (!ok)
+        return refuse(window, c.control, notAValue(c.column, text, QStringLiteral(u"数字")));
+    } else if (c.columnKind == schema::Kind::Date &&
+               !QDate::fromString(text, widgets::DateEdit::format()).isValid()) {
+      return refuse(window, c.control, notAValue(c.column, text, QStringLiteral(u"日期")));
+    }
+    out << bracketed(c.column) + u'=' + db::quoteLiteral(text);
     return true;
   }
 
@@ -300,7 +312,11 @@ QWidget *CriterionKind::create(QWidget *parent, const Criterion &c) const {
   if (!c.control.startsWith(QLatin1String("ComboBox")))
     return lineEdit(parent, c.control, c.keyFamily);
   // Typing allowed; a list from the database refills itself when dropped down.
+  // What is typed is the criterion as it stands: no completion from the list
+  // (which would turn "初" into "初一(1)班" and its letter case into the
+  // entry's).
   widgets::ComboBox *combo = widgets::combo(parent, c.control, true);
+  combo->setCompleter(nullptr);
   combo->addItems(c.items);
   combo->setCurrentIndex(-1);
   if (!c.listSql.isEmpty()) {

@@ -137,8 +137,7 @@ Field &ListTable::field(const QString &column, const QString &control, const QSt
 
 Criterion &ListTable::criterion(const QString &check, const QString &caption, const QString &column,
                                 Match match, const QString &control, const QString &control2) {
-  columnKind(column); // the column exists
-  Criterion c{check, caption, column, match, control, control2};
+  Criterion c{check, caption, column, match, columnKind(column), control, control2};
   if (match == Match::Compare) {
     // The radio buttons are numbered through the window: 1-3, 4-6, ...
     int before = 0;

@@ -119,6 +119,7 @@ struct Criterion {
   QString caption; // the check box's caption
   QString column;
   Match match = Match::Exact;
+  schema::Kind columnKind = schema::Kind::Text; // the column's, from the schema
   QString control;    // the edit or combo box; the from-date of a range
   QString control2;   // the to-date of a range
   QStringList radios; // "大于", "等于", "小于" of a comparison

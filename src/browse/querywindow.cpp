@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "browse/kinds.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 
 #include <QCheckBox>
@@ -91,16 +92,26 @@ void QueryWindow::BitBtn1Click() {
     return;
   db::Query *ds = list().bound();
   const bool full = list().queryKind == QueryKind::Full;
-  if (full)
-    ds->close();
-  ds->setFiltered(false);
-  if (!filter.isEmpty()) {
-    ds->setFilter(filter);
-    ds->setFiltered(true);
-  }
-  if (full) {
-    ds->open();
-    list().setUpShownGrid();
+  // Should the engine still refuse the filter, the list shows again as it
+  // was before the engine's message; the window stays for a correction.
+  const QString before = ds->filter();
+  const bool wasFiltered = ds->filtered(), wasOpen = ds->isOpen();
+  const auto apply = [&](const QString &text, bool on, bool reopen) {
+    if (full)
+      ds->close();
+    ds->setFiltered(false);
+    ds->setFilter(text);
+    ds->setFiltered(on);
+    if (full && reopen) {
+      ds->open();
+      list().setUpShownGrid();
+    }
+  };
+  try {
+    apply(filter, !filter.isEmpty(), true);
+  } catch (const db::Error &) {
+    apply(before, wasFiltered, wasOpen);
+    throw;
   }
   close();
 }

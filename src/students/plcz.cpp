@@ -79,6 +79,28 @@ bool wholeNumber(QLineEdit *e, int &n) {
   return ok;
 }
 
+// How many students a condition of [学生档案] takes (none: every student).
+int studentsWhere(const QString &where = {},
+                  const QList<std::pair<QString, QVariant>> &params = {}) {
+  db::Query q(app::dm().mainADOC, u"plczcount"_s);
+  q.setSQL(u"select count(*) from [学生档案]"_s +
+           (where.isEmpty() ? QString() : u" where "_s + where));
+  for (const auto &[name, value] : params)
+    q.setParam(name, value);
+  q.open();
+  return int(q.field(0).toLongLong());
+}
+int inClass(const QString &name) {
+  return studentsWhere(u"[所在班级]=:szbj"_s, {{u"szbj"_s, name}});
+}
+
+// The question before a run: what it will do, in numbers; true on OK.
+bool confirmed(QWidget *parent, const QString &title, const QStringList &lines) {
+  return dialogs::message(parent, lines.join(u'\n') + u"\n\n确定执行吗？"_s, title,
+                          dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                          dialogs::Answer::Cancel) == dialogs::Answer::Ok;
+}
+
 } // namespace
 
 TplczForm::TplczForm(QWidget *parent)
@@ -227,16 +249,52 @@ void TplczForm::BitBtn1Click() {
       edit->setFocus();
       return;
     }
-  // In this order, so that a later change sees an earlier one; a NULL age
-  // stays NULL.
+  // The question names what each change does to how many students. The
+  // status goes to the students of the class before the run: a rename in
+  // the same run neither brings students under it nor takes them out. The
+  // age increases follow the rename: the class's students after it.
+  const QString from = chosen(ComboBox1), to = chosen(ComboBox2), statusClass = chosen(ComboBox3);
+  const bool renames = CheckBox1->isChecked() && from != to;
+  QStringList lines;
+  if (CheckBox1->isChecked()) {
+    lines << u"将 %1 的 %2 名学生改为 %3"_s.arg(from).arg(inClass(from)).arg(to);
+    if (const int there = renames ? inClass(to) : 0; there > 0)
+      lines << u"%1 已有 %2 名学生，合并后不能再分开"_s.arg(to).arg(there);
+  }
+  if (CheckBox2->isChecked()) {
+    lines << u"将 %1 的 %2 名学生状态改为 %3"_s.arg(statusClass)
+                 .arg(inClass(statusClass))
+                 .arg(chosen(ComboBox4));
+    if (renames && statusClass == to)
+      lines << u"（学生状态按本次运行前的班级更改：由 %1 改名转入 %2 的 %3 名学生不改状态）"_s
+                   .arg(from, to)
+                   .arg(inClass(from));
+    else if (renames && statusClass == from)
+      lines << u"（学生状态按本次运行前的班级更改：%1 的这些学生随改名转入 %2，状态同样更改）"_s
+                   .arg(from, to);
+  }
+  if (CheckBox3->isChecked()) {
+    const QString c = chosen(ComboBox5);
+    const int n = !renames    ? inClass(c)
+                  : c == to   ? inClass(to) + inClass(from)
+                  : c == from ? 0
+                              : inClass(c);
+    lines << u"将 %1 的 %2 名学生年龄增加 %3 岁"_s.arg(c).arg(n).arg(byClass);
+  }
+  if (CheckBox4->isChecked())
+    lines << u"将全部 %1 名学生年龄增加 %2 岁"_s.arg(studentsWhere()).arg(byAll);
+  if (!lines.isEmpty() && !confirmed(this, u"批量更改"_s, lines))
+    return;
+  // The status first (the classes before the run), then the rename, then
+  // the ages; a NULL age stays NULL.
   runAll(u"批量更改操作成功！共更改 %1 人次。"_s, [&](TschoolmsDMForm &dm) {
     int changed = 0;
-    if (CheckBox1->isChecked())
-      changed += dm.change(u"update [学生档案] set [所在班级]=:szbj2 where [所在班级]=:szbj1"_s,
-                           {{u"szbj2"_s, chosen(ComboBox2)}, {u"szbj1"_s, chosen(ComboBox1)}});
     if (CheckBox2->isChecked())
       changed += dm.change(u"update [学生档案] set [当前状态]=:dqzt where [所在班级]=:szbj"_s,
-                           {{u"dqzt"_s, chosen(ComboBox4)}, {u"szbj"_s, chosen(ComboBox3)}});
+                           {{u"dqzt"_s, chosen(ComboBox4)}, {u"szbj"_s, statusClass}});
+    if (CheckBox1->isChecked())
+      changed += dm.change(u"update [学生档案] set [所在班级]=:szbj2 where [所在班级]=:szbj1"_s,
+                           {{u"szbj2"_s, to}, {u"szbj1"_s, from}});
     if (CheckBox3->isChecked())
       changed += dm.change(u"update [学生档案] set [年龄]=[年龄]+:nl where [所在班级]=:szbj"_s,
                            {{u"nl"_s, byClass}, {u"szbj"_s, chosen(ComboBox5)}});
@@ -248,6 +306,39 @@ void TplczForm::BitBtn1Click() {
 
 void TplczForm::BitBtn2Click() {
   if (CheckBox5->isChecked() && missing(ComboBox6, u"删除班级名称不能为空！"_s))
+    return;
+  // Each ticked deletion with the students it takes; one student taken by
+  // two of them is counted once in the sum.
+  const QString cohort = QString::number(RxSpinEdit1->value());
+  QStringList lines, where;
+  QList<std::pair<QString, QVariant>> params;
+  if (CheckBox5->isChecked()) {
+    lines << u"将删除 %1 名学生（%2）"_s.arg(inClass(chosen(ComboBox6))).arg(chosen(ComboBox6));
+    where << u"[所在班级]=:szbj"_s;
+    params.push_back({u"szbj"_s, chosen(ComboBox6)});
+  }
+  if (CheckBox6->isChecked()) {
+    const int n = studentsWhere(u"[年段]=:nd"_s, {{u"nd"_s, RxSpinEdit1->value()}});
+    lines << u"将删除 %1 名学生（%2 级）"_s.arg(n).arg(cohort);
+    where << u"[年段]=:nd"_s;
+    params.push_back({u"nd"_s, RxSpinEdit1->value()});
+  }
+  if (CheckBox7->isChecked()) {
+    lines << u"将删除 %1 名学生（离校）"_s.arg(
+        studentsWhere(u"[当前状态]=:dqzt"_s, {{u"dqzt"_s, u"离校"_s}}));
+    where << u"[当前状态]=:dqzt"_s;
+    params.push_back({u"dqzt"_s, u"离校"_s});
+  }
+  if (CheckBox8->isChecked()) {
+    lines << u"将删除全部 %1 名学生"_s.arg(studentsWhere());
+    where.clear();
+  }
+  if (lines.size() > 1)
+    lines << u"共删除 %1 名学生，删除后不能恢复"_s.arg(
+        studentsWhere(CheckBox8->isChecked() ? QString() : where.join(u" or "_s), params));
+  else if (!lines.isEmpty())
+    lines << u"删除后不能恢复"_s;
+  if (!lines.isEmpty() && !confirmed(this, u"批量删除"_s, lines))
     return;
   runAll(u"批量删除操作成功！共删除 %1 名学生。"_s, [&](TschoolmsDMForm &dm) {
     int deleted = 0;

@@ -1,8 +1,12 @@
 #pragma once
 // The batch operations "批量操作" on [学生档案]: renaming a class, setting a
 // class's status, raising ages, deleting by class, cohort, status or all.
-// The ticked operations of one button run in one transaction: all or none;
-// the message says how many students they reached.
+// Each button first asks, naming what the ticked operations will do to how
+// many students, and does nothing on 取消. The ticked operations of one
+// button run in one transaction: all or none; the message says how many
+// students they reached. A status goes to the students who were in its class
+// before the run (a rename in the same run does not move students under or
+// out of it); an age increase reaches the class's students after a rename.
 #include <QDialog>
 #include <functional>
 

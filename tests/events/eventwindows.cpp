@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -363,6 +364,62 @@ private Q_SLOTS:
     QStringList names;
     for (const QString &row : env.shownRows())
       names << row.section(u'|', 1, 1);
+    QTEST(names, "names");
+  }
+
+  // A class typed key by key into a query's class box is searched as typed
+  // (fuzzy or strict as ticked), never completed from the list; the list
+  // still drops down with every class, the typed text staying.
+  void typedClassIsSearchedAsTyped_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("registrations, fuzzy")
+        << u"学生报名"_s << u"初"_s << QStringList{u"甲"_s, u"乙"_s, u"丙"_s};
+    QTest::newRow("student changes, exact") << u"学生变动管理"_s << u"初二"_s << QStringList{};
+  }
+  void typedClassIsSearchedAsTyped() {
+    QFETCH(QString, function);
+    QFETCH(QString, keys);
+    EventEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [班级] ([班级编号],[班级名称]) values('C1','初一(1)班'),"
+             u"('C2','初二(1)班')"_s);
+    env.exec(u"insert into [学生报名] ([姓名],[班级]) values('甲','初一(1)班'),('乙','初二(1)班'),"
+             u"('丙','初三'),('戊','高一(1)班')"_s);
+    env.exec(u"insert into [学生变动] ([学籍号],[姓名],[班级名称]) values"
+             u"('S1','甲','初二(1)班'),('S2','戊','高一(1)班')"_s);
+    browse::QueryWindow *q = ListEnv::list(function)->query();
+    env.open(function);
+    QStringList typed;
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      // On screen with the focus in the box, where a completer works.
+      q->show();
+      auto *box = q->findChild<widgets::ComboBox *>(u"ComboBox1"_s);
+      q->activateWindow();
+      box->setFocus();
+      typed << QString::number(QTest::qWaitFor([box] { return box->lineEdit()->hasFocus(); }));
+      // The list dropped down once, then the class typed.
+      box->showPopup();
+      box->hidePopup();
+      for (QChar key : keys) // as an input method hands them over
+        QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(key),
+                            Qt::NoModifier);
+      typed << box->currentText();
+      box->showPopup();
+      typed << QString::number(box->count()) << box->currentText();
+      box->hidePopup();
+      q->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      q->hide();
+      return 0;
+    };
+    env.browser->SpeedButton4Click();
+    const int classes = int(app::dm().listValues(u"select [班级名称] from [班级]"_s).size());
+    QCOMPARE(typed, (QStringList{u"1"_s, keys, QString::number(classes), keys}));
+    QStringList names;
+    const int name = function == u"学生报名"_s ? 0 : 1;
+    for (const QString &row : env.shownRows())
+      names << row.section(u'|', name, name);
     QTEST(names, "names");
   }
 };

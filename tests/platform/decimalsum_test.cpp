@@ -26,7 +26,8 @@ private Q_SLOTS:
     QTest::newRow("tiny") << QList<double>{9e-10, 1.005, 0.1234567891} << u"1.12845679"_s;
     QTest::newRow("noise of arithmetic") << QList<double>{200 + 14.14, 0.01} << u"214.15"_s;
     QTest::newRow("whole and large") << QList<double>{1e14, 2.5e13, 3} << u"125000000000003"_s;
-    QTest::newRow("to 15 digits") << QList<double>{1e15, 2.5e14, 3} << u"1250000000000000"_s;
+    QTest::newRow("to 15 digits, as a cell shows it")
+        << QList<double>{1e15, 2.5e14, 3} << u"1.25e+15"_s;
     QTest::newRow("noise of small amounts")
         << QList<double>{3.31 - 3.3, 3.32 - 3.3, 3.3 - 3.28, 100} << u"100.05"_s;
     QTest::newRow("below 1e-18") << QList<double>{1, 1e-30} << u"1"_s;

@@ -19,6 +19,9 @@
 #include "support/pdftext.h"
 
 #include <QDate>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 
@@ -286,6 +289,61 @@ private Q_SLOTS:
     QVERIFY(text.contains(u"合计："_s));
     QVERIFY2(text.contains(total), qPrintable(text));
     QVERIFY(!text.contains(u"0000000"_s));
+  }
+
+  // Amounts typed into the entry windows print whole in their cells, drawn
+  // smaller where they do not fit (the expense report's columns are 60
+  // pixels wide), and the totals take the form of their rows.
+  void amountsNeverCut_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QStringList>("entries"); // one saved entry each, "Control=value|..."
+    QTest::addColumn<QStringList>("printed");
+    QTest::newRow("expenses of twelve characters")
+        << u"支出费用"_s << QStringList{u"Edit1=12345678.905"_s, u"Edit1=1234567.89"_s}
+        << QStringList{u"12345678.905"_s, u"1234567.89"_s, u"13580246.795"_s};
+    QTest::newRow("twelve digits and two decimals")
+        << u"支出费用"_s << QStringList{u"Edit1=123456789012.34"_s, u"Edit10=0.01|Edit1=0.01"_s}
+        << QStringList{u"123456789012.34"_s, u"123456789012.35"_s};
+    QTest::newRow("beyond 15 digits")
+        << u"支出费用"_s
+        << QStringList{u"Edit1=1000000000000000000000"_s, u"Edit1=1000000000000000000000"_s}
+        << QStringList{u"1e+21"_s, u"2e+21"_s};
+    QTest::newRow("registration fees")
+        << u"学生报名"_s
+        << QStringList{u"Edit1=甲|Edit3=1234567.89|Edit4=99999999.99"_s,
+                       u"Edit1=乙|Edit3=1234567.89|Edit4=99999999.99"_s}
+        << QStringList{u"1234567.89"_s, u"99999999.99"_s, u"2469135.78"_s, u"199999999.98"_s};
+  }
+  void amountsNeverCut() {
+    QFETCH(QString, function);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, printed);
+    ListEnv env;
+    QVERIFY(env.start());
+    browse::ListTable *list = ListEnv::list(function);
+    env.open(function);
+    for (const QString &entry : entries) {
+      env.fixture.dialogs.onModal = [&](QDialog *) {
+        for (const QString &t : entry.split(u'|'))
+          ListEnv::type(list->entry(), t);
+        list->entry()->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        return 0;
+      };
+      env.browser->SpeedButton1Click();
+    }
+    QCOMPARE(ListEnv::tableRows(list->table.name).size(), entries.size());
+    const report::PageStore s = list->reportForm()->prepare();
+    const QStringList texts = s.texts();
+    for (const QString &t : printed)
+      QVERIFY2(texts.contains(t), qPrintable(t + u" in "_s + texts.join(u' ')));
+    for (const report::Page &page : s.pages)
+      for (const report::Item &i : page.items)
+        if (i.kind == report::Item::Kind::Text && !i.wrap) {
+          const double mm = reporttest::measured(s.font(i)).horizontalAdvance(i.text) * 25.4 /
+                            reporttest::kMeasureDpi;
+          QVERIFY2(mm <= i.rect.width(),
+                   qPrintable(u"%1: %2 mm in %3 mm"_s.arg(i.text).arg(mm).arg(i.rect.width())));
+        }
   }
 
   // Over many rows a sum of doubles drifts into the digits it prints (100

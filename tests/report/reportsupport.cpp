@@ -1,5 +1,7 @@
 #include "reportsupport.h"
 
+#include <QImage>
+
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -33,6 +35,16 @@ QVector<QRectF> rects(const report::PageStore &s, int page) {
     if (i.kind == report::Item::Kind::Rect)
       out << i.rect;
   return out;
+}
+
+QFontMetricsF measured(const QFont &font) {
+  static const QImage device = [] {
+    QImage i(1, 1, QImage::Format_Mono);
+    i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+    i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+    return i;
+  }();
+  return QFontMetricsF(font, &device);
 }
 
 } // namespace reporttest

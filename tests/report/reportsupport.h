@@ -4,6 +4,7 @@
 #include "platform/report/pagestore.h"
 #include "support/pdftext.h"
 
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ void makeSampleTable(db::Connection *c, int rows);
 // PDF files read back as text.
 using testsupport::havePdfToText;
 using testsupport::pdfPages;
+
+// Text measured apart from the report layer, at 300 dots an inch (which
+// the layer does not measure at): widths and heights in mm.
+constexpr double kMeasureDpi = 300;
+QFontMetricsF measured(const QFont &font);
 
 // The rectangles of a page, in drawing order.
 QVector<QRectF> rects(const report::PageStore &s, int page);

@@ -81,6 +81,50 @@ private Q_SLOTS:
     QVERIFY(pages[1].contains(u"王五"_s));
     QVERIFY(pages[1].contains(u"第 2 页"_s));
   }
+
+  // A résumé longer than its box goes on to further pages after "简历（续）：";
+  // nothing of it is lost, every part fits its box, and the next member of
+  // staff starts a page of their own.
+  void longResumeCarriesOn_data() {
+    QTest::addColumn<QString>("resume");
+    QTest::addColumn<int>("pages"); // of the first member: one, or at least two
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+      lines << u"%1 年 在第%1中学任教，担任班主任"_s.arg(1940 + i);
+    QTest::newRow("three lines") << lines.mid(0, 3).join(u'\n') << 1;
+    QTest::newRow("eighty lines") << lines.join(u'\n') << 2;
+    QTest::newRow("one long paragraph") << QString(6000, QChar(u'教')) << 2;
+  }
+  void longResumeCarriesOn() {
+    QFETCH(QString, resume);
+    QFETCH(int, pages);
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    app::dm().change(u"insert into [员工档案] ([员工编号],[姓名],[简历]) values"
+                     u"('T1','张三',:jl),('T2','李四','短')"_s,
+                     {{u"jl"_s, resume}});
+    db::Query *ds = app::dm().ADODS_ygda;
+    ds->open();
+    const report::PageStore s = app::window<TygdareportForm>()->prepare(ds);
+    // The next member's page ends the first one's.
+    const int next = s.pageCount() - 1;
+    QVERIFY(s.texts(next).contains(u"李四"_s));
+    QVERIFY(pages == 1 ? next == 1 : next >= pages);
+    QString printed;
+    for (int p = 0; p < next; ++p) {
+      QCOMPARE(s.texts(p).contains(u"简历（续）："_s), p > 0);
+      for (const report::Item &i : s.pages[p].items)
+        if (i.wrap) {
+          printed += i.text;
+          const double dots = reporttest::kMeasureDpi / 25.4;
+          const QRectF need = reporttest::measured(s.font(i)).boundingRect(
+              QRectF(0, 0, i.rect.width() * dots, 1e6), Qt::TextWordWrap, i.text);
+          QVERIFY2(need.height() / dots <= i.rect.height(), qPrintable(i.text));
+        }
+    }
+    QCOMPARE(printed.remove(u'\n'), QString(resume).remove(u'\n'));
+    QVERIFY(!s.texts(next).contains(u"简历（续）："_s));
+  }
 };
 SCHOOLMS_TEST(TestStaffReport)
 #include "staffreport.moc"

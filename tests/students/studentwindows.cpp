@@ -16,6 +16,7 @@
 #include "support/listenv.h"
 #include "support/planted.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
@@ -486,6 +487,40 @@ private Q_SLOTS:
     QCOMPARE(StudentEnv::shownNumbers(), shown);
   }
 
+  // A criterion that is not a value of its column is refused in Chinese
+  // before the list is touched: the archive shows what the last query left.
+  void queryRefusalLeavesTheList_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a cohort that is no number")
+        << QStringList{u"Edit14=2025a"_s} << u"年段：“2025a”不是有效的数字！"_s;
+    QTest::newRow("an age that is no number")
+        << QStringList{u"Edit7=1-"_s} << u"年龄：“1-”不是有效的数字！"_s;
+    QTest::newRow("a day that is no date")
+        << QStringList{u"DateEdit1=2024-02-30"_s} << u"入学时间：“2024-02-30”不是有效的日期！"_s;
+  }
+  void queryRefusalLeavesTheList() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    auto *q = app::window<TxsdacxForm>();
+    auto *run = q->findChild<QPushButton *>(u"BitBtn1"_s);
+    env.archive->SpeedButton5->click();
+    ListEnv::type(q, u"ComboBox6=一班"_s);
+    run->click();
+    QCOMPARE(StudentEnv::shownNumbers(), (QStringList{u"S1"_s, u"S2"_s}));
+    env.archive->SpeedButton5->click();
+    for (const QString &t : typed)
+      ListEnv::type(q, t);
+    env.fixture.dialogs.clear();
+    run->click();
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{message});
+    QVERIFY(app::dm().ADODS_xsda->isOpen());
+    QCOMPARE(StudentEnv::shownNumbers(), (QStringList{u"S1"_s, u"S2"_s}));
+    QCOMPARE(env.archive->findChild<QAbstractItemView *>(u"DBGrid1"_s)->model()->rowCount(), 2);
+  }
+
   void batchDefaultsAndCounts() {
     StudentEnv env;
     QVERIFY(env.begin());
@@ -518,6 +553,79 @@ private Q_SLOTS:
     b->BitBtn2->click();
     QCOMPARE(env.fixture.dialogs.lastText(), u"批量删除操作成功！共删除 1 名学生。"_s);
     QCOMPARE(StudentEnv::shownNumbers(), (QStringList{u"S1"_s, u"S3"_s, u"S4"_s}));
+  }
+
+  // Each button asks first, naming what it will do in numbers; 取消 leaves
+  // every student as they were, OK runs it. A status goes to the students
+  // of the class before the run, not to those a rename brings into it.
+  void batchAsksFirst_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("deletes");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("after"); // 学籍号|所在班级|当前状态 after OK
+    const QStringList before = {u"S1|一班|在校"_s, u"S2|一班|离校"_s, u"S3|二班|在校"_s,
+                                u"S4|二班|在校"_s};
+    QTest::newRow("merging into a class")
+        << QStringList{u"CheckBox1=on"_s, u"ComboBox1=一班"_s, u"ComboBox2=二班"_s} << false
+        << u"将 一班 的 2 名学生改为 二班\n二班 已有 2 名学生，合并后不能再分开"_s
+        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, before[2], before[3]};
+    QTest::newRow("renamed into a class whose status changes")
+        << QStringList{u"CheckBox1=on"_s, u"ComboBox1=一班"_s, u"ComboBox2=二班"_s,
+                       u"CheckBox2=on"_s, u"ComboBox3=二班"_s, u"ComboBox4=离校"_s}
+        << false
+        << u"将 一班 的 2 名学生改为 二班\n二班 已有 2 名学生，合并后不能再分开\n"
+           u"将 二班 的 2 名学生状态改为 离校\n"
+           u"（学生状态按本次运行前的班级更改：由 一班 改名转入 二班 的 2 名学生不改状态）"_s
+        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, u"S3|二班|离校"_s, u"S4|二班|离校"_s};
+    QTest::newRow("ages of a class and of all")
+        << QStringList{u"CheckBox3=on"_s, u"ComboBox5=二班"_s, u"Edit1=2"_s, u"CheckBox4=on"_s}
+        << false << u"将 二班 的 2 名学生年龄增加 2 岁\n将全部 4 名学生年龄增加 1 岁"_s << before;
+    QTest::newRow("a cohort") << QStringList{u"CheckBox6=on"_s, u"RxSpinEdit1=2022"_s} << true
+                              << u"将删除 2 名学生（2022 级）\n删除后不能恢复"_s
+                              << QStringList{before[0], before[1]};
+    QTest::newRow("a class and the leavers, one student in both")
+        << QStringList{u"CheckBox5=on"_s, u"ComboBox6=一班"_s, u"CheckBox7=on"_s} << true
+        << u"将删除 2 名学生（一班）\n将删除 1 名学生（离校）\n共删除 2 名学生，删除后不能恢复"_s
+        << QStringList{before[2], before[3]};
+    QTest::newRow("everyone") << QStringList{u"CheckBox8=on"_s} << true
+                              << u"将删除全部 4 名学生\n删除后不能恢复"_s << QStringList{};
+  }
+  void batchAsksFirst() {
+    QFETCH(QStringList, typed);
+    QFETCH(bool, deletes);
+    QFETCH(QString, question);
+    QFETCH(QStringList, after);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString rows =
+        u"select [学籍号] || '|' || [所在班级] || '|' || [当前状态] from [学生档案] "
+        u"order by [学籍号]"_s;
+    const QString ages = u"select [年龄] from [学生档案] order by [学籍号]"_s;
+    const QStringList before = StudentEnv::column(rows), agesBefore = StudentEnv::column(ages);
+    auto *b = app::window<TplczForm>();
+    for (dialogs::Answer answer : {dialogs::Answer::Cancel, dialogs::Answer::Ok}) {
+      env.archive->SpeedButton4->click();
+      for (const QString &t : typed)
+        ListEnv::type(b, t);
+      env.fixture.dialogs.clear();
+      env.fixture.dialogs.answers.enqueue(answer);
+      (deletes ? b->BitBtn2 : b->BitBtn1)->click();
+      QVERIFY(!env.fixture.dialogs.messages.isEmpty());
+      const testsupport::RecordedMessage &asked = env.fixture.dialogs.messages.first();
+      QCOMPARE(asked.text, question + u"\n\n确定执行吗？"_s);
+      QCOMPARE(asked.title, deletes ? u"批量删除"_s : u"批量更改"_s);
+      QCOMPARE(asked.buttons, dialogs::Buttons::OkCancel);
+      QCOMPARE(asked.defaultAnswer, dialogs::Answer::Cancel);
+      if (answer == dialogs::Answer::Cancel) {
+        QCOMPARE(env.fixture.dialogs.messages.size(), 1);
+        QCOMPARE(StudentEnv::column(rows), before);
+        QCOMPARE(StudentEnv::column(ages), agesBefore);
+      } else {
+        QVERIFY(env.fixture.dialogs.lastText().startsWith(deletes ? u"批量删除操作成功！"_s
+                                                                  : u"批量更改操作成功！"_s));
+        QCOMPARE(StudentEnv::column(rows), after);
+      }
+    }
   }
 
   void batchMissingClassChangesNothing() {

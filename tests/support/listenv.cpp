@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace testsupport {
 
@@ -80,6 +81,8 @@ void ListEnv::type(QWidget *window, const QString &assignment) {
     radio->setChecked(true);
   } else if (auto *box = qobject_cast<QCheckBox *>(c)) {
     box->setChecked(value == QStringLiteral("on"));
+  } else if (auto *spin = qobject_cast<QSpinBox *>(c)) {
+    spin->setValue(value.toInt());
   } else {
     static_cast<QLineEdit *>(c)->setText(value);
   }

@@ -33,7 +33,7 @@ struct ListEnv {
   // Sets a control of a window as the operator would, from "Control=value":
   // a pick-only combo box picks the entry, an editable one takes the text, a
   // check box is ticked by "on" (cleared otherwise), a radio button is
-  // selected, an edit or memo takes the text.
+  // selected, a spin box takes the number, an edit or memo takes the text.
   static void type(QWidget *window, const QString &assignment);
 };
 

@@ -1,5 +1,7 @@
 #include "platform/db/decimalsum.h"
 
+#include "platform/db/values.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -113,11 +115,8 @@ void DecimalSum::add(double v) {
 }
 
 QString DecimalSum::text() const {
-  if (!m_exact) {
-    if (std::abs(m_double) < 1e15 && m_double == std::floor(m_double))
-      return QString::number(qint64(m_double));
-    return QString::number(m_double, 'g', 15);
-  }
+  if (!m_exact)
+    return displayText(m_double);
   const bool negative = m_units < 0;
   Wide units = magnitude(m_units);
   int scale = m_scale;
@@ -149,7 +148,9 @@ QString DecimalSum::text() const {
       digits = QString(scale - digits.size() + 1, u'0') + digits;
     digits.insert(digits.size() - scale, u'.');
   }
-  return negative ? u'-' + digits : digits;
+  // In the form of a cell's number (digits up to 15 places, a power of ten
+  // beyond): 15 digits go through a double and come back unchanged.
+  return displayText((negative ? u'-' + digits : digits).toDouble());
 }
 
 } // namespace db

@@ -264,11 +264,12 @@ int bytesMatch(const Condition &c, const char *p, int n) {
   return -1;
 }
 
+// In the operator's words: what was typed is the literal.
 [[noreturn]] void notADate(const Condition &c) {
-  throw Error(QStringLiteral("\"%1\" is not a valid date").arg(c.literal));
+  throw Error(QStringLiteral(u"%1：“%2”不是有效的日期！").arg(c.column, c.literal));
 }
 [[noreturn]] void notANumber(const Condition &c) {
-  throw Error(QStringLiteral("\"%1\" is not a valid number").arg(c.literal));
+  throw Error(QStringLiteral(u"%1：“%2”不是有效的数字！").arg(c.column, c.literal));
 }
 
 // Ten bytes "yyyy-mm-dd" of a valid date as yyyymmdd, or -1.

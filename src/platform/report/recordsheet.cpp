@@ -61,6 +61,8 @@ Report RecordSheet::make(QPageLayout::Orientation orientation) const {
     value.align = Qt::AlignLeft | (tall ? Qt::AlignTop : Qt::AlignVCenter);
     value.wrap = tall;
     if (tall)
+      value.continued = l.caption + QStringLiteral(u"（续）：");
+    if (tall)
       value.rect.adjust(0, (single - linePoints * 96.0 / 72.0) / 2, 0, 0);
     Element underline;
     underline.kind = Element::Kind::Line;

@@ -4,7 +4,8 @@
 // band with the title centred, a detail band filling the rest of the page,
 // opened by a horizontal rule and listing the lines top to bottom (each
 // caption with the row's value beside it on a ruled line), and a page footer
-// with the page number.
+// with the page number. A value of several lines that its box cannot hold
+// goes on to further pages, after its caption and "（续）".
 #include "platform/report/report.h"
 
 namespace report {

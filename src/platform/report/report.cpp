@@ -2,6 +2,7 @@
 
 #include "platform/db/decimalsum.h"
 #include "platform/db/query.h"
+#include "platform/report/textfit.h"
 
 #include <vector>
 
@@ -174,14 +175,58 @@ private:
       m_totals.insert(p->e, total.text());
   }
 
+  // Wrapped text that did not fit its box: the rest, for further pages.
+  struct Rest {
+    const Prepared *p;
+    QString text;
+  };
+
   void place(const PreparedBand &b, int row) {
     if (!b.band)
       return;
-    emitAt(b, row, m_y);
+    QVector<Rest> rest = emitAt(b, row, m_y);
     m_y += b.height;
+    carryOn(rest);
   }
 
-  void emitAt(const PreparedBand &b, int row, double top) {
+  // The rest of each overflowing text at the top of further pages, in the
+  // columns of their boxes, each after its caption; the last of them full.
+  void carryOn(QVector<Rest> &rest) {
+    while (!rest.isEmpty()) {
+      endPage();
+      startPage();
+      const double limit = m_bottom - m_footer.height;
+      QVector<Item> &items = m_store.pages.last().items;
+      for (qsizetype i = 0; i < rest.size();) {
+        Rest &r = rest[i];
+        const Element &e = *r.p->e;
+        const QRectF box(m_left + r.p->text.left(), m_y, r.p->text.width(), limit - m_y);
+        const qsizetype n = m_fit.fittingLength(e.font, r.text, box.size());
+        if (!e.continued.isEmpty())
+          items.push_back({Item::Kind::Text, QRectF(m_left, m_y, r.p->text.left(), box.height()),
+                           e.continued, r.p->font, Qt::AlignLeft | Qt::AlignTop, false});
+        items.push_back({Item::Kind::Text, box, lineBefore(r.text, n), r.p->font, e.align, true});
+        r.text = lineAfter(r.text, n);
+        if (r.text.isEmpty())
+          rest.removeAt(i);
+        else
+          ++i;
+      }
+      m_y = limit;
+    }
+  }
+  static QString lineBefore(const QString &text, qsizetype n) {
+    QString head = text.left(n);
+    while (head.endsWith(u'\n'))
+      head.chop(1);
+    return head;
+  }
+  static QString lineAfter(const QString &text, qsizetype n) {
+    return text.mid(n + (text.mid(n, 1) == QLatin1String("\n") ? 1 : 0));
+  }
+
+  QVector<Rest> emitAt(const PreparedBand &b, int row, double top) {
+    QVector<Rest> rest;
     QVector<Item> &items = m_store.pages.last().items;
     for (const Prepared &p : b.elements) {
       const QRectF box = p.box.translated(m_left, top);
@@ -204,9 +249,23 @@ private:
         continue;
       if (e.kind == Element::Kind::PageNumber && e.text.contains(QLatin1String("%2")))
         m_deferred.push_back({m_store.pageCount() - 1, int(items.size())});
+      int font = p.font;
+      if (e.wrap) {
+        const qsizetype n = m_fit.fittingLength(e.font, text, p.text.size());
+        if (n < text.size()) {
+          rest.push_back({&p, lineAfter(text, n)});
+          text = lineBefore(text, n);
+        }
+      } else if (const double size = m_fit.fittingSize(e.font, text, p.text.width());
+                 size < e.font.pointSizeF()) {
+        QFont smaller = e.font;
+        smaller.setPointSizeF(size);
+        font = m_store.fontIndex(smaller);
+      }
       items.push_back(
-          {Item::Kind::Text, p.text.translated(m_left, top), text, p.font, e.align, e.wrap});
+          {Item::Kind::Text, p.text.translated(m_left, top), text, font, e.align, e.wrap});
     }
+    return rest;
   }
 
   void startPage() {
@@ -232,6 +291,7 @@ private:
   int m_printed = 0;
   QVector<std::pair<int, int>> m_deferred;
   QHash<const Element *, QString> m_totals;
+  TextFit m_fit;
 };
 
 } // namespace

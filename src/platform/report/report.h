@@ -5,7 +5,9 @@
 // of the bound dataset (or one whole page per row for a record sheet), a page
 // footer on every page and a summary after the last row. Building reads the
 // dataset's visible rows as they stand (order and filter) and writes the page
-// store; it never moves the dataset's current row.
+// store; it never moves the dataset's current row. No text is cut: a line
+// wider than its box prints in a smaller font that fits it, wrapped text
+// that overflows its box carries on to further pages.
 #include "platform/report/pagestore.h"
 
 #include <QHash>
@@ -46,7 +48,11 @@ struct Element {
   QFont font;
   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
   bool frame = false; // draw the rectangle around a text element
-  bool wrap = false;  // text of several lines, broken at the width
+  // Text of several lines, broken at the width; what does not fit the box
+  // goes on at the top of further pages, after the caption `continued` (when
+  // given) set to the left of the box.
+  bool wrap = false;
+  QString continued;
   QPicture picture;   // Picture only
 };
 
