@@ -131,7 +131,7 @@ void TcjlrForm::setupGrid() {
   grades::setColumnWidths(DBGrid1, kWidths);
 }
 
-TcjlrForm::GradeSet TcjlrForm::chosen() const {
+grades::GradeSet TcjlrForm::chosen() const {
   return {ComboBox1->currentText().trimmed(), ComboBox2->currentText().trimmed(),
           ComboBox3->currentText().trimmed(), ComboBox4->currentText().trimmed()};
 }
@@ -153,7 +153,7 @@ bool TcjlrForm::checkChoices() {
 void TcjlrForm::BitBtn1Click() {
   if (!checkChoices())
     return;
-  const GradeSet set = chosen();
+  const grades::GradeSet set = chosen();
   TschoolmsDMForm &dm = app::dm();
   // Unsaved entries of the previous grade set are discarded.
   DBGrid1->commitEditing();
@@ -167,27 +167,22 @@ void TcjlrForm::BitBtn1Click() {
     students->close();
     students->setParam(u"szbj"_s, set.className);
     students->open();
-    db::Query *existing = dm.ADOQ_findxsxxcj;
+    // The student's row of this class first: a row under a former class
+    // shows only where the class has none.
+    const QHash<QString, grades::GradeRow> stored = grades::storedRows(set);
     for (students->first(); !students->eof(); students->next()) {
       const QVariant number = students->field(0);
-      existing->close();
-      existing->setParam(u"xjh"_s, number);
-      existing->setParam(u"km"_s, set.subject);
-      existing->setParam(u"sjd"_s, set.period);
-      existing->setParam(u"kslx"_s, set.examType);
-      existing->open();
-      const bool found = !existing->isEmpty();
+      const grades::GradeRow found = stored.value(db::Query::displayText(number));
       dm.change(u"insert into [临时学生成绩] ([学籍号],[姓名],[科目],[考试类型],[成绩],[补考成绩],"
                 u"[缺考标志]) values(:xjh,:xm,:km,:kslx,:cj,:bkcj,:qkbz)"_s,
                 {{u"xjh"_s, number},
                  {u"xm"_s, students->field(1)},
                  {u"km"_s, set.subject},
                  {u"kslx"_s, set.examType},
-                 {u"cj"_s, found ? existing->field(0).toDouble() : 0.0},
-                 {u"bkcj"_s, found ? existing->field(1).toDouble() : 0.0},
-                 {u"qkbz"_s, found && existing->field(2).toBool()}});
+                 {u"cj"_s, found.score},
+                 {u"bkcj"_s, found.makeUp},
+                 {u"qkbz"_s, found.absent}});
     }
-    existing->close();
     students->close();
     t.commit();
   }

@@ -10,6 +10,8 @@
 // belong to students no longer listed (left the school, moved class) stay.
 // A save after a choice was changed is refused: the grid's scores are never
 // filed under another grade set.
+#include "grades/grademodel.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -37,12 +39,8 @@ public:
   // prepare(), then shown modally.
   void run();
 
-  struct GradeSet {
-    QString className, subject, period, examType;
-    bool operator==(const GradeSet &) const = default;
-  };
   // The grade set in the grid, as loaded; none before a load.
-  const std::optional<GradeSet> &loaded() const { return m_loaded; }
+  const std::optional<grades::GradeSet> &loaded() const { return m_loaded; }
 
   widgets::ComboBox *ComboBox1; // 班级名称
   widgets::ComboBox *ComboBox2; // 考试科目
@@ -69,7 +67,7 @@ protected:
   void done(int result) override;
 
 private:
-  GradeSet chosen() const;
+  grades::GradeSet chosen() const;
   bool checkChoices();
   // Refuses a save when a choice differs from the loaded grade set.
   bool sameAsLoaded();
@@ -78,7 +76,7 @@ private:
   void leave();
   void showStatus();
 
-  std::optional<GradeSet> m_loaded;
+  std::optional<grades::GradeSet> m_loaded;
   int m_editTriggers = 0;
   bool m_leaving = false;
 };

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace grades {
 
-void saveGradeSet(const TcjlrForm::GradeSet &set, const QList<GradeRow> &rows) {
+void saveGradeSet(const GradeSet &set, const QList<GradeRow> &rows) {
   TschoolmsDMForm &dm = app::dm();
   const QList<std::pair<QString, QVariant>> setParams = {{u"bjmc"_s, set.className},
                                                          {u"km"_s, set.subject},
@@ -76,13 +76,13 @@ public:
             {u"考试类型："_s, kExamTypesSql, u"考试类型不能为空！"_s}};
   }
 
-  static TcjlrForm::GradeSet setOf(const QStringList &chosen) {
+  static GradeSet setOf(const QStringList &chosen) {
     return {chosen.value(0), chosen.value(1), chosen.value(2), chosen.value(3)};
   }
 
   void check(browse::Plan &plan, const browse::Mapping &, const QStringList &chosen,
              browse::Existing) const override {
-    const TcjlrForm::GradeSet set = setOf(chosen);
+    const GradeSet set = setOf(chosen);
     TschoolmsDMForm &dm = app::dm();
     // The class's current students, as grade entry lists them.
     QHash<QString, QString> names;

@@ -161,10 +161,10 @@ private Q_SLOTS:
                        u"3|S4|丁|一班|85"_s, u"3|S6|己|二班|85"_s, u"6|S3|丙|一班|70"_s};
     // Total: current students only; 丙's absent subject adds nothing and does
     // not count towards the average; 戊 (only an absence) and 庚 (no grade
-    // rows) come last with 0 and 0.
+    // rows) come last with 0 and 0; 87.625 goes up to 87.63.
     QTest::newRow("total, two classes")
         << true << false << QStringList{u"一班"_s, u"二班"_s}
-        << QStringList{u"1|S6|己|二班|175.25|87.62"_s, u"2|S1|甲|一班|170.5|85.25"_s,
+        << QStringList{u"1|S6|己|二班|175.25|87.63"_s, u"2|S1|甲|一班|170.5|85.25"_s,
                        u"3|S2|乙|一班|170.5|85.25"_s,  u"4|S4|丁|一班|85|85"_s,
                        u"5|S3|丙|一班|70|70"_s,        u"6|S5|戊|一班|0|0"_s,
                        u"7|S8|庚|一班|0|0"_s};
