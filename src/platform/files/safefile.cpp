@@ -329,13 +329,20 @@ ExclusiveLock::Result ExclusiveLock::take(const QString &path, QString *error) {
       *error = describeErrno(e);
     return Result::Failed;
   };
-  if (injected(Step::Lock, path))
-    return fail(errno);
   // The lock is never written to, so a file that cannot be opened for
   // writing (a read-only copy, a folder left at that name) serves as well.
-  int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0 && (errno == EISDIR || errno == EACCES || errno == EROFS || errno == EPERM))
+  // (An injected failure stands for the first open.)
+  int fd = injected(Step::Lock, path)
+               ? -1
+               : ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EISDIR || errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // The reason told is the first one: in a read-only folder without the
+    // file the second open fails only because nothing could be created.
+    const int first = errno;
     fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+      errno = first;
+  }
   if (fd < 0)
     return fail(errno);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
