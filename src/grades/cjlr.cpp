@@ -151,13 +151,13 @@ bool TcjlrForm::checkChoices() {
 }
 
 void TcjlrForm::BitBtn1Click() {
-  if (!checkChoices())
+  if (!checkChoices() || !settleEntries())
     return;
   const grades::GradeSet set = chosen();
   TschoolmsDMForm &dm = app::dm();
-  // Unsaved entries of the previous grade set are discarded.
   DBGrid1->commitEditing();
   m_loaded.reset();
+  m_saved.clear();
   dm.ADODS_tmpxscj->cancel();
   dm.ADODS_tmpxscj->close();
   {
@@ -189,6 +189,7 @@ void TcjlrForm::BitBtn1Click() {
   dm.ADODS_tmpxscj->open();
   setupGrid();
   m_loaded = set;
+  m_saved = gridRows();
   if (!dm.ADODS_tmpxscj->isEmpty()) {
     DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, kScoreColumn));
     DBGrid1->setFocus();
@@ -204,7 +205,7 @@ bool TcjlrForm::sameAsLoaded() {
   return false;
 }
 
-void TcjlrForm::saveSet() {
+QList<grades::GradeRow> TcjlrForm::gridRows() {
   db::Query *scratch = app::dm().ADODS_tmpxscj;
   DBGrid1->commitEditing();
   scratch->post();
@@ -217,7 +218,42 @@ void TcjlrForm::saveSet() {
     rows.push_back({db::Query::displayText(scratch->value(r, number)), scratch->value(r, name),
                     scratch->value(r, score).toDouble(), scratch->value(r, makeUp).toDouble(),
                     scratch->value(r, absent).toBool()});
+  return rows;
+}
+
+bool TcjlrForm::saveSet() {
+  const QList<grades::GradeRow> rows = gridRows();
+  const grades::Marks marks = grades::MarksTable::read().of(m_loaded->subject);
+  const grades::ScoreCheck check = grades::checkScores(rows, marks, [&rows](int i) {
+    return u"第%1行（%2）"_s.arg(i + 1).arg(rows[i].name.toString());
+  });
+  if (!check.problems.isEmpty()) {
+    dialogs::error(this, check.problems.mid(0, 10).join(u'\n') + u"\n没有保存任何成绩。"_s);
+    return false;
+  }
+  if (!check.high.isEmpty() &&
+      dialogs::message(this, grades::highScoresQuestion(check.high, marks.usualHighest()),
+                       u"提示信息"_s, dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                       dialogs::Answer::Cancel) != dialogs::Answer::Ok)
+    return false;
   grades::saveGradeSet(*m_loaded, rows);
+  m_saved = rows;
+  return true;
+}
+
+bool TcjlrForm::settleEntries() {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  if (!m_loaded || !scratch->isOpen() || scratch->isEmpty() || gridRows() == m_saved)
+    return true;
+  const grades::GradeSet &set = *m_loaded;
+  const dialogs::Answer a = dialogs::message(
+      this,
+      u"%1 %2 %3 %4 的成绩已修改，还没有保存。载入前是否保存？"_s.arg(set.className, set.subject,
+                                                                      set.period, set.examType),
+      u"提示信息"_s, dialogs::Icon::Question, dialogs::Buttons::YesNoCancel, dialogs::Answer::Yes);
+  if (a == dialogs::Answer::Cancel)
+    return false;
+  return a == dialogs::Answer::No || saveSet();
 }
 
 void TcjlrForm::BitBtn2Click() {
@@ -226,8 +262,8 @@ void TcjlrForm::BitBtn2Click() {
     return;
   if (!sameAsLoaded())
     return;
-  saveSet();
-  dialogs::notice(this, u"学生成绩保存成功！"_s);
+  if (saveSet())
+    dialogs::notice(this, u"学生成绩保存成功！"_s);
 }
 
 void TcjlrForm::BitBtn3Click() {
@@ -238,9 +274,8 @@ void TcjlrForm::BitBtn3Click() {
                                                dialogs::Icon::Question, dialogs::Buttons::OkCancel);
     if (a == dialogs::Answer::Ok) {
       // A refused or failed save keeps the window open with the entries.
-      if (!sameAsLoaded())
+      if (!sameAsLoaded() || !saveSet())
         return;
-      saveSet();
     }
   }
   leave();

@@ -9,7 +9,9 @@
 // whose student number is one of the listed students'; rows of the set that
 // belong to students no longer listed (left the school, moved class) stay.
 // A save after a choice was changed is refused: the grid's scores are never
-// filed under another grade set.
+// filed under another grade set. A save stores finite scores not below 0
+// only, and asks once before storing scores above the subject's usual
+// highest. "确定录入" over entries not yet saved asks whether to save them.
 #include "grades/grademodel.h"
 
 #include <QDialog>
@@ -71,12 +73,20 @@ private:
   bool checkChoices();
   // Refuses a save when a choice differs from the loaded grade set.
   bool sameAsLoaded();
-  void saveSet();
+  // The rows of the grid (an edit in progress stored first).
+  QList<grades::GradeRow> gridRows();
+  // Saves the loaded set after checking its scores; false when refused or
+  // declined, with nothing written.
+  bool saveSet();
+  // Before a new load: true to go on (saved, or discarded at the operator's
+  // word, or nothing to save).
+  bool settleEntries();
   void setupGrid();
   void leave();
   void showStatus();
 
   std::optional<grades::GradeSet> m_loaded;
+  QList<grades::GradeRow> m_saved; // the rows as loaded or last saved
   int m_editTriggers = 0;
   bool m_leaving = false;
 };

@@ -69,6 +69,21 @@ QString highScoresQuestion(const QStringList &lines, double usualHighest) {
   return u"以下成绩高于 %1 分：\n%2\n确实要保存吗？"_s.arg(scoreText(usualHighest), list);
 }
 
+ScoreCheck checkScores(const QList<GradeRow> &rows, Marks marks,
+                       const std::function<QString(int)> &who) {
+  ScoreCheck c;
+  for (int i = 0; i < rows.size(); ++i)
+    for (const auto &[column, v] :
+         {std::pair{u"成绩"_s, rows[i].score}, std::pair{u"补考成绩"_s, rows[i].makeUp}}) {
+      const QString what = who(i) + u"的"_s + column;
+      if (const QString problem = scoreProblem(what, v); !problem.isEmpty())
+        c.problems << problem;
+      else if (v > marks.usualHighest())
+        c.high << what + u' ' + scoreText(v);
+    }
+  return c;
+}
+
 QString oneRowPerSubject(const QString &g, const QString &currentClass) {
   const auto rank = [&](const QString &row) {
     return u"(case when %1.[班级名称]=%2 then 0 else 1 end)"_s.arg(row, currentClass);

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace grades {
 
@@ -76,6 +77,15 @@ QString scoreProblem(const QString &what, double score);
 // usual highest: one line per score ("第3行（张三）的成绩 1000"); empty when
 // there are none.
 QString highScoresQuestion(const QStringList &lines, double usualHighest);
+
+// The scores (成绩, 补考成绩) of rows about to be stored, checked: why some
+// cannot be stored, and those above the usual highest. `who` names a row
+// by its index: "第3行（张三）".
+struct ScoreCheck {
+  QStringList problems, high;
+};
+ScoreCheck checkScores(const QList<GradeRow> &rows, Marks marks,
+                       const std::function<QString(int)> &who);
 
 // The condition on a grade row `g` that keeps one row per student,
 // subject, period and exam type: no row `h` of the same comes before it,

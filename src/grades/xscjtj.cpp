@@ -22,9 +22,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,7 +47,8 @@ const QString kRowsSql =
 
 TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   setWindowTitle(u"学生成绩统计"_s);
-  resize(1100, 560);
+  // At 1366 x 768 the grid's ten columns and the chart stand side by side.
+  resize(1300, 620);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_cjtj"_s);
@@ -69,8 +72,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   chartLayout->addLayout(chartChoice);
   chartLayout->addWidget(ChartView1, 1);
   auto *middle = new QHBoxLayout;
-  middle->addWidget(DBGrid1, 3);
-  middle->addWidget(chartPanel, 2);
+  middle->addWidget(DBGrid1);
+  middle->addWidget(chartPanel, 1);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(shownPanel());
   layout->addLayout(middle, 1);
@@ -111,6 +114,12 @@ void TxscjtjForm::run() {
 void TxscjtjForm::setupGrid() {
   DBGrid1->setDataset(app::dm().ADODS_cjtj);
   grades::setColumnWidths(DBGrid1, kWidths);
+  // Never narrower than its columns: all ten stay in view, without a scroll
+  // bar across.
+  const QHeaderView *rows = DBGrid1->verticalHeader();
+  DBGrid1->setMinimumWidth(DBGrid1->horizontalHeader()->length() +
+                           (rows->isHidden() ? 0 : rows->width()) + 2 * DBGrid1->frameWidth() +
+                           DBGrid1->verticalScrollBar()->sizeHint().width());
 }
 
 void TxscjtjForm::BitBtn1Click() {

@@ -8,21 +8,24 @@
 #include "gradeenv.h"
 #include "grades/bjgmd.h"
 #include "grades/cjlr.h"
+#include "platform/dialogs/dialogs.h"
 #include "grades/cjtjd.h"
 #include "grades/dkmc.h"
+#include "grades/gradegrid.h"
 #include "grades/grademodel.h"
 #include "grades/xscjcx.h"
 #include "grades/xscjtj.h"
-#include "grades/xzbj.h"
 #include "platform/db/query.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/stringgrid.h"
 #include "support/testsupport.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 
@@ -97,19 +100,12 @@ QString countingRow(const QString &current) {
          u"k.[时间段]=g.[时间段] and k.[考试类型]=g.[考试类型]))"_s.arg(current);
 }
 
-void chooseClasses(GradeEnv &env, TdkmcForm *w, const QStringList &classes) {
-  auto *choice = app::window<TxzbjForm>();
-  env.fixture.dialogs.onModal = [&](QDialog *d) {
-    if (d == choice)
-      for (const QString &c : classes) {
-        const int row = int(gradetest::rows(*app::dm().ADODS_bjmc1).indexOf(c));
-        if (row >= 0)
-          choice->DBGrid1->clicked(choice->DBGrid1->model()->index(row, 0));
-      }
-    return 0;
-  };
-  w->BitBtn3->click();
-  env.fixture.dialogs.onModal = nullptr;
+// The statistics of the class, run.
+TxscjtjForm *classStatistics(GradeEnv &env) {
+  auto *w = gradetest::openWindow<TxscjtjForm>(env, u"成绩统计"_s);
+  gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, kClass);
+  w->BitBtn1->click();
+  return w;
 }
 
 // The texts of the next preview's first page.
@@ -123,6 +119,39 @@ QStringList previewTexts(GradeEnv &env, QPushButton *button) {
   button->click();
   env.fixture.dialogs.onModal = nullptr;
   return texts;
+}
+
+// Grade entry with a grade set of the class loaded.
+TcjlrForm *loadEntry(GradeEnv &env, const QString &subject) {
+  auto *w = app::window<TcjlrForm>();
+  if (!w->isVisible() && !w->loaded())
+    w = gradetest::openWindow<TcjlrForm>(env, u"成绩录入"_s);
+  choose(w->ComboBox1, kClass);
+  choose(w->ComboBox2, subject);
+  choose(w->ComboBox3, u"2024上"_s);
+  choose(w->ComboBox4, u"期中"_s);
+  w->BitBtn1->click();
+  return w;
+}
+
+// Types into the 成绩 (or 补考成绩) cell of a student's row.
+void typeScore(TcjlrForm *w, const QString &number, const QString &text, int column = 4) {
+  const QStringList rows = gradetest::rows(*app::dm().ADODS_tmpxscj);
+  for (int r = 0; r < rows.size(); ++r)
+    if (rows[r].section(u'|', 0, 0) == number) {
+      w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(r, column));
+      gradetest::typeIntoCell(w->DBGrid1, text);
+      return;
+    }
+  QFAIL("no such student");
+}
+
+// A stored score, read by the test.
+QString storedScore(const QString &number, const QString &subject) {
+  return select(u"select [成绩] from [学生成绩] where [学籍号]='"_s + number +
+                u"' and [班级名称]='测试班' and [科目]='"_s + subject +
+                u"' and [时间段]='2024上' and [考试类型]='期中'"_s)
+      .value(0);
 }
 
 } // namespace
@@ -158,9 +187,7 @@ private Q_SLOTS:
     GradeEnv env;
     QVERIFY(env.start());
     fixture(env);
-    auto *w = gradetest::openWindow<TxscjtjForm>(env, u"成绩统计"_s);
-    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, kClass);
-    w->BitBtn1->click();
+    classStatistics(env);
     QCOMPARE(env.takeMessages(), QStringList());
     const QString sat = u"sum(case when g.[缺考标志] then 0 else 1 end)"_s;
     const QStringList expected = select(
@@ -245,7 +272,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     fixture(env);
     auto *w = gradetest::openWindow<TdkmcForm>(env, u"学生总分名次"_s);
-    chooseClasses(env, w, {kClass});
+    gradetest::chooseClasses(env, w, {kClass});
     choose(w->ComboBox1, u"2024上"_s);
     choose(w->ComboBox2, u"期中"_s);
     w->BitBtn1->click();
@@ -350,7 +377,7 @@ private Q_SLOTS:
       QVERIFY2(!texts.contains(t), qPrintable(t));
 
     auto *ranking = gradetest::openWindow<TdkmcForm>(env, u"学生单科名次"_s);
-    chooseClasses(env, ranking, {kClass});
+    gradetest::chooseClasses(env, ranking, {kClass});
     choose(ranking->ComboBox1, u"2024上"_s);
     choose(ranking->ComboBox2, u"期中"_s);
     choose(ranking->ComboBox3, u"数学"_s);
@@ -359,6 +386,123 @@ private Q_SLOTS:
     texts = previewTexts(env, ranking->BitBtn2);
     QVERIFY2(texts.contains(u"学生单科〔数学〕名次表"_s), qPrintable(texts.join(u' ')));
     QVERIFY(texts.contains(u"100.5"_s));
+  }
+
+  // A save stores finite scores not below 0 only, and asks once about
+  // scores above 150 (the usual highest of a subject marked 90 for
+  // excellence), listing them; 取消 writes nothing.
+  void entryScoresAreChecked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("message"); // refused, or asked ("?")
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("below 0") << u"-5"_s << 4
+                             << u"第%1行（甲）的成绩 -5 小于 0，成绩不能是负数。\n没有保存任何成绩。"_s
+                             << u"73.95"_s;
+    QTest::newRow("make-up below 0")
+        << u"-0.5"_s << 5 << u"第%1行（甲）的补考成绩 -0.5 小于 0，成绩不能是负数。\n没有保存任何成绩。"_s
+        << u"73.95"_s;
+    QTest::newRow("1e3") << u"1e3"_s << 4
+                         << u"?以下成绩高于 150 分：\n第%1行（甲）的成绩 1000\n确实要保存吗？"_s
+                         << u"1000"_s;
+    QTest::newRow("150") << u"150"_s << 4 << QString() << u"150"_s;
+  }
+  void entryScoresAreChecked() {
+    QFETCH(QString, typed);
+    QFETCH(int, column);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    GradeEnv env;
+    QVERIFY(env.start());
+    fixture(env);
+    TcjlrForm *w = loadEntry(env, u"语文"_s);
+    typeScore(w, u"T01"_s, typed, column);
+    if (message.contains(u"%1"_s))
+      message = message.arg(w->DBGrid1->currentIndex().row() + 1);
+    const bool asked = message.startsWith(u'?');
+    if (asked) {
+      env.fixture.dialogs.answers.enqueue(dialogs::Answer::Cancel);
+      w->BitBtn2->click();
+      QCOMPARE(env.takeMessages(), QStringList{message.mid(1)});
+      QCOMPARE(storedScore(u"T01"_s, u"语文"_s), u"73.95"_s);
+    }
+    w->BitBtn2->click();
+    const QStringList shown = env.takeMessages();
+    if (asked)
+      QCOMPARE(shown, (QStringList{message.mid(1), u"学生成绩保存成功！"_s}));
+    else if (message.isEmpty())
+      QCOMPARE(shown, QStringList{u"学生成绩保存成功！"_s});
+    else
+      QCOMPARE(shown, QStringList{message});
+    QCOMPARE(storedScore(u"T01"_s, u"语文"_s), stored);
+  }
+
+  // A paste refuses a score below 0 as a whole.
+  void pasteBelowZeroIsRefused() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    fixture(env);
+    TcjlrForm *w = loadEntry(env, u"语文"_s);
+    const QStringList before = gradetest::rows(*app::dm().ADODS_tmpxscj);
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 4));
+    QVERIFY(!w->gridKeys->paste(u"80\n-1\n"_s));
+    QVERIFY2(env.takeMessages().value(0).contains(u"-1 小于 0"_s), "no refusal");
+    QCOMPARE(gradetest::rows(*app::dm().ADODS_tmpxscj), before);
+  }
+
+  // "确定录入" over entries not yet saved asks whether to save them: 取消
+  // keeps the grid, 否 loads without saving, 是 saves the loaded set first.
+  void reloadAsksToSave_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("loaded"); // the subject in the grid afterwards
+    QTest::addColumn<QString>("stored"); // 甲's 语文 afterwards
+    QTest::newRow("取消") << int(dialogs::Answer::Cancel) << u"语文"_s << u"73.95"_s;
+    QTest::newRow("否") << int(dialogs::Answer::No) << u"数学"_s << u"73.95"_s;
+    QTest::newRow("是") << int(dialogs::Answer::Yes) << u"数学"_s << u"66"_s;
+  }
+  void reloadAsksToSave() {
+    QFETCH(int, answer);
+    QFETCH(QString, loaded);
+    QFETCH(QString, stored);
+    GradeEnv env;
+    QVERIFY(env.start());
+    fixture(env);
+    TcjlrForm *w = loadEntry(env, u"语文"_s);
+    // Nothing typed: no question.
+    w->BitBtn1->click();
+    QCOMPARE(env.takeMessages(), QStringList());
+    typeScore(w, u"T01"_s, u"66"_s);
+    env.fixture.dialogs.answers.enqueue(dialogs::Answer(answer));
+    loadEntry(env, u"数学"_s);
+    QCOMPARE(env.takeMessages(),
+             QStringList{u"测试班 语文 2024上 期中 的成绩已修改，还没有保存。载入前是否保存？"_s});
+    QCOMPARE(w->loaded()->subject, loaded);
+    QCOMPARE(storedScore(u"T01"_s, u"语文"_s), stored);
+    if (loaded == u"语文"_s)
+      QVERIFY(gradetest::rows(*app::dm().ADODS_tmpxscj).join(u'\n').contains(u"T01|甲|语文|期中|66|"_s));
+  }
+
+  // At 1366 x 768 the statistics window shows all ten columns beside the
+  // chart, at its own size and at the least it can be made.
+  void statisticsFitTheScreen() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    fixture(env);
+    auto *w = classStatistics(env);
+    for (const QSize size : {w->size(), w->minimumSizeHint()}) {
+      QVERIFY2(size.width() <= 1366 - 16 && size.height() <= 768 - 80,
+               qPrintable(u"%1 x %2"_s.arg(size.width()).arg(size.height())));
+      w->resize(size);
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      QCOMPARE(w->DBGrid1->horizontalScrollBar()->maximum(), 0);
+      const int last = w->DBGrid1->model()->columnCount() - 1;
+      QCOMPARE(last, 9);
+      QVERIFY(w->DBGrid1->columnViewportPosition(last) + w->DBGrid1->columnWidth(last) <=
+              w->DBGrid1->viewport()->width());
+      QVERIFY(w->ChartView1->width() >= 300);
+      w->hide();
+    }
   }
 };
 
