@@ -36,8 +36,7 @@ int countUnder(const QString &table, const QString &number) {
 } // namespace
 
 QString numberTakenByGrades(const QString &number) {
-  if (countUnder(QStringLiteral(u"学生档案"), number) > 0)
-    return {}; // a student on file has them
+  // The grades first, through their index: most numbers have none.
   db::Query q(dm().mainADOC, QStringLiteral("gradesUnder"));
   prepared(q,
            QStringLiteral(u"select [姓名], count(*) from [学生成绩] where %1 group by [姓名] "
@@ -52,8 +51,8 @@ QString numberTakenByGrades(const QString &number) {
     if (!name.isEmpty())
       names << QStringLiteral(u"“%1”").arg(name);
   }
-  if (rows == 0)
-    return {};
+  if (rows == 0 || countUnder(QStringLiteral(u"学生档案"), number) > 0)
+    return {}; // none, or a student on file has them
   const QString whose = names.isEmpty() ? QStringLiteral(u"已删除学生")
                                         : QStringLiteral(u"已删除学生") + names.join(u"、");
   return number.isEmpty()
