@@ -3,12 +3,13 @@
 //
 // ranking_total: "开始统计" of TdkmcForm in total mode over six chosen
 // classes (about 300 current students) for one period and exam type: each
-// student's total and average over the scores not marked absent (the sums
-// and the students each read a row at a time, as the engine holds them),
+// student's total and average over the scores not marked absent, each
+// subject once (the row of the current class, else of the first class; the
+// sums and the students each read a row at a time, as the engine holds them),
 // ranked and written to the result table in one transaction (a few
 // multi-row inserts, the texts bound from where they were read); against one
 // aggregate query on a plain engine handle computing the same sums, counts
-// and averages per current student of the six classes
+// and averages per current student of the six classes, each subject once
 // ("ranking_total_query"). At most 2.0.
 //
 // ranking_subject: the same in subject mode for one subject: the grade rows
@@ -31,6 +32,7 @@
 #include "grades/cjtjd.h"
 #include "grades/cjtzdreport.h"
 #include "grades/dkmc.h"
+#include "grades/grademodel.h"
 #include "grades/scratch.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -136,12 +138,14 @@ struct Program : benchsupport::WindowProgram {
     for (int i = 0; i < classes.size(); ++i)
       marks << u"?%1"_s.arg(i + 3);
     totals = std::make_unique<Stmt>(
-        plain, u"select [学籍号],sum(case when [缺考标志] then 0 else [成绩] end),"_s
-               u"sum(case when [缺考标志] then 0 else 1 end),"_s
-               u"avg(case when [缺考标志] then null else [成绩] end) from [学生成绩] "_s
-               u"where [时间段]=?1 and [考试类型]=?2 and [学籍号] in (select [学籍号] from "_s
-               u"[学生档案] where [当前状态]='在校' and [所在班级] in ("_s +
-                   marks.join(u',') + u")) group by [学籍号]"_s);
+        plain, u"select g.[学籍号],sum(case when g.[缺考标志] then 0 else g.[成绩] end),"_s
+               u"sum(case when g.[缺考标志] then 0 else 1 end),"_s
+               u"avg(case when g.[缺考标志] then null else g.[成绩] end) from [学生成绩] g "_s
+               u"join [学生档案] s on s.[学籍号]=g.[学籍号] where g.[时间段]=?1 and "_s
+               u"g.[考试类型]=?2 and s.[当前状态]='在校' and s.[所在班级] in ("_s +
+                   marks.join(u',') + u") and "_s +
+                   grades::oneRowPerSubject(u"g"_s, u"s.[所在班级]"_s) +
+                   u" group by g.[学籍号]"_s);
     subjectRows = std::make_unique<Stmt>(
         plain, u"select [学籍号],[姓名],[班级名称],[成绩] from [学生成绩] where [时间段]=?1 and "_s
                u"[考试类型]=?2 and not [缺考标志] and [班级名称] in ("_s +

@@ -75,6 +75,8 @@ struct Plan {
   QList<PlannedRow> accepted;
   QList<Refusal> refused;
   ImportCounts counts; // as the import would report them
+  QStringList kept;    // stored columns the file lacks, which the import leaves as they are
+  QString confirm;     // a question asked before writing (unusual values), empty for none
 };
 
 class ImportTarget {

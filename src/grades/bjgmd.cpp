@@ -6,6 +6,7 @@
 #include "browse/export.h"
 #include "grades/bjgmdreport.h"
 #include "grades/fzsz.h"
+#include "grades/grademodel.h"
 #include "grades/gradewindow.h"
 #include "grades/scratch.h"
 #include "platform/db/datasetmodel.h"
@@ -17,7 +18,6 @@
 #include "platform/widgets/named.h"
 
 #include <QGridLayout>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -56,6 +56,7 @@ TbjgmdForm::TbjgmdForm(QWidget *parent) : grades::ClassSetDialog(parent) {
 void TbjgmdForm::prepare() {
   TschoolmsDMForm &dm = app::dm();
   prepareChoices();
+  m_builtFor.clear();
   dm.ADODS_bjgmd->close();
   grades::emptyWorkTable(kResults);
   showList();
@@ -94,28 +95,26 @@ void TbjgmdForm::build() {
   q->setParam(u"kslx"_s, Edit3->text());
   q->open();
   const auto closeRows = qScopeGuard([q] { q->close(); });
-  // A subject's pass mark is looked up once per build.
-  QHash<QString, double> pass;
+  const grades::MarksTable marks = grades::MarksTable::read();
   for (q->first(); !q->eof(); q->next()) {
     if (q->field(u"缺考标志"_s).toBool())
       continue;
     const QString subject = q->fieldText(u"科目"_s);
-    auto mark = pass.constFind(subject);
-    if (mark == pass.cend())
-      mark = pass.insert(subject, grades::marksOf(subject).pass);
     const double score = q->field(u"成绩"_s).toDouble();
-    if (score < *mark)
+    if (marks.of(subject).fails(score))
       dm.change(u"insert into [不及格名单] ([科目],[不及格名单],[成绩]) values(:km,:bjgmd,:cj)"_s,
                 {{u"km"_s, subject}, {u"bjgmd"_s, q->fieldText(u"姓名"_s)}, {u"cj"_s, score}});
   }
   t.commit();
+  m_builtFor = {Edit1->text(), Edit2->text(), Edit3->text()};
 }
 
 TbjgmdreportForm *TbjgmdForm::prepareReport() const {
   auto *report = app::window<TbjgmdreportForm>();
-  report->setLabel(u"QRLabel3"_s, ComboBox1->currentText().trimmed());
-  report->setLabel(u"QRLabel5"_s, ComboBox2->currentText().trimmed());
-  report->setLabel(u"QRLabel7"_s, ComboBox3->currentText().trimmed());
+  // Headed with what the list was built for, not the boxes as they are now.
+  report->setLabel(u"QRLabel3"_s, m_builtFor.value(0));
+  report->setLabel(u"QRLabel5"_s, m_builtFor.value(1));
+  report->setLabel(u"QRLabel7"_s, m_builtFor.value(2));
   return report;
 }
 

@@ -6,6 +6,8 @@
 // "导出Execl" writes the list to a workbook.
 #include "grades/gradewindow.h"
 
+#include <QStringList>
+
 class QLineEdit;
 class TbjgmdreportForm;
 class QPushButton;
@@ -29,7 +31,8 @@ public:
   // to the result table in one transaction.
   void build();
 
-  // The report with the chosen class, period and exam type, ready to run.
+  // The report headed with the class, period and exam type the list in the
+  // table was built for (empty before a build), ready to run.
   TbjgmdreportForm *prepareReport() const;
 
   widgets::DataGrid *DBGrid1;
@@ -49,4 +52,6 @@ protected:
 
 private:
   void showList();
+
+  QStringList m_builtFor; // class, period, exam type of the list in the table
 };

@@ -131,7 +131,7 @@ void TcjlrForm::setupGrid() {
   grades::setColumnWidths(DBGrid1, kWidths);
 }
 
-TcjlrForm::GradeSet TcjlrForm::chosen() const {
+grades::GradeSet TcjlrForm::chosen() const {
   return {ComboBox1->currentText().trimmed(), ComboBox2->currentText().trimmed(),
           ComboBox3->currentText().trimmed(), ComboBox4->currentText().trimmed()};
 }
@@ -151,13 +151,13 @@ bool TcjlrForm::checkChoices() {
 }
 
 void TcjlrForm::BitBtn1Click() {
-  if (!checkChoices())
+  if (!checkChoices() || !settleEntries())
     return;
-  const GradeSet set = chosen();
+  const grades::GradeSet set = chosen();
   TschoolmsDMForm &dm = app::dm();
-  // Unsaved entries of the previous grade set are discarded.
   DBGrid1->commitEditing();
   m_loaded.reset();
+  m_saved.clear();
   dm.ADODS_tmpxscj->cancel();
   dm.ADODS_tmpxscj->close();
   {
@@ -167,33 +167,29 @@ void TcjlrForm::BitBtn1Click() {
     students->close();
     students->setParam(u"szbj"_s, set.className);
     students->open();
-    db::Query *existing = dm.ADOQ_findxsxxcj;
+    // The student's row of this class first: a row under a former class
+    // shows only where the class has none.
+    const QHash<QString, grades::GradeRow> stored = grades::storedRows(set);
     for (students->first(); !students->eof(); students->next()) {
       const QVariant number = students->field(0);
-      existing->close();
-      existing->setParam(u"xjh"_s, number);
-      existing->setParam(u"km"_s, set.subject);
-      existing->setParam(u"sjd"_s, set.period);
-      existing->setParam(u"kslx"_s, set.examType);
-      existing->open();
-      const bool found = !existing->isEmpty();
+      const grades::GradeRow found = stored.value(db::Query::displayText(number));
       dm.change(u"insert into [临时学生成绩] ([学籍号],[姓名],[科目],[考试类型],[成绩],[补考成绩],"
                 u"[缺考标志]) values(:xjh,:xm,:km,:kslx,:cj,:bkcj,:qkbz)"_s,
                 {{u"xjh"_s, number},
                  {u"xm"_s, students->field(1)},
                  {u"km"_s, set.subject},
                  {u"kslx"_s, set.examType},
-                 {u"cj"_s, found ? existing->field(0).toDouble() : 0.0},
-                 {u"bkcj"_s, found ? existing->field(1).toDouble() : 0.0},
-                 {u"qkbz"_s, found && existing->field(2).toBool()}});
+                 {u"cj"_s, found.score},
+                 {u"bkcj"_s, found.makeUp},
+                 {u"qkbz"_s, found.absent}});
     }
-    existing->close();
     students->close();
     t.commit();
   }
   dm.ADODS_tmpxscj->open();
   setupGrid();
   m_loaded = set;
+  m_saved = gridRows();
   if (!dm.ADODS_tmpxscj->isEmpty()) {
     DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, kScoreColumn));
     DBGrid1->setFocus();
@@ -209,7 +205,7 @@ bool TcjlrForm::sameAsLoaded() {
   return false;
 }
 
-void TcjlrForm::saveSet() {
+QList<grades::GradeRow> TcjlrForm::gridRows() {
   db::Query *scratch = app::dm().ADODS_tmpxscj;
   DBGrid1->commitEditing();
   scratch->post();
@@ -222,7 +218,42 @@ void TcjlrForm::saveSet() {
     rows.push_back({db::Query::displayText(scratch->value(r, number)), scratch->value(r, name),
                     scratch->value(r, score).toDouble(), scratch->value(r, makeUp).toDouble(),
                     scratch->value(r, absent).toBool()});
+  return rows;
+}
+
+bool TcjlrForm::saveSet() {
+  const QList<grades::GradeRow> rows = gridRows();
+  const grades::Marks marks = grades::MarksTable::read().of(m_loaded->subject);
+  const grades::ScoreCheck check = grades::checkScores(rows, marks, [&rows](int i) {
+    return u"第%1行（%2）"_s.arg(i + 1).arg(rows[i].name.toString());
+  });
+  if (!check.problems.isEmpty()) {
+    dialogs::error(this, check.problems.mid(0, 10).join(u'\n') + u"\n没有保存任何成绩。"_s);
+    return false;
+  }
+  if (!check.high.isEmpty() &&
+      dialogs::message(this, grades::highScoresQuestion(check.high, marks.usualHighest()),
+                       u"提示信息"_s, dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                       dialogs::Answer::Cancel) != dialogs::Answer::Ok)
+    return false;
   grades::saveGradeSet(*m_loaded, rows);
+  m_saved = rows;
+  return true;
+}
+
+bool TcjlrForm::settleEntries() {
+  db::Query *scratch = app::dm().ADODS_tmpxscj;
+  if (!m_loaded || !scratch->isOpen() || scratch->isEmpty() || gridRows() == m_saved)
+    return true;
+  const grades::GradeSet &set = *m_loaded;
+  const dialogs::Answer a = dialogs::message(
+      this,
+      u"%1 %2 %3 %4 的成绩已修改，还没有保存。载入前是否保存？"_s.arg(set.className, set.subject,
+                                                                      set.period, set.examType),
+      u"提示信息"_s, dialogs::Icon::Question, dialogs::Buttons::YesNoCancel, dialogs::Answer::Yes);
+  if (a == dialogs::Answer::Cancel)
+    return false;
+  return a == dialogs::Answer::No || saveSet();
 }
 
 void TcjlrForm::BitBtn2Click() {
@@ -231,8 +262,8 @@ void TcjlrForm::BitBtn2Click() {
     return;
   if (!sameAsLoaded())
     return;
-  saveSet();
-  dialogs::notice(this, u"学生成绩保存成功！"_s);
+  if (saveSet())
+    dialogs::notice(this, u"学生成绩保存成功！"_s);
 }
 
 void TcjlrForm::BitBtn3Click() {
@@ -243,9 +274,8 @@ void TcjlrForm::BitBtn3Click() {
                                                dialogs::Icon::Question, dialogs::Buttons::OkCancel);
     if (a == dialogs::Answer::Ok) {
       // A refused or failed save keeps the window open with the entries.
-      if (!sameAsLoaded())
+      if (!sameAsLoaded() || !saveSet())
         return;
-      saveSet();
     }
   }
   leave();

@@ -9,7 +9,11 @@
 // whose student number is one of the listed students'; rows of the set that
 // belong to students no longer listed (left the school, moved class) stay.
 // A save after a choice was changed is refused: the grid's scores are never
-// filed under another grade set.
+// filed under another grade set. A save stores finite scores not below 0
+// only, and asks once before storing scores above the subject's usual
+// highest. "确定录入" over entries not yet saved asks whether to save them.
+#include "grades/grademodel.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -37,12 +41,8 @@ public:
   // prepare(), then shown modally.
   void run();
 
-  struct GradeSet {
-    QString className, subject, period, examType;
-    bool operator==(const GradeSet &) const = default;
-  };
   // The grade set in the grid, as loaded; none before a load.
-  const std::optional<GradeSet> &loaded() const { return m_loaded; }
+  const std::optional<grades::GradeSet> &loaded() const { return m_loaded; }
 
   widgets::ComboBox *ComboBox1; // 班级名称
   widgets::ComboBox *ComboBox2; // 考试科目
@@ -69,16 +69,24 @@ protected:
   void done(int result) override;
 
 private:
-  GradeSet chosen() const;
+  grades::GradeSet chosen() const;
   bool checkChoices();
   // Refuses a save when a choice differs from the loaded grade set.
   bool sameAsLoaded();
-  void saveSet();
+  // The rows of the grid (an edit in progress stored first).
+  QList<grades::GradeRow> gridRows();
+  // Saves the loaded set after checking its scores; false when refused or
+  // declined, with nothing written.
+  bool saveSet();
+  // Before a new load: true to go on (saved, or discarded at the operator's
+  // word, or nothing to save).
+  bool settleEntries();
   void setupGrid();
   void leave();
   void showStatus();
 
-  std::optional<GradeSet> m_loaded;
+  std::optional<grades::GradeSet> m_loaded;
+  QList<grades::GradeRow> m_saved; // the rows as loaded or last saved
   int m_editTriggers = 0;
   bool m_leaving = false;
 };

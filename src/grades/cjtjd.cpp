@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "grades/cjtzdreport.h"
+#include "grades/grademodel.h"
 #include "grades/gradewindow.h"
 #include "grades/scratch.h"
 #include "platform/db/datasetmodel.h"
@@ -23,7 +24,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QList<int> kWidths = {250, 250};
+const QList<int> kWidths = {200, 140, 140, 120};
 const QString kRosterTable = u"成绩通知单名单"_s;
 } // namespace
 
@@ -96,10 +97,14 @@ void TcjtzdForm::clearRoster() {
 void TcjtzdForm::showSlip(const QString &number, const QString &period, const QString &examType) {
   db::Query *q = app::dm().ADOQ_cjtzd;
   q->close();
+  q->setSQL(grades::slipSql());
   q->setParam(u"xjh"_s, number);
   q->setParam(u"sjd"_s, period);
   q->setParam(u"kslx"_s, examType);
   q->open();
+  const bool someone = number != grades::kNobody;
+  m_slipPeriod = someone ? period : QString();
+  m_slipExamType = someone ? examType : QString();
   DBGrid1->setDataset(q);
   grades::setColumnWidths(DBGrid1, kWidths);
 }
@@ -145,9 +150,11 @@ void TcjtzdForm::StringGrid1MouseDown(int column, int row) {
 
 TcjtzdreportForm *TcjtzdForm::prepareReport() const {
   auto *report = app::window<TcjtzdreportForm>();
-  report->setHeading(ComboBox1->currentText().trimmed(), ComboBox2->currentText().trimmed(),
-                     ComboBox3->currentText().trimmed(), Edit1->text().trimmed(),
-                     Edit2->text().trimmed());
+  // The student was pressed in the roster of the listed class; a change of
+  // the boxes since is not what the rows are.
+  const bool shown = !Edit1->text().isEmpty();
+  report->setHeading(shown ? m_listedClass : QString(), m_slipPeriod, m_slipExamType,
+                     Edit1->text().trimmed(), Edit2->text().trimmed());
   return report;
 }
 

@@ -31,8 +31,8 @@ public:
   const QList<std::pair<QString, QString>> &listed() const { return m_listed; }
   const QString &listedClass() const { return m_listedClass; }
 
-  // The slip report with the chosen class, period and exam type and the
-  // selected student, ready to run.
+  // The slip report headed with the class, period and exam type the shown
+  // rows were read for and the selected student, ready to run.
   TcjtzdreportForm *prepareReport() const;
 
   widgets::ComboBox *ComboBox1; // 班级名称
@@ -62,4 +62,6 @@ private:
 
   QList<std::pair<QString, QString>> m_listed;
   QString m_listedClass;
+  // What the slip rows on screen were read for.
+  QString m_slipPeriod, m_slipExamType;
 };

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "browse/quonpreview.h"
+#include "grades/grademodel.h"
 #include "grades/gradereport.h"
 #include "grades/gradewindow.h"
 #include "platform/db/query.h"
@@ -19,9 +20,9 @@ const QStringList kSecondLine = {u"QRLabel9"_s, u"QRLabel11"_s};
 const QStringList kCaptions = {u"班级名称："_s, u"时间段："_s, u"考试类型："_s, u"学籍号："_s,
                                u"姓名："_s};
 constexpr double kLineHeight = 22, kTitleHeight = 120;
-// Two columns of 300 design pixels, centred on the paper by the margins.
-constexpr double kColumnWidth = 300;
-const double kSideMargin = (210.0 - 2 * kColumnWidth * report::kMmPerPixel) / 2;
+// Columns of 600 design pixels in all, centred on the paper by the margins.
+constexpr double kLineWidth = 600;
+const double kSideMargin = (210.0 - kLineWidth * report::kMmPerPixel) / 2;
 
 report::ListReport declaration() {
   report::ListReport d;
@@ -31,9 +32,11 @@ report::ListReport declaration() {
   d.titlePoints = 18;
   d.leftMargin = d.rightMargin = kSideMargin;
   d.placeholders = kFirstLine + kSecondLine;
-  d.columns = {
-      {u"科    目"_s, u"科目"_s, int(kColumnWidth)},
-      {u"成    绩"_s, u"成绩"_s, int(kColumnWidth), false, Qt::AlignRight | Qt::AlignVCenter}};
+  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  d.columns = {{u"科    目"_s, u"科目"_s, 240},
+               {u"成    绩"_s, u"成绩"_s, 130, false, right},
+               {u"补考成绩"_s, u"补考成绩"_s, 130, false, right},
+               {u"备    注"_s, u"备注"_s, 100, false, Qt::AlignCenter}};
   return d;
 }
 
@@ -79,7 +82,7 @@ db::Query *TcjtzdreportForm::slipRows() const {
   if (!m_rows) {
     m_rows =
         new db::Query(app::dm().mainADOC, u"classslips"_s, const_cast<TcjtzdreportForm *>(this));
-    m_rows->setSQL(app::dm().ADOQ_cjtzd->sql());
+    m_rows->setSQL(grades::slipSql());
   }
   return m_rows;
 }

@@ -5,6 +5,7 @@
 #include "app/ysgc.h"
 #include "browse/export.h"
 #include "grades/dkmcreport.h"
+#include "grades/grademodel.h"
 #include "grades/gradewindow.h"
 #include "grades/scratch.h"
 #include "grades/xzbj.h"
@@ -46,14 +47,15 @@ const QString kStudentsSql =
     u"select s.[学籍号],s.[姓名],c.[班级名称] from [学生档案] s join [选择班级2] c on "
     u"s.[所在班级]=c.[班级名称] where s.[当前状态]='在校'"_s;
 // ... and the sum and the count of the scores not marked absent of each who
-// has grade rows of the period and exam type, over every subject and
-// whatever class the rows were stored under.
+// has grade rows of the period and exam type, over every subject once: the
+// row of the student's current class, else the one under the first class.
 const QString kTotalsSql =
-    u"select [学籍号],sum(case when [缺考标志] then 0 else [成绩] end),"
-    u"sum(case when [缺考标志] then 0 else 1 end) from [学生成绩] "
-    u"where [时间段]=:sjd and [考试类型]=:kslx and [学籍号] in (select s.[学籍号] from "
-    u"[学生档案] s join [选择班级2] c on s.[所在班级]=c.[班级名称] where s.[当前状态]='在校') "
-    u"group by [学籍号]"_s;
+    u"select g.[学籍号],sum(case when g.[缺考标志] then 0 else g.[成绩] end),"
+    u"sum(case when g.[缺考标志] then 0 else 1 end) from [学生成绩] g join (select distinct "
+    u"s.[学籍号],s.[所在班级] from [学生档案] s join [选择班级2] c on s.[所在班级]=c.[班级名称] "
+    u"where s.[当前状态]='在校') s on s.[学籍号]=g.[学籍号] "
+    u"where g.[时间段]=:sjd and g.[考试类型]=:kslx and "_s +
+    grades::oneRowPerSubject(u"g"_s, u"s.[所在班级]"_s) + u" group by g.[学籍号]"_s;
 const QStringList kSubjectColumns = {u"名次"_s, u"学籍号"_s, u"姓名"_s, u"所在班级"_s, u"分数"_s};
 const QStringList kTotalColumns = {u"名次"_s,     u"学籍号"_s, u"姓名"_s,
                                    u"所在班级"_s, u"总分"_s,   u"平均分"_s};
@@ -126,6 +128,7 @@ void TdkmcForm::prepare(Mode mode) {
   if (Label3)
     Label3->setVisible(subject);
   CheckBox1->setChecked(false);
+  m_builtSubject.clear();
   grades::emptyWorkTable(u"选择班级1"_s);
   grades::emptyWorkTable(u"选择班级2"_s);
   dm.ADODS_dkmc->close();
@@ -249,13 +252,14 @@ void TdkmcForm::build() {
   }
   db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns, cells);
   t.commit();
+  m_builtSubject = subject ? ComboBox3->currentText().trimmed() : QString();
 }
 
 TreportForm *TdkmcForm::prepareReport() const {
   if (m_mode == Mode::Total)
     return app::window<TzfmcreportForm>();
   auto *report = app::window<TdkmcreportForm>();
-  report->setSubject(ComboBox3->currentText().trimmed());
+  report->setSubject(m_builtSubject);
   return report;
 }
 

@@ -40,7 +40,8 @@ public:
   // The rows of a build, ranked, before they are written.
   std::vector<grades::Ranked> subjectRows() const;
   std::vector<grades::Ranked> totalRows() const;
-  // The mode's report (the subject in its title), ready to run.
+  // The mode's report (the subject of the ranking in the table in its
+  // title), ready to run.
   TreportForm *prepareReport() const;
 
   widgets::ComboBox *ComboBox1; // 时间段
@@ -70,4 +71,5 @@ private:
   void showResults();
 
   Mode m_mode = Mode::Subject;
+  QString m_builtSubject; // the subject of the ranking in the table
 };

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "grades/grademodel.h"
 #include "grades/gradegrid.h"
 #include "grades/gradewindow.h"
 #include "platform/db/datasetmodel.h"
@@ -81,26 +82,13 @@ void TfzszForm::done(int result) {
 
 namespace grades {
 
-std::optional<Marks> findMarks(const QString &subject) {
-  db::Query *q = app::dm().ADOQ_findfz;
-  q->close();
-  q->setParam(u"km"_s, subject);
-  q->open();
-  std::optional<Marks> m;
-  if (!q->isEmpty())
-    m = Marks{q->field(0).toDouble(), q->field(1).toDouble()};
-  q->close();
-  return m;
-}
-
-Marks marksOf(const QString &subject) { return findMarks(subject).value_or(Marks{}); }
-
 void editMarks() {
   TschoolmsDMForm &dm = app::dm();
   {
     db::Transaction t(*dm.mainADOC);
+    const MarksTable marks = MarksTable::read();
     for (const QString &subject : dm.listValues(kCoursesSql))
-      if (!findMarks(subject))
+      if (!marks.has(subject))
         dm.change(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) "
                   u"values(:km,:jgf,:yxf)"_s,
                   {{u"km"_s, subject}, {u"jgf"_s, 60.0}, {u"yxf"_s, 90.0}});

@@ -2,10 +2,7 @@
 // The pass and excellence marks per subject, [及格分优秀分设置], edited in
 // place: 科目 is grey and cannot be entered, the marks must be numbers. Rows
 // are neither added nor deleted here.
-#include "grades/statistics.h"
-
 #include <QDialog>
-#include <optional>
 
 class QModelIndex;
 
@@ -37,11 +34,6 @@ private:
 };
 
 namespace grades {
-
-// The marks row of a subject (the first one found), if it has one.
-std::optional<Marks> findMarks(const QString &subject);
-// The marks a subject is judged against: its row, else 60 and 90.
-Marks marksOf(const QString &subject);
 
 // "分值设置": every subject of [课程] without a marks row gets one with 60
 // and 90 (in one transaction), then the marks window is shown modally.

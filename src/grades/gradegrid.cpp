@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "grades/grademodel.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -88,11 +89,15 @@ bool GradeGridKeys::paste(const QString &text) {
   for (int i = 0; i < lines.size(); ++i) {
     const QString cell = lines[i].section(u'\t', 0, 0);
     QVariant v;
+    const QString who = u"第%1行（%2）的%3"_s.arg(first + i + 1).arg(
+        db::Query::displayText(ds->value(first + i, m_nameColumn)), columnName);
     if (!db::DatasetModel::toNumber(ds->fields().value(column).kind, cell, v)) {
-      const QString who = db::Query::displayText(ds->value(first + i, m_nameColumn));
-      dialogs::error(m_grid->window(), u"第%1行（%2）的%3“%4”不是数字，本次粘贴没有改动任何成绩！"_s
-                                           .arg(first + i + 1)
-                                           .arg(who, columnName, cell.trimmed()));
+      dialogs::error(m_grid->window(),
+                     u"%1“%2”不是数字，本次粘贴没有改动任何成绩！"_s.arg(who, cell.trimmed()));
+      return false;
+    }
+    if (const QString problem = scoreProblem(who, v.toDouble()); !problem.isEmpty()) {
+      dialogs::error(m_grid->window(), problem + u"本次粘贴没有改动任何成绩！"_s);
       return false;
     }
     values.push_back({first + i, v});

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace grades {
 
-void saveGradeSet(const TcjlrForm::GradeSet &set, const QList<GradeRow> &rows) {
+void saveGradeSet(const GradeSet &set, const QList<GradeRow> &rows) {
   TschoolmsDMForm &dm = app::dm();
   const QList<std::pair<QString, QVariant>> setParams = {{u"bjmc"_s, set.className},
                                                          {u"km"_s, set.subject},
@@ -62,7 +62,7 @@ public:
     m_columns = {
         {u"学籍号"_s, Kind::Text, true, u"学籍号不能为空！"_s, {}, {}, nullptr},
         {u"姓名"_s, Kind::Text, false, {}, {}, {}, nullptr},
-        {u"成绩"_s, Kind::Decimal, false, {}, {}, {}, nullptr},
+        {u"成绩"_s, Kind::Decimal, true, u"成绩不能为空！"_s, {}, {}, nullptr},
         {u"补考成绩"_s, Kind::Decimal, false, {}, {}, {}, nullptr},
         {u"缺考标志"_s, Kind::Bool, false, {}, {}, {}, nullptr},
     };
@@ -76,13 +76,13 @@ public:
             {u"考试类型："_s, kExamTypesSql, u"考试类型不能为空！"_s}};
   }
 
-  static TcjlrForm::GradeSet setOf(const QStringList &chosen) {
+  static GradeSet setOf(const QStringList &chosen) {
     return {chosen.value(0), chosen.value(1), chosen.value(2), chosen.value(3)};
   }
 
-  void check(browse::Plan &plan, const browse::Mapping &, const QStringList &chosen,
+  void check(browse::Plan &plan, const browse::Mapping &mapping, const QStringList &chosen,
              browse::Existing) const override {
-    const TcjlrForm::GradeSet set = setOf(chosen);
+    const GradeSet set = setOf(chosen);
     TschoolmsDMForm &dm = app::dm();
     // The class's current students, as grade entry lists them.
     QHash<QString, QString> names;
@@ -105,6 +105,16 @@ public:
     q.open();
     for (q.first(); !q.eof(); q.next())
       scored.insert(q.field(0).toString().trimmed());
+    // A column the file lacks keeps what grade entry shows for the student.
+    const bool makeUpKept = mapping.headingFor(kMakeUp) < 0,
+               absentKept = mapping.headingFor(kAbsent) < 0;
+    if (makeUpKept)
+      plan.kept << m_columns[kMakeUp].column;
+    if (absentKept)
+      plan.kept << m_columns[kAbsent].column;
+    const QHash<QString, GradeRow> stored = storedRows(set);
+    const Marks marks = MarksTable::read().of(set.subject);
+    QStringList high;
 
     QHash<QString, int> seen;
     QList<browse::PlannedRow> kept;
@@ -119,10 +129,25 @@ public:
       else if (const QString typed = r.values[kName].toString();
                !typed.isEmpty() && typed != student->trimmed())
         reason = u"姓名“%1”与学生档案中的“%2”不符"_s.arg(typed, *student);
+      const auto onFile = stored.constFind(number);
+      if (reason.isEmpty() && onFile != stored.constEnd()) {
+        if (makeUpKept)
+          r.values[kMakeUp] = onFile->makeUp;
+        if (absentKept)
+          r.values[kAbsent] = onFile->absent;
+      }
+      const QString who = u"第%1行（%2）"_s.arg(r.row).arg(
+          student == names.constEnd() ? QString() : *student);
+      ScoreCheck scores;
+      if (reason.isEmpty()) {
+        scores = checkScores({rowOf(r)}, marks, [&who](int) { return who; });
+        reason = scores.problems.join(u"；"_s);
+      }
       if (!reason.isEmpty()) {
         plan.refused.push_back({r.row, reason, {reason}});
         continue;
       }
+      high << scores.high;
       seen.insert(number, r.row);
       r.values[kNumber] = number;
       r.values[kName] = *student;
@@ -131,6 +156,12 @@ public:
       kept.push_back(std::move(r));
     }
     plan.accepted = std::move(kept);
+    plan.confirm = highScoresQuestion(high, marks.usualHighest());
+  }
+
+  static GradeRow rowOf(const browse::PlannedRow &r) {
+    return {r.values[kNumber].toString(), r.values[kName], r.values[kScore].toDouble(),
+            r.values[kMakeUp].toDouble(), r.values[kAbsent].toBool()};
   }
 
   void write(const browse::Plan &plan, const browse::Mapping &, const QStringList &chosen,
@@ -138,8 +169,7 @@ public:
     QList<GradeRow> rows;
     rows.reserve(plan.accepted.size());
     for (const browse::PlannedRow &r : plan.accepted)
-      rows.push_back({r.values[kNumber].toString(), r.values[kName], r.values[kScore].toDouble(),
-                      r.values[kMakeUp].toDouble(), r.values[kAbsent].toBool()});
+      rows.push_back(rowOf(r));
     saveGradeSet(setOf(chosen), rows);
   }
 

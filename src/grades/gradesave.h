@@ -3,23 +3,14 @@
 // in one transaction, the set's rows of the given students are replaced by
 // the given rows; the set's rows of other students stay.
 #include "browse/importing.h"
-#include "grades/cjlr.h"
+#include "grades/grademodel.h"
 
 #include <QList>
-#include <QString>
-#include <QVariant>
 #include <memory>
 
 namespace grades {
 
-struct GradeRow {
-  QString number; // 学籍号
-  QVariant name;  // 姓名
-  double score = 0, makeUp = 0;
-  bool absent = false;
-};
-
-void saveGradeSet(const TcjlrForm::GradeSet &set, const QList<GradeRow> &rows);
+void saveGradeSet(const GradeSet &set, const QList<GradeRow> &rows);
 
 // The import of a grade set's scores (学籍号, 姓名, 成绩, 补考成绩, 缺考标志)
 // after the four choices of grade entry: each row must be a current student

@@ -1,6 +1,6 @@
 #include "grades/ranking.h"
 
-#include "grades/statistics.h"
+#include "grades/grademodel.h"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@ void rank(std::vector<Ranked> &rows, bool sharedPlaces);
 int compareTexts(std::string_view a, std::string_view b);
 
 // A student's total and average over the scores not marked absent, two
-// decimals each (halves to the even neighbour); 0 and 0 without any.
+// decimals each (decimal, half up); 0 and 0 without any.
 struct Total {
   double total = 0, average = 0;
 };

@@ -1,78 +1,56 @@
 #include "grades/statistics.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace grades {
 
-double roundScore(double v) { return std::nearbyint(v * 100.0) / 100.0; }
-
-QString rateText(int count, int sat) {
-  const double rate = sat > 0 ? count * 100.0 / sat : 0.0;
-  return QString::number(roundScore(rate), 'f', 2) + u'%';
-}
-
 SubjectStats subjectStats(const QList<Score> &rows, Marks marks) {
-  Totals t;
+  SubjectStats s;
+  double highest = 0, lowest = 0, sum = 0;
   for (const Score &r : rows) {
     if (r.absent) {
-      ++t.absent;
+      ++s.absent;
       continue;
     }
-    if (r.score > t.highest)
-      t.highest = r.score;
-    if (t.sat == 0 || r.score < t.lowest)
-      t.lowest = r.score;
-    t.sum += r.score;
-    if (r.score < marks.pass)
-      ++t.failing;
-    if (r.score >= marks.excellent)
-      ++t.excellent;
-    ++t.sat;
+    highest = std::max(highest, r.score);
+    if (s.sat == 0 || r.score < lowest)
+      lowest = r.score;
+    sum += r.score;
+    s.failing += marks.fails(r.score);
+    s.excellent += marks.excels(r.score);
+    ++s.sat;
   }
-  return subjectStats(t);
-}
-
-SubjectStats subjectStats(const Totals &t) {
-  SubjectStats s;
-  s.sat = t.sat;
-  s.absent = t.absent;
-  s.failing = t.failing;
-  s.excellent = t.excellent;
-  s.highest = roundScore(t.sat > 0 ? std::max(0.0, t.highest) : 0.0);
-  s.lowest = roundScore(t.sat > 0 ? t.lowest : 0.0);
-  s.average = roundScore(t.sat > 0 ? t.sum / t.sat : 0.0);
-  s.failingRate = rateText(t.failing, t.sat);
-  s.excellentRate = rateText(t.excellent, t.sat);
+  s.highest = roundScore(highest);
+  s.lowest = roundScore(lowest);
+  s.average = roundScore(s.sat > 0 ? sum / s.sat : 0.0);
+  s.failingRate = rateText(s.failing, s.sat);
+  s.excellentRate = rateText(s.excellent, s.sat);
   return s;
 }
+
+namespace {
+double middle(Marks marks) { return (marks.pass + marks.excellent) / 2; }
+} // namespace
 
 QList<int> bandCounts(const QList<Score> &rows, Marks marks) {
   QList<int> counts(kBands, 0);
   for (const Score &r : rows) {
     if (r.absent)
       continue;
-    int band = 4;
-    if (r.score < marks.pass)
-      band = 0;
-    else if (r.score >= marks.excellent)
-      band = 4;
-    else if (r.score < 70)
-      band = 1;
-    else if (r.score < 80)
-      band = 2;
-    else
-      band = 3;
+    const int band = marks.fails(r.score)    ? 0
+                     : marks.excels(r.score) ? 3
+                     : r.score < middle(marks) ? 1
+                                               : 2;
     ++counts[band];
   }
   return counts;
 }
 
 QStringList bandNames(Marks marks) {
-  const QString pass = QString::number(marks.pass), top = QString::number(marks.excellent);
-  return {QStringLiteral(u"%1以下").arg(pass), QStringLiteral(u"%1-70").arg(pass),
-          QStringLiteral(u"70-80"), QStringLiteral(u"80-%1").arg(top),
-          QStringLiteral(u"%1以上").arg(top)};
+  const QString pass = scoreText(marks.pass), mid = scoreText(roundScore(middle(marks))),
+                top = scoreText(marks.excellent);
+  return {QStringLiteral(u"%1以下").arg(pass), QStringLiteral(u"%1-%2").arg(pass, mid),
+          QStringLiteral(u"%1-%2").arg(mid, top), QStringLiteral(u"%1以上").arg(top)};
 }
 
 } // namespace grades

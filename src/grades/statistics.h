@@ -3,16 +3,13 @@
 // lowest and average score, failing and excellent counts and their rates,
 // judged against the subject's pass and excellence marks; and the score
 // bands of the chart. Absent rows count apart and their scores are ignored.
+#include "grades/grademodel.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace grades {
-
-struct Marks {
-  double pass = 60;      // a score below it fails
-  double excellent = 90; // a score at or above it is excellent
-};
 
 struct Score {
   double score = 0;
@@ -25,30 +22,18 @@ struct SubjectStats {
   QString failingRate, excellentRate;          // "37.50%"
 };
 
-// Two decimals: times 100, to the nearest integer with exact halves to the
-// even neighbour, divided by 100.
-double roundScore(double v);
-// count of sat in per cent with two decimals and "%"; "0.00%" when none sat.
-QString rateText(int count, int sat);
-
-// What the figures are made of: the counts, the highest and lowest score not
-// absent (none: 0) and their sum.
-struct Totals {
-  int sat = 0, absent = 0, failing = 0, excellent = 0;
-  double highest = 0, lowest = 0, sum = 0;
-};
-
+// The figures of the rows: the highest never below 0 (it starts there),
+// the lowest the least score not absent; average and rates 0 when nobody
+// sat; two decimals, half up.
 SubjectStats subjectStats(const QList<Score> &rows, Marks marks);
-// The figures from the totals: the highest never below 0 (it starts there),
-// average and rates 0 when nobody sat, two decimals.
-SubjectStats subjectStats(const Totals &totals);
 
-// The five bands of the chart: below the pass mark, pass to 70, 70 to 80,
-// 80 to the excellence mark, excellent. Every score not absent falls in
-// exactly one band.
-constexpr int kBands = 5;
+// The four bands of the chart: below the pass mark, the pass mark to the
+// middle of the pass and excellence marks, the middle to the excellence
+// mark, the excellence mark and above. Every score not absent falls in
+// exactly one band (the pass and excellence rule decides the outer two).
+constexpr int kBands = 4;
 QList<int> bandCounts(const QList<Score> &rows, Marks marks);
-// "60以下", "60-70", "70-80", "80-90", "90以上" for the marks 60 and 90.
+// Named by their bounds: "60以下", "60-75", "75-90", "90以上" for 60 and 90.
 QStringList bandNames(Marks marks);
 
 } // namespace grades

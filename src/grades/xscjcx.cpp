@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "grades/grademodel.h"
 #include "grades/gradewindow.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
@@ -20,14 +21,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QList<int> kWidths = {160, 150, 150, 120, 120};
+const QList<int> kWidths = {160, 150, 150, 120, 100, 100, 80};
 } // namespace
 
 TxscjcxForm::TxscjcxForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(u"学生成绩查询"_s);
-  resize(760, 560);
+  resize(940, 560);
   ComboBox1 = widgets::combo(this, QStringLiteral("ComboBox1"));
   BitBtn1 = widgets::button(this, "BitBtn1", u"查询"_s);
   StringGrid1 = new widgets::StringGrid(this);
@@ -84,6 +85,7 @@ void TxscjcxForm::clearDetails() {
 void TxscjcxForm::showGrades(const QString &number) {
   db::Query *q = app::dm().ADOQ_xscjxx;
   q->close();
+  q->setSQL(grades::studentGradesSql());
   q->setParam(u"xjh"_s, number);
   q->open();
   DBGrid1->setDataset(q);

@@ -10,6 +10,7 @@
 #include "grades/statistics.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "platform/db/scan.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
@@ -21,9 +22,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,26 +37,18 @@ const QList<int> kWidths = {120, 80, 80, 80, 80, 80, 80, 80, 80, 80};
 
 QStringList subjects() { return app::dm().listValues(grades::kCoursesSql); }
 
-// The figures of every subject of one class, period and exam type in one
-// read, judged against each subject's first marks row (else 60 and 90).
-const QString kFiguresSql =
-    u"select g.[科目],"
-    u"sum(case when g.[缺考标志] then 0 else 1 end),"
-    u"sum(case when g.[缺考标志] then 1 else 0 end),"
-    u"max(case when g.[缺考标志] then null else g.[成绩] end),"
-    u"min(case when g.[缺考标志] then null else g.[成绩] end),"
-    u"sum(case when g.[缺考标志] then 0 else g.[成绩] end),"
-    u"sum(case when not g.[缺考标志] and g.[成绩]<coalesce(m.[及格分],60) then 1 else 0 end),"
-    u"sum(case when not g.[缺考标志] and g.[成绩]>=coalesce(m.[优秀分],90) then 1 else 0 end) "
-    u"from [学生成绩] g left join (select [科目],min([编号]) as [首行] from [及格分优秀分设置] "
-    u"group by [科目]) f on f.[科目]=g.[科目] "
-    u"left join [及格分优秀分设置] m on m.[编号]=f.[首行] "
-    u"where g.[班级名称]=:bjmc and g.[时间段]=:sjd and g.[考试类型]=:kslx group by g.[科目]"_s;
+// The grade rows of one class, period and exam type, every subject, in one
+// read; the figures are made of them by the one pass and excellence rule.
+const QString kRowsSql =
+    u"select [科目],[成绩],case when [缺考标志] then 1 else 0 end from [学生成绩] where "
+    u"[班级名称]=:bjmc and "
+    u"[时间段]=:sjd and [考试类型]=:kslx"_s;
 } // namespace
 
 TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   setWindowTitle(u"学生成绩统计"_s);
-  resize(1100, 560);
+  // At 1366 x 768 the grid's ten columns and the chart stand side by side.
+  resize(1300, 620);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_cjtj"_s);
@@ -77,8 +72,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   chartLayout->addLayout(chartChoice);
   chartLayout->addWidget(ChartView1, 1);
   auto *middle = new QHBoxLayout;
-  middle->addWidget(DBGrid1, 3);
-  middle->addWidget(chartPanel, 2);
+  middle->addWidget(DBGrid1);
+  middle->addWidget(chartPanel, 1);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(shownPanel());
   layout->addLayout(middle, 1);
@@ -119,6 +114,12 @@ void TxscjtjForm::run() {
 void TxscjtjForm::setupGrid() {
   DBGrid1->setDataset(app::dm().ADODS_cjtj);
   grades::setColumnWidths(DBGrid1, kWidths);
+  // Never narrower than its columns: all ten stay in view, without a scroll
+  // bar across.
+  const QHeaderView *rows = DBGrid1->verticalHeader();
+  DBGrid1->setMinimumWidth(DBGrid1->horizontalHeader()->length() +
+                           (rows->isHidden() ? 0 : rows->width()) + 2 * DBGrid1->frameWidth() +
+                           DBGrid1->verticalScrollBar()->sizeHint().width());
 }
 
 void TxscjtjForm::BitBtn1Click() {
@@ -137,32 +138,18 @@ void TxscjtjForm::compute() {
   dm.ADODS_cjtj->close();
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(kResults);
-  // The figures of every subject that has grade rows, in one read.
-  QHash<QString, grades::SubjectStats> figures;
-  if (!m_figures)
-    m_figures = new db::Query(dm.mainADOC, u"figures"_s, this);
-  db::Query *q = m_figures;
-  q->close();
-  q->setSQL(kFiguresSql);
-  q->setParam(u"bjmc"_s, Edit1->text());
-  q->setParam(u"sjd"_s, Edit2->text());
-  q->setParam(u"kslx"_s, Edit3->text());
-  q->open();
-  for (q->first(); !q->eof(); q->next()) {
-    grades::Totals totals;
-    totals.sat = int(q->field(1).toLongLong());
-    totals.absent = int(q->field(2).toLongLong());
-    totals.highest = q->field(3).toDouble();
-    totals.lowest = q->field(4).toDouble();
-    totals.sum = q->field(5).toDouble();
-    totals.failing = int(q->field(6).toLongLong());
-    totals.excellent = int(q->field(7).toLongLong());
-    figures.insert(db::Query::displayText(q->field(0)), grades::subjectStats(totals));
-  }
-  q->close();
+  // The scores of every subject that has grade rows, in one read.
+  QHash<QString, QList<grades::Score>> scores;
+  db::scan(*dm.mainADOC, kRowsSql,
+           {{u"bjmc"_s, Edit1->text()}, {u"sjd"_s, Edit2->text()}, {u"kslx"_s, Edit3->text()}},
+           [&scores](const db::ScanRow &r) {
+             const QByteArrayView subject = r.text(0);
+             scores[QString::fromUtf8(subject)].push_back({r.real(1), r.integer(2) != 0});
+           });
+  const grades::MarksTable marks = grades::MarksTable::read();
   // One row per subject of [课程].
   for (const QString &subject : subjects()) {
-    const grades::SubjectStats s = figures.value(subject, grades::subjectStats({}));
+    const grades::SubjectStats s = grades::subjectStats(scores.value(subject), marks.of(subject));
     dm.change(u"insert into [班级成绩统计表] ([科目],[考试人次],[缺考人次],[最高分],[最低分],"
               u"[平均成绩],[不及格人数],[不及格率],[优秀人数],[优秀率]) values(:km,:ksrc,:qkrc,"
               u":zgf,:zdf,:pjcj,:bjgrs,:bjgl,:yxrs,:yxl)"_s,
@@ -200,7 +187,7 @@ void TxscjtjForm::ComboBox4Change() {
     for (q->first(); !q->eof(); q->next())
       scores.push_back({q->field(0).toDouble(), q->field(1).toBool()});
     q->close();
-    const grades::Marks marks = grades::marksOf(subject);
+    const grades::Marks marks = grades::MarksTable::read().of(subject);
     m_chart.title =
         u"%1 成绩分段（%2 %3 %4）"_s.arg(subject, Edit1->text(), Edit2->text(), Edit3->text());
     m_chart.bands = grades::bandNames(marks);

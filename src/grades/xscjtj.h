@@ -64,5 +64,4 @@ private:
   void setupGrid();
 
   grades::BandChart m_chart;
-  db::Query *m_figures = nullptr; // the run's one read of the grade rows
 };

@@ -359,8 +359,11 @@ void TsjdrForm::runDry() {
 
 void TsjdrForm::showPlan() {
   const QStringList ignored = m_mapping.ignored();
-  Label3->setText(ignored.isEmpty() ? u"文件中的列都已对应。"_s
-                                    : u"不导入的列：%1"_s.arg(ignored.join(u"、"_s)));
+  QString columns = ignored.isEmpty() ? u"文件中的列都已对应。"_s
+                                      : u"不导入的列：%1"_s.arg(ignored.join(u"、"_s));
+  if (m_plan && m_plan->problem.isEmpty() && !m_plan->kept.isEmpty())
+    columns += u"\n文件中没有、保持原值的列：%1"_s.arg(m_plan->kept.join(u"、"_s));
+  Label3->setText(columns);
   StringGrid1->setRowCount(0);
   if (!m_plan) {
     Label4->clear();
@@ -463,6 +466,28 @@ void TsjdrForm::BitBtn3Click() {
     dialogs::error(this, u"没有可以导入的行，没有写入任何数据：%1"_s.arg(counts));
     return;
   }
+  // Rows left out, and unusual values, are asked about before anything is
+  // written.
+  if (!plan.refused.isEmpty()) {
+    QStringList first;
+    for (qsizetype i = 0; i < plan.refused.size() && i < 5; ++i)
+      first << u"第 %1 行：%2"_s.arg(plan.refused[i].row).arg(plan.refused[i].reason);
+    if (plan.refused.size() > 5)
+      first << u"……"_s;
+    if (dialogs::message(this,
+                         u"可导入 %1 行，不能导入 %2 行：\n%3\n只导入可导入的 %1 行吗？"_s
+                             .arg(plan.accepted.size())
+                             .arg(plan.refused.size())
+                             .arg(first.join(u'\n')),
+                         u"提示信息"_s, dialogs::Icon::Question, dialogs::Buttons::OkCancel,
+                         dialogs::Answer::Cancel) != dialogs::Answer::Ok)
+      return;
+  }
+  if (!plan.confirm.isEmpty() &&
+      dialogs::message(this, plan.confirm, u"提示信息"_s, dialogs::Icon::Question,
+                       dialogs::Buttons::OkCancel,
+                       dialogs::Answer::Cancel) != dialogs::Answer::Ok)
+    return;
   QString copy;
   if (!makeSafetyCopy(copy))
     return;

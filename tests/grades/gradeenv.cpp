@@ -71,11 +71,14 @@ QStringList GradeEnv::takeMessages() {
 
 } // namespace gradetest
 
+#include "grades/dkmc.h"
+#include "grades/xzbj.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 
 #include "support/gridinput.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace gradetest {
@@ -122,6 +125,21 @@ void choiceTable(const char *text, std::initializer_list<std::pair<const char *,
   int i = 0;
   for (const auto &[name, value] : cases)
     QTest::newRow(name) << i++ << value;
+}
+
+void chooseClasses(GradeEnv &env, TdkmcForm *ranking, const QStringList &classes) {
+  auto *choice = app::window<TxzbjForm>();
+  env.fixture.dialogs.onModal = [&](QDialog *d) {
+    if (d == choice)
+      for (const QString &c : classes) {
+        const int row = int(rows(*app::dm().ADODS_bjmc1).indexOf(c));
+        if (row >= 0)
+          choice->DBGrid1->clicked(choice->DBGrid1->model()->index(row, 0));
+      }
+    return 0;
+  };
+  ranking->BitBtn3->click();
+  env.fixture.dialogs.onModal = nullptr;
 }
 
 void classSetRefusals() {

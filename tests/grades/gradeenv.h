@@ -30,6 +30,7 @@ struct GradeEnv {
 
 } // namespace gradetest
 
+class TdkmcForm;
 namespace db {
 class Query;
 }
@@ -61,6 +62,9 @@ void chooseClassSet(widgets::ComboBox *classes, widgets::ComboBox *periods,
 // A data table over a window's choice lists: "choice", the index of the list
 // a case is about, and a text per case in the column `text`.
 void choiceTable(const char *text, std::initializer_list<std::pair<const char *, QString>> cases);
+// The classes of a ranking chosen through the choice window, as an operator
+// clicks them.
+void chooseClasses(GradeEnv &env, TdkmcForm *ranking, const QStringList &classes);
 // The class, time period and exam type left empty in turn, with their
 // messages ("choice", "message").
 void classSetRefusals();

@@ -48,10 +48,12 @@ private Q_SLOTS:
     QCOMPARE(w->ComboBox1->currentIndex(), -1);
     QCOMPARE(w->StringGrid1->columnCount(), 1);
     QCOMPARE(w->StringGrid1->rowCount(), 8);
-    QCOMPARE(w->DBGrid1->model()->columnCount(), 5);
+    QCOMPARE(w->DBGrid1->model()->columnCount(), 7);
     QCOMPARE(w->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), u"时间段"_s);
+    QCOMPARE(w->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), u"班级名称"_s);
+    QCOMPARE(w->DBGrid1->model()->headerData(6, Qt::Horizontal).toString(), u"备注"_s);
     QCOMPARE(w->DBGrid1->columnWidth(0), 160);
-    QCOMPARE(w->DBGrid1->columnWidth(4), 120);
+    QCOMPARE(w->DBGrid1->columnWidth(3), 120);
     QCOMPARE(shownGrades(), QStringList());
     w->BitBtn1->click();
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{u"班级名称不能为空！"_s});
@@ -96,7 +98,8 @@ private Q_SLOTS:
     w->BitBtn1->click();
     press(w, 0, 0);
     QCOMPARE(details(w), u"N1|张一|女|在校"_s);
-    QCOMPARE(shownGrades(), (QStringList{u"2024上|数学|期末|55|62"_s, u"2024下|语文|期中|81|0"_s}));
+    QCOMPARE(shownGrades(),
+             (QStringList{u"2024上|数学|期末|二班|55|62|"_s, u"2024下|语文|期中|一班|81||"_s}));
     // A student without a number: the name, nothing looked up.
     press(w, 0, 2);
     QCOMPARE(details(w), u"|无号生||"_s);

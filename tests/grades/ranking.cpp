@@ -52,23 +52,6 @@ TdkmcForm *openRanking(GradeEnv &env, bool total) {
   return gradetest::openWindow<TdkmcForm>(env, total ? u"学生总分名次"_s : u"学生单科名次"_s);
 }
 
-// The classes chosen through the choice window, as an operator clicks them.
-void chooseClasses(GradeEnv &env, TdkmcForm *w, const QStringList &classes) {
-  auto *choice = app::window<TxzbjForm>();
-  env.fixture.dialogs.onModal = [&](QDialog *d) {
-    if (d == choice)
-      for (const QString &c : classes) {
-        const QStringList left = shown(app::dm().ADODS_bjmc1);
-        const int row = int(left.indexOf(c));
-        if (row >= 0)
-          choice->DBGrid1->clicked(choice->DBGrid1->model()->index(row, 0));
-      }
-    return 0;
-  };
-  w->BitBtn3->click();
-  env.fixture.dialogs.onModal = nullptr;
-}
-
 void buildRanking(TdkmcForm *w, bool shared, const QString &subject = u"语文"_s) {
   choose(w->ComboBox1, u"2024上"_s);
   choose(w->ComboBox2, u"期中"_s);
@@ -161,10 +144,10 @@ private Q_SLOTS:
                        u"3|S4|丁|一班|85"_s, u"3|S6|己|二班|85"_s, u"6|S3|丙|一班|70"_s};
     // Total: current students only; 丙's absent subject adds nothing and does
     // not count towards the average; 戊 (only an absence) and 庚 (no grade
-    // rows) come last with 0 and 0.
+    // rows) come last with 0 and 0; 87.625 goes up to 87.63.
     QTest::newRow("total, two classes")
         << true << false << QStringList{u"一班"_s, u"二班"_s}
-        << QStringList{u"1|S6|己|二班|175.25|87.62"_s, u"2|S1|甲|一班|170.5|85.25"_s,
+        << QStringList{u"1|S6|己|二班|175.25|87.63"_s, u"2|S1|甲|一班|170.5|85.25"_s,
                        u"3|S2|乙|一班|170.5|85.25"_s,  u"4|S4|丁|一班|85|85"_s,
                        u"5|S3|丙|一班|70|70"_s,        u"6|S5|戊|一班|0|0"_s,
                        u"7|S8|庚|一班|0|0"_s};
@@ -187,7 +170,7 @@ private Q_SLOTS:
     QCOMPARE(w->ComboBox3->isVisibleTo(w), !total);
     buildRanking(w, shared);
     QCOMPARE(env.takeMessages(), QStringList{u"班级名称不能为空，请选择班级名称！"_s});
-    chooseClasses(env, w, classes);
+    gradetest::chooseClasses(env, w, classes);
     QCOMPARE(shown(app::dm().ADODS_bjmc2), classes);
     buildRanking(w, shared);
     QCOMPARE(env.takeMessages(), QStringList());
@@ -197,7 +180,7 @@ private Q_SLOTS:
     buildRanking(w, shared);
     QCOMPARE(shown(result), ranked);
     // Choosing again starts from no class chosen.
-    chooseClasses(env, w, {});
+    gradetest::chooseClasses(env, w, {});
     QCOMPARE(shown(app::dm().ADODS_bjmc2), QStringList());
   }
 
@@ -248,7 +231,7 @@ private Q_SLOTS:
     load(env, kTies);
     load(env, {u"S8 庚 一班 数学 30"_s, u"S4 丁 一班 数学 59.5"_s});
     TdkmcForm *w = openRanking(env, false);
-    chooseClasses(env, w, {u"一班"_s});
+    gradetest::chooseClasses(env, w, {u"一班"_s});
     buildRanking(w, true);
     const QString ranking = env.fixture.folder() + u"单科名次.xlsx"_s;
     env.fixture.dialogs.files.enqueue(ranking);
@@ -314,7 +297,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     load(env, kTies);
     TdkmcForm *w = openRanking(env, false);
-    chooseClasses(env, w, {u"一班"_s});
+    gradetest::chooseClasses(env, w, {u"一班"_s});
     buildRanking(w, false, u"数学"_s);
     const QStringList before = shown(app::dm().ADODS_dkmc);
     QCOMPARE(before, (QStringList{u"1|S2|乙|一班|85.5"_s, u"2|S1|甲|一班|80.5"_s}));
@@ -343,7 +326,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     load(env, kTies);
     TdkmcForm *w = openRanking(env, total);
-    chooseClasses(env, w, {u"一班"_s});
+    gradetest::chooseClasses(env, w, {u"一班"_s});
     if (fails)
       for (const QString &sql :
            testsupport::plantFailure(total ? u"总分成绩名次表"_s : u"单科成绩名次表"_s, u"INSERT"_s,
@@ -365,7 +348,7 @@ private Q_SLOTS:
     QVERIFY(env.start());
     load(env, kTies);
     TdkmcForm *w = openRanking(env, false);
-    chooseClasses(env, w, {u"一班"_s});
+    gradetest::chooseClasses(env, w, {u"一班"_s});
     buildRanking(w, true, u"数学"_s);
     report::PageStore pages;
     env.fixture.dialogs.onModal = [&](QDialog *d) {

@@ -148,8 +148,9 @@ private Q_SLOTS:
   }
 
   // The slip of a pressed student: every subject of the period and exam
-  // type with its stored score (an absence too), no refresh on a changed
-  // period until pressed again, and the printed slip.
+  // type with its score (an absence as "缺考", a make-up score beside), no
+  // refresh on a changed period until pressed again, and the printed slip
+  // headed with what its rows were read for.
   void slipOfStudent() {
     GradeEnv env;
     QVERIFY(env.start());
@@ -165,7 +166,9 @@ private Q_SLOTS:
                       w->StringGrid1->visualRect(w->StringGrid1->model()->index(0, 0)).center());
     QCOMPARE(w->Edit1->text(), u"S1"_s);
     QCOMPARE(w->Edit2->text(), u"甲"_s);
-    const QStringList rows = {u"数学|45"_s, u"语文|88.5"_s};
+    // The absence reads "缺考" without its stored score; the make-up score
+    // stands beside the score.
+    const QStringList rows = {u"数学|||缺考"_s, u"语文|88.5|95|"_s};
     QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);
     // By keys: Enter or Space on the current cell presses it; an arrow only
     // moves.
@@ -179,19 +182,24 @@ private Q_SLOTS:
     QCOMPARE(w->Edit1->text(), u"S1"_s);
     QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);
 
+    // A changed period does not refresh the slip, and the printed heading
+    // stays that of the rows.
+    choose(w->ComboBox1, u"二班"_s);
     choose(w->ComboBox2, u"2024下"_s);
     QCOMPARE(sorted(gradetest::rows(*app::dm().ADOQ_cjtzd)), rows);
     const report::PageStore slip = previewed(env, w->BitBtn3);
     QCOMPARE(slip.pageCount(), 1);
     const QStringList texts = slip.texts(0);
     for (const QString &t : {u"成绩通知单"_s, u"班级名称："_s, u"一班"_s, u"时间段："_s,
-                             u"2024下"_s, u"考试类型："_s, u"期中"_s, u"学籍号："_s, u"S1"_s,
-                             u"姓名："_s, u"甲"_s, u"科    目"_s, u"成    绩"_s, u"88.5"_s})
+                             u"2024上"_s, u"考试类型："_s, u"期中"_s, u"学籍号："_s, u"S1"_s,
+                             u"姓名："_s, u"甲"_s, u"科    目"_s, u"成    绩"_s, u"88.5"_s,
+                             u"95"_s, u"缺考"_s})
       QVERIFY2(texts.contains(t), qPrintable(t));
-    QVERIFY(!texts.contains(u"95"_s));
+    for (const QString &t : {u"2024下"_s, u"二班"_s, u"45"_s})
+      QVERIFY2(!texts.contains(t), qPrintable(t));
 
     w->StringGrid1MouseDown(0, 0);
-    QCOMPARE(gradetest::rows(*app::dm().ADOQ_cjtzd), QStringList{u"语文|60"_s});
+    QCOMPARE(gradetest::rows(*app::dm().ADOQ_cjtzd), QStringList{u"语文|60||"_s});
     // An empty cell clears the selection and the slip.
     w->StringGrid1MouseDown(0, 5);
     QCOMPARE(w->Edit1->text(), QString());

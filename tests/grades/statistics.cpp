@@ -88,10 +88,16 @@ private Q_SLOTS:
                                   << u"2|2|70|50|60|1|50.00%|0|0.00%"_s;
     QTest::newRow("two thirds") << u"1,1,0"_s << 60.0 << 90.0
                                 << u"3|0|1|0|0.67|3|100.00%|0|0.00%"_s;
-    QTest::newRow("half to even") << u"72.125"_s << 60.0 << 90.0
-                                  << u"1|0|72.12|72.12|72.12|0|0.00%|0|0.00%"_s;
-    QTest::newRow("half up to even")
-        << u"72.375"_s << 60.0 << 90.0 << u"1|0|72.38|72.38|72.38|0|0.00%|0|0.00%"_s;
+    // Decimal, half up: 72.125 is exact in binary, 73.975 is not.
+    QTest::newRow("half up") << u"72.125"_s << 60.0 << 90.0
+                             << u"1|0|72.13|72.13|72.13|0|0.00%|0|0.00%"_s;
+    QTest::newRow("half up, odd") << u"72.375"_s << 60.0 << 90.0
+                                  << u"1|0|72.38|72.38|72.38|0|0.00%|0|0.00%"_s;
+    QTest::newRow("decimal half") << u"73.95,74"_s << 60.0 << 90.0
+                                  << u"2|0|74|73.95|73.98|0|0.00%|0|0.00%"_s;
+    QTest::newRow("rate half up") << u"1,70,70,70,70,70,70,70,70,70,70,70,70,70,70,70,70,70,70,70,"
+                                     u"70,70,70,70,70,70,70,70,70,70,70,70"_s
+                                  << 60.0 << 90.0 << u"32|0|70|1|67.84|1|3.13%|0|0.00%"_s;
     QTest::newRow("rate 37.50%") << u"50,50,50,70,70,70,70,70"_s << 60.0 << 90.0
                                  << u"8|0|70|50|62.5|3|37.50%|0|0.00%"_s;
     QTest::newRow("own marks") << u"64,65,85,86"_s << 65.0 << 85.0
@@ -110,17 +116,28 @@ private Q_SLOTS:
     QTest::addColumn<double>("pass");
     QTest::addColumn<double>("excellent");
     QTest::addColumn<QList<int>>("counts");
-    QTest::newRow("edges") << u"59.5,60,69.9,70,79.9,80,89.9,90,100,a"_s << 60.0 << 90.0
-                           << QList<int>{1, 2, 2, 2, 2};
-    QTest::newRow("none") << u"a"_s << 60.0 << 90.0 << QList<int>{0, 0, 0, 0, 0};
-    QTest::newRow("own marks") << u"70,74,75,85"_s << 75.0 << 85.0 << QList<int>{2, 0, 1, 0, 1};
+    QTest::addColumn<QStringList>("names");
+    const QStringList standard = {u"60以下"_s, u"60-75"_s, u"75-90"_s, u"90以上"_s};
+    QTest::newRow("edges") << u"59.5,60,74.9,75,89.9,90,100,a"_s << 60.0 << 90.0
+                           << QList<int>{1, 2, 2, 2} << standard;
+    QTest::newRow("none") << u"a"_s << 60.0 << 90.0 << QList<int>{0, 0, 0, 0} << standard;
+    QTest::newRow("own marks") << u"70,74,75,85"_s << 75.0 << 85.0 << QList<int>{2, 1, 0, 1}
+                               << QStringList{u"75以下"_s, u"75-80"_s, u"80-85"_s, u"85以上"_s};
+    // No band "70-70" that nothing can fall in.
+    QTest::newRow("pass 70") << u"69,70,79.5,80,90"_s << 70.0 << 90.0 << QList<int>{1, 2, 1, 1}
+                             << QStringList{u"70以下"_s, u"70-80"_s, u"80-90"_s, u"90以上"_s};
+    QTest::newRow("half middle") << u"72.5,72.4"_s << 60.0 << 85.0 << QList<int>{0, 1, 1, 0}
+                                 << QStringList{u"60以下"_s, u"60-72.5"_s, u"72.5-85"_s,
+                                                u"85以上"_s};
   }
   void bandCountsSplitEveryScoreOnce() {
     QFETCH(QString, rows);
     QFETCH(double, pass);
     QFETCH(double, excellent);
     QFETCH(QList<int>, counts);
+    QFETCH(QStringList, names);
     QCOMPARE(grades::bandCounts(scores(rows), {pass, excellent}), counts);
+    QCOMPARE(grades::bandNames({pass, excellent}), names);
   }
 
   void runWritesOneRowPerSubject() {
@@ -215,9 +232,8 @@ private Q_SLOTS:
     QVERIFY(w->chart().isEmpty());
     runFor(w, u"一班"_s);
     QCOMPARE(w->ComboBox4->currentText(), u"语文"_s);
-    QCOMPARE(w->chart().counts, (QList<int>{1, 1, 1, 0, 2}));
-    QCOMPARE(w->chart().bands,
-             (QStringList{u"60以下"_s, u"60-70"_s, u"70-80"_s, u"80-90"_s, u"90以上"_s}));
+    QCOMPARE(w->chart().counts, (QList<int>{1, 1, 1, 2}));
+    QCOMPARE(w->chart().bands, (QStringList{u"60以下"_s, u"60-75"_s, u"75-90"_s, u"90以上"_s}));
     // What the view draws is those counts.
     auto *series = qobject_cast<QBarSeries *>(w->ChartView1->chart()->series().value(0));
     QVERIFY(series);
@@ -225,9 +241,9 @@ private Q_SLOTS:
     QList<int> drawn;
     for (int i = 0; i < set->count(); ++i)
       drawn << int(set->at(i));
-    QCOMPARE(drawn, (QList<int>{1, 1, 1, 0, 2}));
+    QCOMPARE(drawn, (QList<int>{1, 1, 1, 2}));
     choose(w->ComboBox4, u"数学"_s);
-    QCOMPARE(w->chart().counts, (QList<int>{0, 0, 0, 0, 0}));
+    QCOMPARE(w->chart().counts, (QList<int>{0, 0, 0, 0}));
     choose(w->ComboBox4, u"语文"_s);
 
     // The report: the shown class, period and type, a line per subject, and
@@ -256,8 +272,8 @@ private Q_SLOTS:
     QVERIFY(!pages->pictures[0].boundingRect().isEmpty());
     // The counts follow the band names, in order.
     const qsizetype first = texts.indexOf(u"60以下"_s);
-    QCOMPARE(texts.mid(first, 10), (QStringList{u"60以下"_s, u"1"_s, u"60-70"_s, u"1"_s, u"70-80"_s,
-                                                u"1"_s, u"80-90"_s, u"0"_s, u"90以上"_s, u"2"_s}));
+    QCOMPARE(texts.mid(first, 8), (QStringList{u"60以下"_s, u"1"_s, u"60-75"_s, u"1"_s, u"75-90"_s,
+                                               u"1"_s, u"90以上"_s, u"2"_s}));
   }
 };
 

@@ -71,10 +71,15 @@ struct Env {
            QDir::toNativeSeparators(safetyCopy());
   }
 
-  // "导入" pressed; the one message is the completion with these counts.
+  // "导入" pressed (and, with rows left out, the question about them
+  // answered OK); the last message is the completion with these counts.
   void imported(const QString &counts) {
     w->BitBtn3->click();
-    QCOMPARE(f.dialogs.texts(), QStringList{doneMessage(counts)});
+    QStringList texts = f.dialogs.texts();
+    if (!counts.endsWith(u"不能导入 0 条。"_s))
+      QVERIFY2(!texts.isEmpty() && texts.takeFirst().startsWith(u"可导入 "_s),
+               qPrintable(f.dialogs.texts().join(u'\n')));
+    QCOMPARE(texts, QStringList{doneMessage(counts)});
   }
 
   // Rows of a select, their fields joined by "|".
@@ -200,10 +205,9 @@ private Q_SLOTS:
     env.preview(path);
     QCOMPARE(env.w->Label2->text(), u"编码：UTF-8"_s);
     testsupport::CommitCounter counter(*app::dm().mainADOC);
-    env.w->BitBtn3->click();
     QFETCH(QString, counts);
-    QCOMPARE(env.f.dialogs.texts(), QStringList{env.doneMessage(counts)});
-    QCOMPARE(env.f.dialogs.messages[0].icon, dialogs::Icon::Warning);
+    env.imported(counts);
+    QCOMPARE(env.f.dialogs.messages.last().icon, dialogs::Icon::Warning);
     QCOMPARE(counter.commits(), 1);
     QTEST(Env::rows(u"select [学籍号],[姓名],[家庭地址],[年龄],[民族],[当前状态] from [学生档案] "
                     u"order by [学籍号]"_s),
