@@ -28,6 +28,7 @@
 #include "maintenance/restore.h"
 #include "maintenance/sjys.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QElapsedTimer>
@@ -111,7 +112,7 @@ struct Program {
 
   // The same database without encryption, for the engine's own VACUUM.
   void writePlainCopy() {
-    sqlite3 *h = db::Connection::openHandle(live, benchsupport::password(), false);
+    sqlite3 *h = db::SqliteEngine::openHandle(live, benchsupport::password(), false);
     const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(plain) +
                            "' AS plain KEY ''; SELECT sqlcipher_export('plain'); DETACH "
                            "DATABASE plain;";
