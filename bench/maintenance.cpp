@@ -99,7 +99,7 @@ struct Program {
     encrypted = dir.filePath(QStringLiteral("encrypted.db"));
     if (!QFile::copy(live, encrypted))
       throw db::Error(QStringLiteral("cannot write the encrypted copy"));
-    encryptedHandle = db::Connection::openHandle(encrypted, benchsupport::password(), false);
+    encryptedHandle = db::SqliteEngine::openHandle(encrypted, benchsupport::password(), false);
     if (sqlite3_exec(encryptedHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
       throw db::Error(QStringLiteral("cannot read the encrypted copy"));
