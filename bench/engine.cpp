@@ -9,6 +9,7 @@
 #include "benchdata.h"
 #include "benchreport.h"
 #include "platform/db/query.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ constexpr int kInserts = 10000;
 // opens it (its page size and page cache).
 struct Plain {
   sqlite3 *h = nullptr;
-  Plain() { h = db::Connection::openHandle(g_path, benchsupport::password(), false); }
+  Plain() { h = db::SqliteEngine::openHandle(g_path, benchsupport::password(), false); }
   ~Plain() { sqlite3_close_v2(h); }
   sqlite3_stmt *prepare(const char *sql) {
     sqlite3_stmt *st = nullptr;
@@ -442,7 +443,8 @@ void probeMemory(const QString &table) {
   // The engine's page cache filled while reading is part of the resident
   // growth but not of the dataset.
   int cache = 0, highest = 0;
-  sqlite3_db_status(conn.handle(), SQLITE_DBSTATUS_CACHE_USED, &cache, &highest, 0);
+  sqlite3_db_status(db::SqliteEngine::fileHandle(conn), SQLITE_DBSTATUS_CACHE_USED, &cache,
+                    &highest, 0);
   std::printf("%.0f %d %d\n", (after - before) * 1024 * 1024, q.recordCount(), cache);
 }
 

@@ -24,6 +24,7 @@
 #include "grades/scratch.h"
 #include "grades/xscjtj.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
@@ -105,7 +106,7 @@ struct Program : benchsupport::WindowProgram {
     statistics->Edit1->setText(cls);
     statistics->Edit2->setText(per);
     statistics->Edit3->setText(type);
-    plain = db::Connection::openHandle(path, benchsupport::password(), false);
+    plain = db::SqliteEngine::openHandle(path, benchsupport::password(), false);
     // The scratch table of this handle, as the window's connection has its own.
     exec(plain, grades::workTableStatement(u"临时学生成绩"_s).toUtf8().constData());
   }

@@ -7,6 +7,7 @@
 #include "benchreport.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "platform/db/sqliteengine.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -60,7 +61,7 @@ QString plainCopy() {
   if (pi.isFile() && pi.lastModified() > QFileInfo(g_path).lastModified())
     return plain;
   QFile::remove(plain);
-  sqlite3 *h = db::Connection::openHandle(g_path, benchsupport::password(), false);
+  sqlite3 *h = db::SqliteEngine::openHandle(g_path, benchsupport::password(), false);
   sqlite3_stmt *st = nullptr;
   const QByteArray path = QFile::encodeName(plain);
   int rc = sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS plain KEY ''", -1, &st, nullptr);

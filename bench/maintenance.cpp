@@ -31,6 +31,7 @@
 #include "maintenance/restore.h"
 #include "maintenance/sjys.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QElapsedTimer>
@@ -98,7 +99,7 @@ struct Program {
     encrypted = dir.filePath(QStringLiteral("encrypted.db"));
     if (!QFile::copy(live, encrypted))
       throw db::Error(QStringLiteral("cannot write the encrypted copy"));
-    encryptedHandle = db::Connection::openHandle(encrypted, benchsupport::password(), false);
+    encryptedHandle = db::SqliteEngine::openHandle(encrypted, benchsupport::password(), false);
     if (sqlite3_exec(encryptedHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
       throw db::Error(QStringLiteral("cannot read the encrypted copy"));
@@ -124,7 +125,7 @@ struct Program {
 
   // The same database without encryption, for the engine's own VACUUM.
   void writePlainCopy() {
-    sqlite3 *h = db::Connection::openHandle(live, benchsupport::password(), false);
+    sqlite3 *h = db::SqliteEngine::openHandle(live, benchsupport::password(), false);
     const QByteArray sql = "ATTACH DATABASE '" + QFile::encodeName(plain) +
                            "' AS plain KEY ''; SELECT sqlcipher_export('plain'); DETACH "
                            "DATABASE plain;";

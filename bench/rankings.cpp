@@ -35,6 +35,7 @@
 #include "grades/grademodel.h"
 #include "grades/scratch.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/report/output.h"
@@ -133,7 +134,7 @@ struct Program : benchsupport::WindowProgram {
     slips->BitBtn1Click();
     pdf = folder() + u"/slips.pdf"_s;
 
-    plain = db::Connection::openHandle(databasePath(), benchsupport::password(), false);
+    plain = db::SqliteEngine::openHandle(databasePath(), benchsupport::password(), false);
     QStringList marks;
     for (int i = 0; i < classes.size(); ++i)
       marks << u"?%1"_s.arg(i + 3);

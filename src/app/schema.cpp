@@ -1,11 +1,11 @@
 #include "app/schema.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
 #include <QSet>
-#include <sqlcipher/sqlite3.h>
 
 namespace schema {
 
@@ -233,38 +233,27 @@ const QList<Object> &objects() {
   return all;
 }
 
-// The version a database file records, and the names of its tables and
-// indexes, read through the file engine's own handle.
-int storedVersion(sqlite3 *h) {
-  sqlite3_stmt *st = nullptr;
-  int v = 0;
-  if (sqlite3_prepare_v2(h, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW)
-    v = sqlite3_column_int(st, 0);
-  sqlite3_finalize(st);
-  return v;
-}
-
-QSet<QString> storedNames(sqlite3 *h) {
-  sqlite3_stmt *st = nullptr;
-  QSet<QString> names;
-  if (sqlite3_prepare_v2(h, "SELECT name FROM sqlite_master WHERE type IN ('table','index')", -1,
-                         &st, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(st);
-    throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)));
-  }
-  while (sqlite3_step(st) == SQLITE_ROW)
-    names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-  sqlite3_finalize(st);
-  return names;
-}
-
-QStringList missingStatements(sqlite3 *h) {
-  const QSet<QString> stored = storedNames(h);
+// The statements that bring a database holding `stored` up to the schema:
+// the tables and indexes it lacks made, the columns its tables lack added
+// (each to its rows as NULL). The scratch tables are left out where they
+// belong to each connection.
+QStringList missingStatements(const db::StoredSchema &stored, bool scratchPerConnection) {
   QStringList out;
-  for (const Object &o : objects())
-    if (!stored.contains(o.name))
+  for (const Object &o : objects()) {
+    if (o.scratch && scratchPerConnection)
+      continue;
+    if (!stored.columns.contains(o.name) && !stored.indexes.contains(o.name))
       out << o.sql;
+  }
+  for (const Table &tb : tables()) {
+    const auto it = stored.columns.constFind(tb.name);
+    if (it == stored.columns.cend())
+      continue;
+    for (const Column &c : tb.columns)
+      if (!it->contains(c.name))
+        out << QStringLiteral("ALTER TABLE ") + bracket(tb.name) + QStringLiteral(" ADD COLUMN ") +
+                   bracket(c.name) + u' ' + sqlType(c.kind);
+  }
   return out;
 }
 
@@ -288,19 +277,31 @@ QStringList scratchStatements() {
 
 int version() { return 1; }
 
+void create(db::Connection &c) {
+  db::Engine &e = c.engine();
+  for (const QString &sql : createStatements(e.scratchPerConnection()))
+    c.execute(sql);
+  e.setSchemaVersion(version());
+}
+
 bool needsUpgrade(db::Connection &c) {
-  sqlite3 *h = c.handle();
-  return h && (storedVersion(h) < version() || !missingStatements(h).isEmpty());
+  db::Engine &e = c.engine();
+  const db::StoredSchema stored = e.storedSchema();
+  return stored.version < version() ||
+         !missingStatements(stored, e.scratchPerConnection()).isEmpty();
 }
 
 bool upgrade(db::Connection &c) {
-  if (!needsUpgrade(c))
-    return false;
+  db::Engine &e = c.engine();
   db::Transaction tx(c);
-  for (const QString &sql : missingStatements(c.handle()))
+  const db::StoredSchema stored = e.storedSchema();
+  const QStringList missing = missingStatements(stored, e.scratchPerConnection());
+  if (missing.isEmpty() && stored.version >= version())
+    return false;
+  for (const QString &sql : missing)
     c.execute(sql);
-  if (storedVersion(c.handle()) < version())
-    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(version()));
+  if (stored.version < version())
+    e.setSchemaVersion(version());
   tx.commit();
   return true;
 }

@@ -32,8 +32,9 @@ struct Table {
 const QList<Table> &tables();
 // The table of that name, or nullptr.
 const Table *table(const QString &name);
-// The SQLite type a kind is declared with: TEXT, INTEGER, REAL, DATE, BOOLEAN,
-// and "INTEGER PRIMARY KEY AUTOINCREMENT" for the autonumber.
+// The type a kind is declared with in the schema's statements: TEXT,
+// INTEGER, REAL, DATE, BOOLEAN, and "INTEGER PRIMARY KEY AUTOINCREMENT" for
+// the autonumber.
 QString sqlType(Kind kind);
 // CREATE TABLE and CREATE INDEX statements for the whole schema (a file), or
 // for the tables a server database holds (scratch tables left out).
@@ -42,19 +43,22 @@ QStringList createStatements(bool server = false);
 // each connection to a server.
 QStringList scratchStatements();
 
-// The version of the schema this program writes, kept in the database file
-// (PRAGMA user_version) and carried over by compaction.
+// The version of the schema this program writes, kept in the database (the
+// engine records it) and carried over by compaction.
 int version();
 
-// True when an open database file lacks a table or index of the schema or
-// records an older version: a file written by an earlier release of the
-// program, or a backup of one that was restored. (A connection without a file
-// engine handle is never upgraded here.)
+// Writes the whole schema into an empty database and records its version,
+// inside the caller's transaction. Throws db::Error.
+void create(db::Connection &c);
+
+// True when an open database, on either engine, lacks a table, index or
+// column of the schema or records an older version: a database written by an
+// earlier release of the program, or a backup of one that was restored.
 bool needsUpgrade(db::Connection &c);
 // Brings such a database up to date in one transaction: makes the tables and
-// indexes it lacks and records the current version; rows are never touched.
-// False when there was nothing to do. Throws db::Error, and then nothing has
-// changed.
+// indexes it lacks, adds the columns its tables lack and records the current
+// version; stored rows keep their values. False when there was nothing to do.
+// Throws db::Error, and then nothing has changed.
 bool upgrade(db::Connection &c);
 
 } // namespace schema

@@ -83,11 +83,9 @@ void writeFile(const QString &path, const QString &password, bool shippedRows) {
     c.setConnectionString(db::ConnectionText::build(path, password));
     c.open();
     db::Transaction tx(c);
-    for (const QString &sql : schema::createStatements())
-      c.execute(sql);
+    schema::create(c);
     if (shippedRows)
       writeShippedRows(c);
-    c.execute(QStringLiteral("PRAGMA user_version=%1").arg(schema::version()));
     tx.commit();
   } catch (...) {
     // Never leave a file without its schema behind.

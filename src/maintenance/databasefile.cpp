@@ -70,7 +70,7 @@ QString headerReason(const QString &path) {
   // Encrypted pages are whole multiples of 512 bytes.
   if (size < 512 || size % 512 != 0)
     return QStringLiteral("文件不是本系统的数据库");
-  if (f.read(16) == QByteArray("SQLite format 3\0", 16))
+  if (db::isUnencryptedDatabase(path))
     return QStringLiteral("文件没有加密，不是本系统的数据库");
   return {};
 }

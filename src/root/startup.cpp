@@ -39,6 +39,18 @@ bool upgradeDatabase(Context &c, QString *error) {
   db::Connection *conn = c.dm().mainADOC;
   if (!schema::needsUpgrade(*conn))
     return true;
+  // A server's database is brought up to date in its one transaction, which
+  // leaves it as it was when it fails (the server keeps no file beside the
+  // seat).
+  if (c.config().usesServer()) {
+    try {
+      schema::upgrade(*conn);
+    } catch (const db::Error &e) {
+      *error = QStringLiteral("数据库升级失败：%1\n数据库没有改动。").arg(e.message());
+      return false;
+    }
+    return true;
+  }
   // The file as it was is kept beside it before anything changes.
   const QString live = c.databasePath();
   const QString safety = live + QStringLiteral(".before-upgrade");

@@ -20,9 +20,10 @@ bool startupFailed(Context &c, const QString &text);
 QString connectionFailure(const Context &c, const QString &engineText);
 
 // Brings the open database of the context up to date when it was written by
-// an earlier release (schema::upgrade), after keeping a copy of the file as it
-// was beside it ("school.vqd.before-upgrade"). False, with the message in
-// `error`, when the copy or the upgrade failed; the database is then as it was.
+// an earlier release (schema::upgrade), on either engine; a file after keeping
+// a copy of it as it was beside it ("school.vqd.before-upgrade"). False, with
+// the message in `error`, when the copy or the upgrade failed; the database is
+// then as it was.
 bool upgradeDatabase(Context &c, QString *error);
 
 } // namespace app

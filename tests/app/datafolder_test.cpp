@@ -5,10 +5,11 @@
 #include "app/context.h"
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
-#include "root/startup.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine.h"
 #include "platform/db/query.h"
+#include "root/startup.h"
 #include "support/appfixture.h"
 #include "support/scripteddialogs.h"
 #include "support/testsupport.h"
@@ -217,6 +218,54 @@ private Q_SLOTS:
     f.context = std::make_unique<app::Context>(f.dir.path());
     QVERIFY(f.start());
     QVERIFY(!QFileInfo::exists(safety));
+  }
+
+  // A database of the previous schema (a table, an index and a column
+  // missing, an older version recorded) is brought up to date at the first
+  // start, on the file and on the server alike: what it lacks is made, the
+  // stored rows keep their values, and the next start finds nothing to do.
+  void olderSchemaIsBroughtUpToDateOnEitherEngine() {
+    testsupport::AppFixture f;
+    const QString text = f.context->connectionString();
+    const QString table = QStringLiteral(u"支出费用");
+    const QString index = QStringLiteral(u"ix_支出费用_支出时间");
+    const QString info = QStringLiteral(u"用户信息"), column = QStringLiteral(u"图片路径");
+    const auto open = [&text] {
+      auto c = std::make_unique<db::Connection>();
+      c->setConnectionString(text);
+      c->open();
+      return c;
+    };
+    {
+      auto c = open();
+      c->execute(QStringLiteral("DROP TABLE [") + table + u']');
+      c->execute(QStringLiteral("DROP INDEX [") + kIndex + u']');
+      // The school information as a release before its last column kept it.
+      c->execute(QStringLiteral("DROP TABLE [") + info + u']');
+      c->execute(QStringLiteral(u"CREATE TABLE [用户信息] ([用户名称] TEXT, [联系电话] TEXT, "
+                                u"[电子邮箱] TEXT, [公司网址] TEXT, [联系地址] TEXT)"));
+      c->execute(QStringLiteral(u"INSERT INTO [用户信息] ([用户名称]) VALUES ('禾鸣实验学校')"));
+      c->engine().setSchemaVersion(0);
+      QVERIFY(schema::needsUpgrade(*c));
+    }
+    QVERIFY(f.start());
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.lastText()));
+    f.context.reset();
+    auto c = open();
+    const db::StoredSchema stored = c->engine().storedSchema();
+    QCOMPARE(stored.version, schema::version());
+    QVERIFY(stored.indexes.contains(kIndex));
+    QVERIFY(stored.indexes.contains(index));
+    for (const schema::Column &col : schema::table(table)->columns)
+      QVERIFY2(stored.columns.value(table).contains(col.name), qPrintable(col.name));
+    QVERIFY(stored.columns.value(info).contains(column));
+    QVERIFY(!schema::needsUpgrade(*c));
+    QVERIFY(!schema::upgrade(*c));
+    db::Query q(c.get(), QStringLiteral("probe"));
+    q.setSQL(QStringLiteral(u"select [用户名称],[图片路径] from [用户信息]"));
+    q.open();
+    QCOMPARE(q.field(0).toString(), QStringLiteral(u"禾鸣实验学校"));
+    QVERIFY(q.field(1).isNull());
   }
 
   // An upgrade the rows refuse (two students with one number, where the

@@ -5,6 +5,7 @@
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>
@@ -75,7 +76,7 @@ struct Db {
     c.setConnectionString(db::ConnectionText::build(path, testsupport::defaultPassword()));
     c.open();
   }
-  sqlite3 *h() const { return c.handle(); }
+  sqlite3 *h() const { return db::SqliteEngine::fileHandle(c); }
   QTemporaryDir dir;
   db::Connection c;
 };
@@ -419,9 +420,9 @@ private Q_SLOTS:
       c.setConnectionString(db::ConnectionText::build(path, testsupport::defaultPassword()));
       c.open();
       mkdb::writeDemo(c, o);
-      return rows(c.handle(), u"select * from [学生档案]"_s) +
-             rows(c.handle(), u"select * from [学生考勤]"_s) +
-             rows(c.handle(), u"select * from [学生成绩]"_s);
+      return rows(db::SqliteEngine::fileHandle(c), u"select * from [学生档案]"_s) +
+             rows(db::SqliteEngine::fileHandle(c), u"select * from [学生考勤]"_s) +
+             rows(db::SqliteEngine::fileHandle(c), u"select * from [学生成绩]"_s);
     };
     QTemporaryDir a, b, other;
     const Rows first = write(a, {40, 7, 3});

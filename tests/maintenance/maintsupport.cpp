@@ -3,6 +3,7 @@
 #include "app/schema.h"
 #include "maintenance/databasefile.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/query.h"
 
 #include <QCryptographicHash>
@@ -39,8 +40,8 @@ void damagePages(const QString &path, int pageSize, qint64 first, qint64 last) {
 } // namespace
 
 int pageSizeOf(const QString &path, const QString &password) {
-  sqlite3 *h = db::Connection::openHandle(path, password, false);
-  const int size = db::Connection::pageSize(h);
+  sqlite3 *h = db::SqliteEngine::openHandle(path, password, false);
+  const int size = db::SqliteEngine::pageSize(h);
   sqlite3_close(h);
   return size;
 }
@@ -48,7 +49,7 @@ int pageSizeOf(const QString &path, const QString &password) {
 void rewriteWithPageSize(const QString &path, const QString &password, int bytes) {
   const QString copy = path + QStringLiteral(".pages");
   QFile::remove(copy);
-  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  sqlite3 *h = db::SqliteEngine::openHandle(path, password, false);
   sqlite3_stmt *st = nullptr;
   sqlite3_prepare_v2(h, "ATTACH DATABASE ?1 AS copy KEY ?2", -1, &st, nullptr);
   const QByteArray file = QFile::encodeName(copy), key = password.toUtf8();
@@ -66,8 +67,8 @@ void rewriteWithPageSize(const QString &path, const QString &password, int bytes
 }
 
 void damageRootPage(const QString &path, const QString &password, const QString &object) {
-  sqlite3 *h = db::Connection::openHandle(path, password, false);
-  const int pageSize = db::Connection::pageSize(h);
+  sqlite3 *h = db::SqliteEngine::openHandle(path, password, false);
+  const int pageSize = db::SqliteEngine::pageSize(h);
   const QByteArray sql = "select rootpage from sqlite_master where type in ('table','index') and "
                          "name='" +
                          object.toUtf8() + "'";
@@ -80,8 +81,8 @@ void damageRootPage(const QString &path, const QString &password, const QString 
 }
 
 int damageFreePages(const QString &path, const QString &password) {
-  sqlite3 *h = db::Connection::openHandle(path, password, false);
-  const int pageSize = db::Connection::pageSize(h);
+  sqlite3 *h = db::SqliteEngine::openHandle(path, password, false);
+  const int pageSize = db::SqliteEngine::pageSize(h);
   const qint64 before = scalar(h, "PRAGMA page_count");
   const bool none = scalar(h, "PRAGMA freelist_count") == 0;
   // The table grows by pages taken from the end of the file; when its rows
@@ -99,7 +100,7 @@ int damageFreePages(const QString &path, const QString &password) {
 }
 
 qint64 freePages(const QString &path, const QString &password) {
-  sqlite3 *h = db::Connection::openHandle(path, password, false);
+  sqlite3 *h = db::SqliteEngine::openHandle(path, password, false);
   const qint64 free = scalar(h, "PRAGMA freelist_count");
   sqlite3_close(h);
   return free;

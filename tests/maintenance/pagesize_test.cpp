@@ -51,7 +51,7 @@ private Q_SLOTS:
   void newDatabasesHaveFourKilobytePages() {
     AppFixture f;
     QVERIFY(f.start());
-    QCOMPARE(db::Connection::pageSize(app::dm().mainADOC->handle()), 4096);
+    QCOMPARE(app::dm().mainADOC->engine().pageSize(), 4096);
     QCOMPARE(QFile(f.context->databasePath()).size() % 4096, 0);
   }
 
@@ -61,7 +61,7 @@ private Q_SLOTS:
     mainttest::addClass(*app::dm().mainADOC, QStringLiteral("旧文件的班"));
     livePages(f, 1024);
     const QString live = f.context->databasePath();
-    QCOMPARE(db::Connection::pageSize(app::dm().mainADOC->handle()), 1024);
+    QCOMPARE(app::dm().mainADOC->engine().pageSize(), 1024);
     QTemporaryDir folder;
     backUpInto(f, folder.path());
     const QString backup = folder.filePath(QStringLiteral("school.vqb"));
@@ -74,12 +74,12 @@ private Q_SLOTS:
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("恭喜，您已经恢复数据成功！")});
     f.dialogs.clear();
     QCOMPARE(mainttest::classNames(*app::dm().mainADOC), QStringList{QStringLiteral("旧文件的班")});
-    QCOMPARE(db::Connection::pageSize(app::dm().mainADOC->handle()), 1024);
+    QCOMPARE(app::dm().mainADOC->engine().pageSize(), 1024);
 
     const QByteArray rows = mainttest::contentsHash(*app::dm().mainADOC);
     app::window<TsjysForm>()->BitBtn1->click();
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("恭喜，您已经压缩数据成功！")});
-    QCOMPARE(db::Connection::pageSize(app::dm().mainADOC->handle()), 4096);
+    QCOMPARE(app::dm().mainADOC->engine().pageSize(), 4096);
     QCOMPARE(mainttest::contentsHash(*app::dm().mainADOC), rows);
     app::dm().mainADOC->close();
     QCOMPARE(mainttest::pageSizeOf(live, kPassword), 4096);

@@ -126,6 +126,38 @@ private Q_SLOTS:
     QVERIFY_THROWS_EXCEPTION(db::Error, d.cells(u"select [整数] from [值] where [序]=:x"_s));
   }
 
+  // A row handler may run statements of its own: the one the scan steps
+  // through is never reset or dropped under it, whether the handler runs the
+  // same text again or enough other texts to fill the engine's statement
+  // cache, and every statement is usable again afterwards.
+  void statementsRunInsideAScan_data() {
+    QTest::addColumn<bool>("sameText");
+    QTest::newRow("the same statement again") << true;
+    QTest::newRow("more statements than the cache holds") << false;
+  }
+  void statementsRunInsideAScan() {
+    QFETCH(bool, sameText);
+    Db d;
+    for (int i = 1; i <= 3; ++i)
+      d.add(i, u"行%1"_s.arg(i), i, i, false, QVariant());
+    const QString sql = u"select [整数] from [值] order by [序]"_s;
+    QStringList outer, inner;
+    db::scan(d.conn, sql, {}, [&](const db::ScanRow &r) {
+      outer << QString::number(r.cell(0).integer);
+      if (outer.size() != 1)
+        return;
+      if (sameText) {
+        inner = d.cells(sql);
+        return;
+      }
+      for (int k = 0; k < 100; ++k)
+        inner << d.cells(u"select count(*) from [值] where [序]<>%1"_s.arg(k));
+    });
+    QCOMPARE(outer, (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(inner.size(), sameText ? 3 : 100);
+    QCOMPARE(d.cells(sql), (QStringList{u"i:1"_s, u"i:2"_s, u"i:3"_s}));
+  }
+
   // Many rows from cells through a few multi-row inserts: each row once with
   // its values, texts long and short read from where they are kept, an
   // empty text given without bytes still a text.

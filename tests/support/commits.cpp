@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/pgengine.h"
+#include "platform/db/sqliteengine.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -19,13 +20,13 @@ const db::PgEngine *serverEngine(db::Connection &c) {
 CommitCounter::CommitCounter(db::Connection &c) : m_conn(c) {
   if (const db::PgEngine *e = serverEngine(c))
     m_serverStart = e->commitCount();
-  else if (c.handle())
-    sqlite3_commit_hook(c.handle(), &CommitCounter::onCommit, this);
+  else if (db::SqliteEngine::fileHandle(c))
+    sqlite3_commit_hook(db::SqliteEngine::fileHandle(c), &CommitCounter::onCommit, this);
 }
 
 CommitCounter::~CommitCounter() {
-  if (!serverEngine(m_conn) && m_conn.handle())
-    sqlite3_commit_hook(m_conn.handle(), nullptr, nullptr);
+  if (!serverEngine(m_conn) && db::SqliteEngine::fileHandle(m_conn))
+    sqlite3_commit_hook(db::SqliteEngine::fileHandle(m_conn), nullptr, nullptr);
 }
 
 int CommitCounter::commits() const {
@@ -34,7 +35,7 @@ int CommitCounter::commits() const {
   return m_commits;
 }
 
-bool CommitCounter::counting() const { return serverEngine(m_conn) || m_conn.handle() != nullptr; }
+bool CommitCounter::counting() const { return serverEngine(m_conn) || db::SqliteEngine::fileHandle(m_conn) != nullptr; }
 
 int CommitCounter::onCommit(void *self) {
   ++static_cast<CommitCounter *>(self)->m_commits;

@@ -93,8 +93,7 @@ void copyDatabase(const QString &fromText, const QString &toText) {
       if (probe.field(0).toLongLong() != 0)
         throw db::Error(QStringLiteral("the server database already holds a school; copy into "
                                        "an empty database"));
-      for (const QString &sql : schema::createStatements(true))
-        to.execute(sql);
+      schema::create(to);
     }
     for (const schema::Table &tb : schema::tables())
       if (!tb.scratch)

@@ -5,6 +5,7 @@
 #include "mkdb/demoschool.h"
 #include "mkdb/insert.h"
 #include "platform/db/connection.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/db/transaction.h"
 
 #include <QList>
@@ -782,7 +783,7 @@ void writeDemo(db::Connection &c, const DemoOptions &o) {
   if (!c.isOpen())
     throw db::Error(QStringLiteral("Connection is not open"));
   // A large page cache for the bulk load, the connection's own size afterwards.
-  sqlite3 *h = c.handle();
+  sqlite3 *h = db::SqliteEngine::fileHandle(c);
   qint64 cacheSize = -2000;
   sqlite3_stmt *st = nullptr;
   if (sqlite3_prepare_v2(h, "PRAGMA cache_size", -1, &st, nullptr) == SQLITE_OK &&

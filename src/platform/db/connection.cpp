@@ -157,10 +157,6 @@ Engine &Connection::engine() const {
   return *m_engine;
 }
 
-sqlite3 *Connection::handle() const {
-  auto *file = dynamic_cast<SqliteEngine *>(m_engine.get());
-  return file ? file->handle() : nullptr;
-}
 
 void Connection::execute(const QString &sql) { engine().execute(sql); }
 

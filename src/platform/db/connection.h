@@ -15,8 +15,6 @@
 #include <future>
 #include <memory>
 
-struct sqlite3;
-
 namespace db {
 
 class Engine;
@@ -71,9 +69,6 @@ public:
   void execute(const QString &sql);
   // The engine behind the open connection (throws when it is closed).
   Engine &engine() const;
-  // The raw handle of the file engine, for the tools that write a whole file
-  // at once; nullptr when closed.
-  sqlite3 *handle() const;
 
   // Creates a new, empty encrypted database file (fails if it exists).
   static void createFile(const QString &path, const QString &password);
@@ -86,11 +81,6 @@ public:
   void attach(Query *q) { m_queries.insert(q); }
   void detach(Query *q) { m_queries.remove(q); }
 
-  // Opens a raw engine handle on a file with a key (the compaction service and
-  // the tools use it). Throws db::Error with the engine's message.
-  static sqlite3 *openHandle(const QString &path, const QString &password, bool create);
-  // The page size of the open database of a handle, in bytes.
-  static int pageSize(sqlite3 *h);
 
 private:
   void dropPending();

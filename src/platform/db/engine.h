@@ -1,12 +1,15 @@
 #pragma once
 // What differs between the engines behind a Connection: opening, running
-// statements, reading rows into the row store and writing the rows a dataset
-// changed. Query, Dataset, DatasetModel and Filter speak only to this
+// statements, reading rows into the row store, writing the rows a dataset
+// changed, and what a database holds of its schema (for bringing it up to
+// date) and its page size. Query, Dataset, DatasetModel and Filter speak only to this
 // interface, so they never know which engine runs.
 #include "platform/db/rowstore.h"
 #include "platform/db/statement.h"
 #include "platform/db/values.h"
 
+#include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -21,6 +24,14 @@ struct ReadResult {
   bool hasRowid = false; // rows carry their row identity, so they can be changed
   QVector<FieldInfo> fields;
   std::vector<Row> rows;
+};
+
+// What a database holds of its schema: the columns of each of its tables,
+// its indexes, and the version of the schema it records (0: none).
+struct StoredSchema {
+  int version = 0;
+  QHash<QString, QSet<QString>> columns;
+  QSet<QString> indexes;
 };
 
 class Engine {
@@ -64,6 +75,16 @@ public:
   // The scratch and result tables belong to one seat: an engine that serves
   // several seats creates them per connection (the file holds them itself).
   virtual void createScratchTables(const QStringList &) {}
+  virtual bool scratchPerConnection() const { return false; }
+
+  // The schema the database holds (the scratch tables of a connection left
+  // out). Throws db::Error.
+  virtual StoredSchema storedSchema() = 0;
+  // Records the version of the schema the database now holds, inside the
+  // caller's transaction where there is one.
+  virtual void setSchemaVersion(int version) = 0;
+  // The size of the database's pages, in bytes.
+  virtual int pageSize() = 0;
 };
 
 } // namespace db

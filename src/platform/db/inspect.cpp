@@ -9,6 +9,11 @@
 
 namespace db {
 
+bool isUnencryptedDatabase(const QString &path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
 namespace {
 
 QString text(sqlite3_stmt *st, int column) {

@@ -21,6 +21,10 @@ struct SchemaObject {
   bool operator==(const SchemaObject &) const = default;
 };
 
+// True when the file starts as an unencrypted database file does: readable
+// without a key, so certainly none of this program's.
+bool isUnencryptedDatabase(const QString &path);
+
 // The objects that the statements create, made in a scratch database in memory.
 QList<SchemaObject> schemaObjectsOf(const QStringList &statements);
 

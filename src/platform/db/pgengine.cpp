@@ -371,6 +371,41 @@ void PgEngine::createScratchTables(const QStringList &createStatements) {
   }
 }
 
+// The schema version is kept in a table of its own, which no statement of
+// the program names.
+StoredSchema PgEngine::storedSchema() {
+  StoredSchema s;
+  const Result columns =
+      exec(QStringLiteral("select table_name, column_name from information_schema.columns "
+                          "where table_schema = current_schema()"),
+           {});
+  for (int i = 0; i < columns.rows(); ++i)
+    s.columns[QString::fromUtf8(PQgetvalue(columns.r, i, 0))].insert(
+        QString::fromUtf8(PQgetvalue(columns.r, i, 1)));
+  const Result indexes = exec(
+      QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()"), {});
+  for (int i = 0; i < indexes.rows(); ++i)
+    s.indexes.insert(QString::fromUtf8(PQgetvalue(indexes.r, i, 0)));
+  if (s.columns.contains(QStringLiteral("schoolms_schema"))) {
+    const Result v = exec(QStringLiteral("select max(version) from schoolms_schema"), {});
+    if (v.rows() == 1 && !PQgetisnull(v.r, 0, 0))
+      s.version = int(wireInteger(PQgetvalue(v.r, 0, 0)));
+  }
+  return s;
+}
+
+void PgEngine::setSchemaVersion(int version) {
+  exec(QStringLiteral("create table if not exists schoolms_schema (version integer not null)"), {});
+  exec(QStringLiteral("delete from schoolms_schema"), {});
+  exec(QStringLiteral("insert into schoolms_schema (version) values ($1)"),
+       {QByteArray::number(version)});
+}
+
+int PgEngine::pageSize() {
+  const Result r = exec(QStringLiteral("show block_size"), {});
+  return r.rows() == 1 ? int(wireInteger(PQgetvalue(r.r, 0, 0))) : 0;
+}
+
 int PgEngine::runCells(const QString &sql, const Cell *values, qsizetype count) {
   const pg::Translated &t = translated(sql);
   if (t.params.size() != count)

@@ -64,6 +64,10 @@ public:
   void releaseSavepoint(const QString &name) override;
   void rollbackToSavepoint(const QString &name) override;
   void createScratchTables(const QStringList &createStatements) override;
+  bool scratchPerConnection() const override { return true; }
+  StoredSchema storedSchema() override;
+  void setSchemaVersion(int version) override;
+  int pageSize() override;
 
   pg_conn *handle() const { return m_conn; }
   // How many transactions that wrote this connection has committed (a write

@@ -120,15 +120,6 @@ FieldKind kindOfDecl(const char *decl) {
   return FieldKind::Text;
 }
 
-// Runs a prepared statement to completion, releasing it on every path.
-struct StatementUse {
-  sqlite3_stmt *st;
-  ~StatementUse() {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-  }
-};
-
 // New files are written in pages of 4 KB, the file system's block: one system
 // call, one encryption and one check code per 4 KB instead of four of each
 // with the engine's default 1 KB pages. Files written with 1 KB pages (every
@@ -215,6 +206,30 @@ sqlite3 *SqliteEngine::openHandle(const QString &path, const QString &password, 
   return h;
 }
 
+// A prepared statement in use, released on every path: reset for its next
+// use, or finalized when it was prepared for this use alone.
+class SqliteEngine::StatementUse {
+public:
+  StatementUse(SqliteEngine *engine, sqlite3_stmt *st) : m_engine(engine), m_st(st) {
+    m_engine->m_inUse.insert(st);
+  }
+  ~StatementUse() {
+    m_engine->m_inUse.remove(m_st);
+    if (m_engine->m_uncached.remove(m_st)) {
+      sqlite3_finalize(m_st);
+      return;
+    }
+    sqlite3_reset(m_st);
+    sqlite3_clear_bindings(m_st);
+  }
+  StatementUse(const StatementUse &) = delete;
+  StatementUse &operator=(const StatementUse &) = delete;
+
+private:
+  SqliteEngine *m_engine;
+  sqlite3_stmt *m_st;
+};
+
 void SqliteEngine::close() {
   for (sqlite3_stmt *st : std::as_const(m_statements))
     sqlite3_finalize(st);
@@ -242,12 +257,18 @@ void SqliteEngine::execute(const QString &sql) {
 sqlite3_stmt *SqliteEngine::prepare(const QString &sql) {
   if (!m_db)
     throw Error(QStringLiteral("Connection is not open"));
-  if (sqlite3_stmt *st = m_statements.value(sql))
-    return st;
-  if (m_statements.size() >= 64) {
-    for (sqlite3_stmt *old : std::as_const(m_statements))
-      sqlite3_finalize(old);
-    m_statements.clear();
+  sqlite3_stmt *cached = m_statements.value(sql);
+  if (cached && !m_inUse.contains(cached))
+    return cached;
+  if (!cached && m_statements.size() >= 64) {
+    for (auto it = m_statements.begin(); it != m_statements.end();) {
+      if (m_inUse.contains(it.value())) {
+        ++it;
+        continue;
+      }
+      sqlite3_finalize(it.value());
+      it = m_statements.erase(it);
+    }
   }
   sqlite3_stmt *st = nullptr;
   const QByteArray text = sql.toUtf8();
@@ -267,7 +288,10 @@ sqlite3_stmt *SqliteEngine::prepare(const QString &sql) {
       throw Error(QStringLiteral("Only one statement may be run at a time"));
     }
   }
-  m_statements.insert(sql, st);
+  if (cached)
+    m_uncached.insert(st);
+  else
+    m_statements.insert(sql, st);
   return st;
 }
 
@@ -293,7 +317,7 @@ void SqliteEngine::bind(sqlite3_stmt *st, const Params &params) {
 
 int SqliteEngine::run(const QString &sql, const Params &params) {
   sqlite3_stmt *st = prepare(sql);
-  StatementUse use{st};
+  StatementUse use{this, st};
   bind(st, params);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -328,7 +352,7 @@ void SqliteEngine::select(const QString &sql, const Params &params, ReadResult &
     out.hasRowid = false;
     st = prepare(sql);
   }
-  StatementUse use{st};
+  StatementUse use{this, st};
   bind(st, params);
 
   const int first = out.hasRowid ? 1 : 0;
@@ -424,7 +448,7 @@ void SqliteEngine::select(const QString &sql, const Params &params, ReadResult &
 
 void SqliteEngine::scan(const QString &sql, const Params &params, const CellRow &row) {
   sqlite3_stmt *st = prepare(sql);
-  StatementUse use{st};
+  StatementUse use{this, st};
   bind(st, params);
   const int n = sqlite3_column_count(st);
   std::vector<Cell> cells(static_cast<size_t>(n));
@@ -464,7 +488,7 @@ void SqliteEngine::scan(const QString &sql, const Params &params, const CellRow 
 
 int SqliteEngine::runCells(const QString &sql, const Cell *values, qsizetype count) {
   sqlite3_stmt *st = prepare(sql);
-  StatementUse use{st};
+  StatementUse use{this, st};
   if (sqlite3_bind_parameter_count(st) != count)
     throw Error(QStringLiteral("The statement takes %1 values, not %2")
                     .arg(sqlite3_bind_parameter_count(st))
@@ -499,7 +523,7 @@ void SqliteEngine::insertRow(const QString &table, const QVector<FieldInfo> &fie
                                 .arg(bracket(table), cols.join(u','), marks.join(u','));
   sqlite3_stmt *st = prepare(sql);
   {
-    StatementUse use{st};
+    StatementUse use{this, st};
     int k = 1;
     for (int i = 0; i < fields.size(); ++i) {
       const Cell c = cellAt(row.data, i);
@@ -521,7 +545,7 @@ void SqliteEngine::updateRow(const QString &table, const QVector<FieldInfo> &fie
       QStringLiteral("update %1 set %2 where _rowid_=?").arg(bracket(table), sets.join(u','));
   sqlite3_stmt *st = prepare(sql);
   {
-    StatementUse use{st};
+    StatementUse use{this, st};
     int k = 1;
     for (int i = 0; i < fields.size(); ++i)
       bindCell(st, k++, cellAt(row.data, i));
@@ -538,7 +562,7 @@ void SqliteEngine::readBack(const QString &table, const QVector<FieldInfo> &fiel
     return;
   sqlite3_stmt *st =
       prepare(QStringLiteral("select * from %1 where _rowid_=?").arg(bracket(table)));
-  StatementUse use{st};
+  StatementUse use{this, st};
   sqlite3_bind_int64(st, 1, row.rowid);
   if (sqlite3_step(st) != SQLITE_ROW)
     return;
@@ -581,10 +605,35 @@ void SqliteEngine::readBack(const QString &table, const QVector<FieldInfo> &fiel
 
 void SqliteEngine::deleteRow(const QString &table, const Row &row) {
   sqlite3_stmt *st = prepare(QStringLiteral("delete from %1 where _rowid_=?").arg(bracket(table)));
-  StatementUse use{st};
+  StatementUse use{this, st};
   sqlite3_bind_int64(st, 1, row.rowid);
   if (sqlite3_step(st) != SQLITE_DONE)
     throw Error(message());
+}
+
+StoredSchema SqliteEngine::storedSchema() {
+  StoredSchema s;
+  const auto text = [](const Cell &c) { return QString::fromUtf8(c.bytes, c.length); };
+  scan(QStringLiteral("PRAGMA user_version"), {},
+       [&s](const Cell *c, int) { s.version = int(c[0].integer); });
+  QStringList tables;
+  scan(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table','index')"), {},
+       [&](const Cell *c, int) {
+         if (text(c[0]) == u"index")
+           s.indexes.insert(text(c[1]));
+         else
+           tables << text(c[1]);
+       });
+  for (const QString &table : std::as_const(tables)) {
+    QSet<QString> &columns = s.columns[table];
+    scan(QStringLiteral("PRAGMA table_info(") + bracket(table) + u')', {},
+         [&](const Cell *c, int) { columns.insert(text(c[1])); });
+  }
+  return s;
+}
+
+void SqliteEngine::setSchemaVersion(int version) {
+  execute(QStringLiteral("PRAGMA user_version=%1").arg(version));
 }
 
 void SqliteEngine::begin() { execute(QStringLiteral("BEGIN IMMEDIATE")); }
@@ -625,11 +674,14 @@ void Connection::createFile(const QString &path, const QString &password) {
   sqlite3_close(h);
 }
 
-sqlite3 *Connection::openHandle(const QString &path, const QString &password, bool create) {
-  return SqliteEngine::openHandle(path, password, create);
+sqlite3 *SqliteEngine::fileHandle(const Connection &c) {
+  if (!c.isOpen())
+    return nullptr;
+  auto *file = dynamic_cast<SqliteEngine *>(&c.engine());
+  return file ? file->handle() : nullptr;
 }
 
-int Connection::pageSize(sqlite3 *h) {
+int SqliteEngine::pageSize(sqlite3 *h) {
   sqlite3_stmt *st = nullptr;
   int size = 0;
   if (sqlite3_prepare_v2(h, "PRAGMA page_size", -1, &st, nullptr) == SQLITE_OK &&

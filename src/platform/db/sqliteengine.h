@@ -4,11 +4,14 @@
 #include "platform/db/engine.h"
 
 #include <QHash>
+#include <QSet>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace db {
+
+class Connection;
 
 class SqliteEngine : public Engine {
 public:
@@ -27,6 +30,12 @@ public:
   static int useKey(sqlite3 *h, const QString &path, const QString &password);
 
   sqlite3 *handle() const { return m_db; }
+  // The handle of the file engine behind an open connection, for the tools
+  // and tests that work on the file itself; nullptr when the connection is
+  // closed or on a server.
+  static sqlite3 *fileHandle(const Connection &c);
+  // The page size of the open database of a handle, in bytes.
+  static int pageSize(sqlite3 *h);
 
   void close() override;
   void execute(const QString &sql) override;
@@ -43,21 +52,30 @@ public:
   void savepoint(const QString &name) override;
   void releaseSavepoint(const QString &name) override;
   void rollbackToSavepoint(const QString &name) override;
+  StoredSchema storedSchema() override;
+  void setSchemaVersion(int version) override;
+  int pageSize() override { return pageSize(m_db); }
 
 private:
   // On a keyed handle of a file of fileSize bytes: finds the page size the
   // file was written with and reads its schema with it.
   static int usePageSize(sqlite3 *h, qint64 fileSize);
-  // Prepared statements are kept per statement text and reused; release()
-  // resets one for the next use.
+  // Prepared statements are kept per statement text and reused. A statement
+  // is in use from its StatementUse until that ends (reset for the next use);
+  // one in use is never finalized or handed out again: a statement run while
+  // another steps (a scan's row handler running statements of its own) gets a
+  // statement of its own, and a full cache drops only the statements not in
+  // use.
+  class StatementUse;
   sqlite3_stmt *prepare(const QString &sql);
-  void release(sqlite3_stmt *stmt);
   void bind(sqlite3_stmt *st, const Params &params);
   void readBack(const QString &table, const QVector<FieldInfo> &fields, Row &row);
   QString message() const;
 
   sqlite3 *m_db;
   QHash<QString, sqlite3_stmt *> m_statements;
+  QSet<sqlite3_stmt *> m_inUse;
+  QSet<sqlite3_stmt *> m_uncached; // prepared while the cached one was in use
   struct BindName {
     QByteArray raw; // as the statement spells it, without the colon
     QString name;
