@@ -42,6 +42,11 @@ QStringList createStatements(bool server = false);
 // each connection to a server.
 QStringList scratchStatements();
 
+// On a server, the statements that set each autonumber's sequence after the
+// largest [编号] stored, so that new rows go on after rows copied in with
+// their numbers (the file's engine does that by itself).
+QStringList autonumberResetStatements();
+
 // The version of the schema this program writes, kept in the database file
 // (PRAGMA user_version) and carried over by compaction.
 int version();
