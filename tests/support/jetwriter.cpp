@@ -404,12 +404,17 @@ void write(const QString &path, const QList<Table> &tables, const Options &optio
     Done d{t.name, layoutOf(t.columns), {}, 0};
     const quint32 tdef = w.allocate();
     TableWriter tw(w, d.layout, tdef);
-    for (const Row &r : t.rows) {
+    const auto place = [&](const Row &r) {
       tw.add(r);
       for (int c = 0; c < t.columns.size(); ++c)
         if (t.columns[c].autoNumber && c < r.size())
           d.nextNumber = std::max(d.nextNumber, r[c].toLongLong() + 1);
-    }
+    };
+    for (const Row &r : t.rows)
+      place(r);
+    Row made;
+    while (t.more && t.more(made))
+      place(made);
     d.placed = tw.finish();
     done.push_back(std::move(d));
   }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace testsupport::jetw {
 
@@ -35,6 +36,9 @@ struct Table {
   QString name;
   QList<Column> columns;
   QList<Row> rows;
+  // Rows made one at a time after `rows` (a large table): fills the row and
+  // returns true, or returns false at the end.
+  std::function<bool(Row &)> more;
 };
 
 struct Options {

@@ -20,6 +20,11 @@ int fromJet(const QString &oldFile, const QString &toText, const QString &jetPas
   maint::JetOptions options;
   options.password = jetPassword;
   options.photoFolder = photoFolder;
+  // The table being read and its rows so far, on one line of the terminal.
+  options.progress = [](const QString &table, qint64 rows) {
+    std::fprintf(stderr, "\rmkdb: [%s] %lld ", qPrintable(table), static_cast<long long>(rows));
+    std::fflush(stderr);
+  };
   QElapsedTimer timer;
   timer.start();
   maint::JetPlan plan;
@@ -30,9 +35,10 @@ int fromJet(const QString &oldFile, const QString &toText, const QString &jetPas
         throw db::Error(plan.problem);
     });
   } catch (const db::Error &e) {
-    std::fprintf(stderr, "mkdb: %s\nmkdb: nothing was written\n", qPrintable(e.message()));
+    std::fprintf(stderr, "\nmkdb: %s\nmkdb: nothing was written\n", qPrintable(e.message()));
     return 1;
   }
+  std::fprintf(stderr, "\n");
   line(QStringLiteral(u"旧版数据库（Jet %1）：").arg(plan.version));
   for (const maint::JetTableCount &t : std::as_const(plan.tables))
     line(QStringLiteral(u"  [%1] 读出 %2 行，存入 %3 行，其中 %4 行未能照原样存入")
