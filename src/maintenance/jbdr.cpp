@@ -3,12 +3,12 @@
 #include "app/context.h"
 #include "app/guarded.h"
 #include "app/schoolmsDM.h"
-#include "app/ysgc.h"
 #include "maintenance/databasefile.h"
 #include "maintenance/serverdb.h"
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
@@ -175,10 +175,12 @@ void TjbdrForm::BitBtn3Click() {
   maint::JetOptions o = options();
   maint::JetPlan plan;
   {
-    app::ProgressNotice busy(u"旧版数据导入"_s, u"正在检查旧版数据库……"_s);
-    o.progress = [](const QString &table, qint64 rows) {
-      if (auto *w = app::window<TysgcForm>())
-        w->showProgress(u"旧版数据导入"_s, u"正在检查 [%1]：%2 行"_s.arg(table).arg(rows));
+    dialogs::Progress progress(this, u"旧版数据导入"_s);
+    progress.busy(u"正在打开旧版数据库……"_s);
+    o.progress = [&](const QString &table, qint64 rows, qint64 total) {
+      if (rows == 0)
+        progress.setStage(u"正在检查 [%1]……"_s.arg(table), total);
+      progress.advance(rows);
     };
     plan = maint::planJetImport(path, o);
   }
@@ -273,17 +275,21 @@ void TjbdrForm::BitBtn4Click() {
   m_safetyCopy = copy;
   maint::JetPlan done;
   try {
-    app::ProgressNotice busy(u"旧版数据导入"_s, u"正在导入……"_s);
+    dialogs::Progress progress(this, u"旧版数据导入"_s);
+    progress.busy(u"正在打开旧版数据库……"_s);
     maint::JetOptions o = options();
-    o.progress = [](const QString &table, qint64 rows) {
-      if (auto *w = app::window<TysgcForm>())
-        w->showProgress(u"旧版数据导入"_s, u"正在导入 [%1]：%2 行"_s.arg(table).arg(rows));
+    o.progress = [&](const QString &table, qint64 rows, qint64 total) {
+      if (rows == 0)
+        progress.setStage(u"正在导入 [%1]……"_s.arg(table), total);
+      progress.advance(rows);
     };
     db::Transaction t(*app::dm().mainADOC);
     done = maint::importJet(*app::dm().mainADOC, path, o);
     if (!done.ok())
       throw db::Error(done.problem);
+    progress.busy(u"正在写入数据库……"_s);
     t.commit();
+    progress.finish();
   } catch (const db::Error &e) {
     dialogs::error(this, u"导入失败，没有写入任何数据：%1"_s.arg(db::operatorText(e.message())));
     return;

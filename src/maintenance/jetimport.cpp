@@ -238,7 +238,7 @@ JetPlan run(const QString &path, const JetOptions &options, db::Connection *targ
       batch.clear();
     };
     if (options.progress)
-      options.progress(tb.name, 0);
+      options.progress(tb.name, 0, old->rows);
     QVariantList values(tb.columns.size());
     const bool read = file.readRows(
         tb.name,
@@ -298,7 +298,7 @@ JetPlan run(const QString &path, const JetOptions &options, db::Connection *targ
           else if (!target)
             batch.clear();
           if (options.progress && r % 20000 == 0)
-            options.progress(tb.name, r);
+            options.progress(tb.name, r, old->rows);
           return true;
         },
         &why);

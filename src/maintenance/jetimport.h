@@ -34,8 +34,9 @@ namespace maint {
 struct JetOptions {
   QString password;    // the old file's database password
   QString photoFolder; // where the photos were copied; empty: the old paths stay
-  // Told the table being read and the rows read of it so far, now and then.
-  std::function<void(const QString &table, qint64 rows)> progress;
+  // Told the table being read, the rows read of it so far and the rows its
+  // definition records, now and then.
+  std::function<void(const QString &table, qint64 rows, qint64 total)> progress;
 };
 
 // A row that is not stored as it is.

@@ -21,7 +21,7 @@ int fromJet(const QString &oldFile, const QString &toText, const QString &jetPas
   options.password = jetPassword;
   options.photoFolder = photoFolder;
   // The table being read and its rows so far, on one line of the terminal.
-  options.progress = [](const QString &table, qint64 rows) {
+  options.progress = [](const QString &table, qint64 rows, qint64) {
     std::fprintf(stderr, "\rmkdb: [%s] %lld ", qPrintable(table), static_cast<long long>(rows));
     std::fflush(stderr);
   };
