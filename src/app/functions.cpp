@@ -41,6 +41,7 @@ const QList<FunctionInfo> &functions() {
         {F::sjys, u"数据压缩", u"对不起，你无权进行数据压缩！", u"系统维护"},
         {F::sjql, u"数据清理", u"对不起，你无权进行数据清理！", u"系统维护"},
         {F::sjdr, u"数据导入", u"对不起，你无权进行数据导入！", u"系统维护"},
+        {F::jbdr, u"旧版数据导入", u"对不起，你无权进行旧版数据导入！", u"系统维护"},
     };
     QList<FunctionInfo> l;
     for (const Row &r : rows) {

@@ -18,7 +18,7 @@ enum class Function {
   cjlr, xscjcx, xscjtj, bjgmd, dkmc, zfmc, cjtzd, // 学生成绩
   ygkq, xskq,                                     // 考勤管理
   xsbm, zcfy, ygpx, xstj, rkgl, ygjc, xsjc,       // 其它管理
-  czqx, sjbf, sjhf, sjys, sjql, sjdr,             // 系统维护
+  czqx, sjbf, sjhf, sjys, sjql, sjdr, jbdr,       // 系统维护
 };
 // clang-format on
 

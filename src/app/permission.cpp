@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/functions.h"
 #include "app/schoolmsDM.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -28,21 +29,30 @@ QString functionCategory(const QString &functionName) {
   return f ? f->category : QString();
 }
 
-bool addMissingFunctions() {
-  TschoolmsDMForm &dm = app::dm();
-  const QStringList stored =
-      dm.listValues(QStringLiteral(u"select [系统功能名称] from [操作权限集合表]"));
+bool addMissingFunctions() { return addMissingFunctions(*app::dm().mainADOC); }
+
+bool addMissingFunctions(db::Connection &c) {
+  db::Query q(&c, QStringLiteral("catalogue"));
+  q.setSQL(QStringLiteral(u"select [系统功能名称] from [操作权限集合表]"));
+  q.open();
+  QStringList stored;
+  for (q.first(); !q.eof(); q.next())
+    stored << q.field(0).toString();
+  q.close();
   QList<const app::FunctionInfo *> missing;
   for (const app::FunctionInfo &f : app::functions())
     if (!stored.contains(f.name))
       missing << &f;
   if (missing.isEmpty())
     return false;
-  db::Transaction t(*dm.mainADOC);
-  for (const app::FunctionInfo *f : missing)
-    dm.change(QStringLiteral(u"insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) "
-                             u"values(:lb,:mc)"),
-              {{QStringLiteral("lb"), f->category}, {QStringLiteral("mc"), f->name}});
+  db::Transaction t(c);
+  q.setSQL(QStringLiteral(u"insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) "
+                          u"values(:lb,:mc)"));
+  for (const app::FunctionInfo *f : missing) {
+    q.setParam(QStringLiteral("lb"), f->category);
+    q.setParam(QStringLiteral("mc"), f->name);
+    q.execSQL();
+  }
   t.commit();
   return true;
 }

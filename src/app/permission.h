@@ -7,6 +7,10 @@
 
 class QWidget;
 
+namespace db {
+class Connection;
+}
+
 namespace security {
 
 // The function names, in the order of the main window's functions.
@@ -22,6 +26,9 @@ QString functionCategory(const QString &functionName);
 // database written before they existed), so that they can be granted; no
 // operator is granted them. True when it added any.
 bool addMissingFunctions();
+// The same in the database of that connection (inside its transaction, if
+// one is open).
+bool addMissingFunctions(db::Connection &c);
 
 // True when the operator may use the function.
 bool isGranted(const QString &op, const QString &functionName);

@@ -275,6 +275,16 @@ QStringList scratchStatements() {
   return out;
 }
 
+QStringList autonumberResetStatements() {
+  QStringList out;
+  for (const Table &tb : tables())
+    if (!tb.scratch && tb.columns.first().kind == Kind::AutoNumber)
+      out << QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
+                            "coalesce(max([%2]), 0) + 1, false) from [%3]")
+                 .arg(QString(u'"' + tb.name + u'"'), tb.columns.first().name, tb.name);
+  return out;
+}
+
 int version() { return 1; }
 
 void create(db::Connection &c) {

@@ -43,6 +43,11 @@ QStringList createStatements(bool server = false);
 // each connection to a server.
 QStringList scratchStatements();
 
+// On a server, the statements that set each autonumber's sequence after the
+// largest [编号] stored, so that new rows go on after rows copied in with
+// their numbers (the file's engine does that by itself).
+QStringList autonumberResetStatements();
+
 // The version of the schema this program writes, kept in the database (the
 // engine records it) and carried over by compaction.
 int version();

@@ -36,6 +36,7 @@
 #include "maintenance/backup.h"
 #include "maintenance/restore.h"
 #include "maintenance/selctdirectory.h"
+#include "maintenance/jbdr.h"
 #include "maintenance/sjdr.h"
 #include "maintenance/sjql.h"
 #include "maintenance/sjys.h"
@@ -130,6 +131,8 @@ void WindowRegistry::createAll() {
     w->setTargets(std::move(targets));
     return w;
   });
+  // The school's data brought over from the earlier release's database.
+  add<TjbdrForm>();
 
   // What each granted function of the main window does.
 
@@ -149,6 +152,7 @@ void WindowRegistry::createAll() {
   setFunction(functionName(Function::sjys), [] { dialogs::showModal(app::window<TsjysForm>()); });
   setFunction(functionName(Function::sjql), [] { dialogs::showModal(app::window<TsjqlForm>()); });
   setFunction(functionName(Function::sjdr), [] { app::window<TsjdrForm>()->run(); });
+  setFunction(functionName(Function::jbdr), [] { app::window<TjbdrForm>()->run(); });
 
   // The login window is made now, while the database key is derived; the
   // others at their first reach or once the login window is on screen.

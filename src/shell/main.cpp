@@ -108,6 +108,8 @@ const Item kItems[] = {
      &TmainForm::fcOutlookBar1OutlookList7Items4Click},
     {"N43", F::sjdr, nullptr, &TmainForm::N43Click,
      &TmainForm::fcOutlookBar1OutlookList7Items5Click},
+    {"N44", F::jbdr, nullptr, &TmainForm::N44Click,
+     &TmainForm::fcOutlookBar1OutlookList7Items6Click},
     {"N37", std::nullopt, u"版权信息", &TmainForm::N37Click,
      &TmainForm::fcOutlookBar1OutlookList8Items0Click},
     {"N39", std::nullopt, u"系统介绍", &TmainForm::N39Click,
@@ -328,6 +330,7 @@ void TmainForm::N34Click() { runGated(F::sjhf); }
 void TmainForm::N35Click() { runGated(F::sjys); }
 void TmainForm::N36Click() { runGated(F::sjql); }
 void TmainForm::N43Click() { runGated(F::sjdr); }
+void TmainForm::N44Click() { runGated(F::jbdr); }
 void TmainForm::fcOutlookBar1OutlookList1Items0Click() { N9Click(); }
 void TmainForm::fcOutlookBar1OutlookList1Items1Click() { N10Click(); }
 void TmainForm::fcOutlookBar1OutlookList1Items2Click() { N11Click(); }
@@ -359,6 +362,7 @@ void TmainForm::fcOutlookBar1OutlookList7Items2Click() { N34Click(); }
 void TmainForm::fcOutlookBar1OutlookList7Items3Click() { N35Click(); }
 void TmainForm::fcOutlookBar1OutlookList7Items4Click() { N36Click(); }
 void TmainForm::fcOutlookBar1OutlookList7Items5Click() { N43Click(); }
+void TmainForm::fcOutlookBar1OutlookList7Items6Click() { N44Click(); }
 void TmainForm::fcOutlookBar1OutlookList8Items0Click() { N37Click(); }
 void TmainForm::fcOutlookBar1OutlookList8Items1Click() { N39Click(); }
 

@@ -86,6 +86,7 @@ public Q_SLOTS:
   void N35Click();
   void N36Click();
   void N43Click();
+  void N44Click();
   void N37Click();
   void N39Click();
   void N42Click();
@@ -121,6 +122,7 @@ public Q_SLOTS:
   void fcOutlookBar1OutlookList7Items3Click();
   void fcOutlookBar1OutlookList7Items4Click();
   void fcOutlookBar1OutlookList7Items5Click();
+  void fcOutlookBar1OutlookList7Items6Click();
   void fcOutlookBar1OutlookList8Items0Click();
   void fcOutlookBar1OutlookList8Items1Click();
 

@@ -326,12 +326,12 @@ private Q_SLOTS:
         u"员工考勤管理"_s, u"学生考勤管理"_s,     u"学生报名"_s,         u"支出费用"_s,
         u"员工培训"_s,     u"学生体检"_s,         u"任课管理"_s,         u"员工奖惩管理"_s,
         u"学生奖惩管理"_s, u"操作权限"_s,         u"数据备份"_s,         u"数据恢复"_s,
-        u"数据压缩"_s,     u"数据清理"_s,         u"数据导入"_s};
+        u"数据压缩"_s,     u"数据清理"_s,         u"数据导入"_s,         u"旧版数据导入"_s};
     QCOMPARE(column(r, 1), names);
     // Sections in side-bar order, with the number of functions each holds.
     const QList<std::pair<QString, int>> sections = {
         {u"基本信息"_s, 5}, {u"档案管理"_s, 2}, {u"人事变动"_s, 2}, {u"学生成绩"_s, 7},
-        {u"考勤管理"_s, 2}, {u"其它管理"_s, 7}, {u"系统维护"_s, 6}};
+        {u"考勤管理"_s, 2}, {u"其它管理"_s, 7}, {u"系统维护"_s, 7}};
     QStringList categories;
     for (const auto &[section, n] : sections)
       for (int i = 0; i < n; ++i)

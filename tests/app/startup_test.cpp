@@ -126,7 +126,8 @@ private Q_SLOTS:
     const QString names = QStringLiteral(u"select [系统功能名称] from [操作权限集合表]");
     const QStringList shipped = app::dm().listValues(names);
     app::dm().change(
-        QStringLiteral(u"delete from [操作权限集合表] where [系统功能名称]='数据导入'"));
+        QStringLiteral(u"delete from [操作权限集合表] where [系统功能名称] in "
+                       u"('数据导入','旧版数据导入')"));
     f.context.reset();
     f.context = std::make_unique<app::Context>(f.dir.path());
     QVERIFY(app::startup(*f.context));

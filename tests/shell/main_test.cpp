@@ -154,8 +154,10 @@ private Q_SLOTS:
         {"N35", u"数据压缩", 7, 3, u"数据压缩", u"数据压缩", u"对不起，你无权进行数据压缩！"},
         {"N36", u"数据清理", 7, 4, u"数据清理", u"数据清理", u"对不起，你无权进行数据清理！"},
         {"N43", u"数据导入", 7, 5, u"数据导入", u"数据导入", u"对不起，你无权进行数据导入！"},
+        {"N44", u"旧版数据导入", 7, 6, u"旧版数据导入", u"旧版数据导入",
+         u"对不起，你无权进行旧版数据导入！"},
     };
-    QCOMPARE(int(std::size(rows)), 31);
+    QCOMPARE(int(std::size(rows)), 32);
     for (const Row &r : rows)
       QTest::newRow(r.menu) << QString::fromLatin1(r.menu) << QString::fromUtf16(r.menuCaption)
                             << r.list << r.item << QString::fromUtf16(r.side)

@@ -72,11 +72,8 @@ QString connectionTextFor(const QString &name, const QString &password) {
   return db::ConnectionText::build(QFileInfo(name).absoluteFilePath(), password);
 }
 
-void copyDatabase(const QString &fromText, const QString &toText) {
+void fillNewDatabase(const QString &toText, const std::function<void(db::Connection &)> &fill) {
   const db::ConnectionText target = db::ConnectionText::parse(toText);
-  db::Connection from;
-  from.setConnectionString(fromText);
-  from.open();
   if (!target.isServer())
     createEmptyDatabase(target.dataSource, target.password);
   try {
@@ -95,25 +92,10 @@ void copyDatabase(const QString &fromText, const QString &toText) {
                                        "an empty database"));
       schema::create(to);
     }
-    for (const schema::Table &tb : schema::tables())
-      if (!tb.scratch)
-        copyTable(from, to, tb);
-    if (target.isServer()) {
-      // The autonumbers go on after the copied keys.
-      for (const schema::Table &tb : schema::tables())
-        if (!tb.scratch && tb.columns.first().kind == schema::Kind::AutoNumber)
-          to.execute(QStringLiteral("select setval(pg_get_serial_sequence('%1', '%2'), "
-                                    "coalesce(max([%2]), 0) + 1, false) from [%3]")
-                         .arg(QString(u'"' + tb.name + u'"'), tb.columns.first().name, tb.name));
-    }
-    for (const schema::Table &tb : schema::tables()) {
-      if (tb.scratch)
-        continue;
-      const qint64 a = countRows(from, tb.name), b = countRows(to, tb.name);
-      if (a != b)
-        throw db::Error(
-            QStringLiteral("%1: %2 rows read but %3 written").arg(tb.name).arg(a).arg(b));
-    }
+    fill(to);
+    if (target.isServer())
+      for (const QString &sql : schema::autonumberResetStatements())
+        to.execute(sql);
     tx.commit();
   } catch (...) {
     if (!target.isServer()) {
@@ -122,6 +104,25 @@ void copyDatabase(const QString &fromText, const QString &toText) {
     }
     throw;
   }
+}
+
+void copyDatabase(const QString &fromText, const QString &toText) {
+  db::Connection from;
+  from.setConnectionString(fromText);
+  from.open();
+  fillNewDatabase(toText, [&](db::Connection &to) {
+    for (const schema::Table &tb : schema::tables())
+      if (!tb.scratch)
+        copyTable(from, to, tb);
+    for (const schema::Table &tb : schema::tables()) {
+      if (tb.scratch)
+        continue;
+      const qint64 a = countRows(from, tb.name), b = countRows(to, tb.name);
+      if (a != b)
+        throw db::Error(
+            QStringLiteral("%1: %2 rows read but %3 written").arg(tb.name).arg(a).arg(b));
+    }
+  });
 }
 
 void createServerDatabase(const QString &conninfo, const QString &sourceFileText) {

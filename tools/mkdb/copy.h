@@ -5,6 +5,11 @@
 // row of every table (the seats' scratch tables excepted) in one transaction,
 // and the row counts of every table are compared before it commits.
 #include <QString>
+#include <functional>
+
+namespace db {
+class Connection;
+}
 
 namespace mkdb {
 
@@ -13,6 +18,11 @@ namespace mkdb {
 bool namesServer(const QString &name);
 // The connection text for such a name; files open with the password.
 QString connectionTextFor(const QString &name, const QString &password);
+
+// A new database at the target (a file that must not exist, or an empty
+// server database) given the schema and filled by `fill`, all in one
+// transaction; a file is removed again when anything fails. Throws db::Error.
+void fillNewDatabase(const QString &toText, const std::function<void(db::Connection &)> &fill);
 
 // Copies from one open-able database to another. A file target must not exist
 // (it is removed again when the copy fails); a server target must hold no

@@ -6,12 +6,14 @@
 //        [--keep] <path>
 //   mkdb --postgresql "<libpq connection string>" [--demo ...]
 //   mkdb [--password P] --copy <from> <to>     (each a file path or a connection string)
+//   mkdb [--password P] [--jet-password P] [--photos <folder>] --from-jet <old school.vqd> <to>
 //
 // The file is written under a temporary name beside the target and renamed into
 // place only when complete, so an interrupted run never leaves a half file.
 #include "mkdb/copy.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
+#include "mkdb/fromjet.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 
@@ -78,7 +80,20 @@ int main(int argc, char **argv) {
       QStringLiteral("copy"),
       QStringLiteral("Copy the database <from> into <to>; each is a file path or a connection "
                      "string. A file target must not exist, a server target must be empty."));
-  p.addOptions({password, demo, students, attendance, gradeYears, seed, keep, server, copy});
+  const QCommandLineOption fromJet(
+      QStringLiteral("from-jet"),
+      QStringLiteral("Write a new database <to> (a file that must not exist, or an empty server "
+                     "database) from <old>, the earlier Windows release's Jet database."));
+  const QCommandLineOption jetPassword(
+      QStringLiteral("jet-password"),
+      QStringLiteral("The old file's database password (default: the program's)."),
+      QStringLiteral("P"), mkdb::defaultDatabasePassword());
+  const QCommandLineOption photos(
+      QStringLiteral("photos"),
+      QStringLiteral("With --from-jet: the folder the students' photos were copied into."),
+      QStringLiteral("folder"));
+  p.addOptions({password, demo, students, attendance, gradeYears, seed, keep, server, copy,
+                fromJet, jetPassword, photos});
   p.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The database file to write."));
   p.process(app);
 
@@ -97,6 +112,16 @@ int main(int argc, char **argv) {
     std::printf("mkdb: copied %s to %s; the row counts of every table agree\n", qPrintable(from),
                 qPrintable(to));
     return 0;
+  }
+
+  if (p.isSet(fromJet)) {
+    if (p.positionalArguments().size() != 2)
+      return fail(QStringLiteral("--from-jet needs <old school.vqd> and <to>"));
+    const QString from = p.positionalArguments().at(0), to = p.positionalArguments().at(1);
+    if (!mkdb::namesServer(to) && QFileInfo::exists(to))
+      return fail(QStringLiteral("%1 already exists; remove it first").arg(to));
+    return mkdb::fromJet(from, mkdb::connectionTextFor(to, p.value(password)),
+                         p.value(jetPassword), p.value(photos));
   }
 
   const bool onServer = p.isSet(server);
