@@ -185,7 +185,11 @@ public:
     QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
     if (isCodeColumn(c.column)) // stored in the ordinary form
       text = text::foldWidth(text).trimmed();
-    if (m_fuzzy && fuzzy)
+    const bool contains = m_fuzzy && fuzzy;
+    if (isNameColumn(c.column)) // by pinyin as well: "zs", "zhangsan"
+      out << bracketed(c.column) + QStringLiteral(" pinyin ") +
+                 db::quoteLiteral(contains ? u'*' + text + u'*' : text);
+    else if (contains)
       out << bracketed(c.column) + QStringLiteral(" like ") + db::quoteLiteral(u'*' + text + u'*');
     else
       out << bracketed(c.column) + u'=' + db::quoteLiteral(text);

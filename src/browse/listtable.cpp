@@ -100,6 +100,8 @@ bool isCodeColumn(const QString &column) {
   return column == QStringLiteral(u"电子邮箱") || column == QStringLiteral(u"公司网址");
 }
 
+bool isNameColumn(const QString &column) { return column.endsWith(QStringLiteral(u"姓名")); }
+
 schema::Kind ListTable::columnKind(const QString &column) const {
   for (const schema::Column &c : table.columns)
     if (c.name == column)

@@ -79,6 +79,9 @@ enum class Kind {
 // Is a text column a code of digits and letters (a number, an identity
 // number, a telephone, an address of the net) rather than words?
 bool isCodeColumn(const QString &column);
+// Does a text column hold the name of a person (姓名, 家长姓名), found by
+// pinyin as well as by its characters?
+bool isNameColumn(const QString &column);
 
 // One column of the table as the entry window shows, reads and saves it.
 struct Field {

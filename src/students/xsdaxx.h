@@ -29,7 +29,8 @@ public:
   void prepare();
   // Titles centred, columns 0 to 18 at their widths, [照片] hidden.
   void setUpGrid();
-  // The quick-find filter of a class ("所有班级" or empty: none) and a name.
+  // The quick-find filter of a class ("所有班级" or empty: none) and a name
+  // (a part of it, in characters or pinyin).
   static QString quickFilter(const QString &klass, const QString &name);
 
   void SpeedButton1Click(); // 添加学生
