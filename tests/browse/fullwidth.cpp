@@ -5,6 +5,7 @@
 #include "basic/bmdjsingle.h"
 #include "browse/importing.h"
 #include "platform/text/width.h"
+#include "platform/widgets/dateedit.h"
 #include "platform/widgets/keyfilter.h"
 #include "platform/widgets/spinedit.h"
 #include "support/listenv.h"
@@ -75,6 +76,14 @@ private Q_SLOTS:
     QTest::keyClick(&s, Qt::Key_A, Qt::ControlModifier);
     typeKeys(&s, u"２０２６"_s);
     QCOMPARE(s.value(), 2026);
+  }
+
+  void dateEditTakesFullWidth() {
+    widgets::DateEdit d;
+    typeKeys(&d, u"２０２４－０９－０１"_s);
+    QCOMPARE(d.text(), u"2024-09-01"_s);
+    d.setText(u"２０２４-０９-０２"_s); // pasted
+    QCOMPARE(d.date(), QDate(2024, 9, 2));
   }
 
   // Through the department window: a code typed in full width, a count

@@ -157,6 +157,7 @@ private Q_SLOTS:
     QTest::newRow("new") << true << u"S9"_s << u"学生档案录入成功！"_s << 5;
     QTest::newRow("duplicate") << true << u"S1"_s << u"重复的学籍号！"_s << 4;
     QTest::newRow("duplicate after trimming") << true << u"  s1 "_s << u"重复的学籍号！"_s << 4;
+    QTest::newRow("duplicate in full width") << true << u"Ｓ１"_s << u"重复的学籍号！"_s << 4;
     QTest::newRow("blank") << true << u"   "_s << u"学籍号不能为空！"_s << 4;
     QTest::newRow("modify keeps its own") << false << u"S1"_s << QString() << 4;
   }
