@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/studentrecords.h"
 #include "browse/controls.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/idnumber.h"
@@ -27,6 +28,13 @@ text::IdNumber typedIdNumber(const TxsbmForm *w) {
 } // namespace
 
 bool TxsbmForm::validate() {
+  // The new student's file has no number yet: grades a deleted student left
+  // under the empty number would pass to it.
+  if (addMode && CheckBox1->isChecked()) {
+    const QString taken = app::numberTakenByGrades(QString());
+    if (!taken.isEmpty())
+      return browse::refuse(this, u"CheckBox1"_s, taken);
+  }
   QString question;
   switch (typedIdNumber(this).verdict) {
   case text::IdNumber::Verdict::WrongCheck:

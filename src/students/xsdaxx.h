@@ -12,7 +12,8 @@ class QToolButton;
 
 namespace db {
 class DatasetModel;
-}
+class Query;
+} // namespace db
 namespace widgets {
 class DataGrid;
 }
@@ -32,6 +33,9 @@ public:
   // The quick-find filter of a class ("所有班级" or empty: none) and a name
   // (a part of it, in characters or pinyin).
   static QString quickFilter(const QString &klass, const QString &name);
+  // "删除"'s question for the row, naming the grade and event records that
+  // stay under the student's number.
+  static QString deleteQuestion(const db::Query &row);
 
   void SpeedButton1Click(); // 添加学生
   void SpeedButton2Click(); // 修改 (and a double click)
