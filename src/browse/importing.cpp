@@ -386,7 +386,7 @@ public:
     if (m_table.refusedNewKeys) {
       QStringList added;
       for (const PlannedRow &r : plan.accepted) {
-        const QString typed = sheet::foldWidth(r.values[m_key].toString()).trimmed();
+        const QString typed = text::foldWidth(r.values[m_key].toString()).trimmed();
         if (!onFile.contains(folded(typed)))
           added << typed;
       }
