@@ -12,7 +12,12 @@
 //    on screen; target <= 1.2. "_unpainted" compares the two without the
 //    paint and the view;
 //  - the quick find by name containment: the same with a name part typed,
-//    the filter [姓名] like '*明*', target <= 1.2;
+//    the window's filter [姓名] pinyin '*明*' (characters alone: the select
+//    tests them), the engine's [姓名] like '*明*', target <= 1.2;
+//  - the quick find by pinyin: "ming" typed into the window, whose filter
+//    tests the syllables of every name (no select can), against the engine
+//    finding the character 明 as above, read and shown in the bare view:
+//    what the pinyin find costs over the find by characters, target <= 1.5;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
 //    the grid, against the engine running the same parameterised insert,
@@ -42,6 +47,7 @@ namespace {
 constexpr int kStudents = 10000;
 constexpr int kVisibleRows = 30; // the rows the grid shows at its size
 const QString kNamePart = u"明"_s;
+const QString kPinyinPart = u"ming"_s;
 
 struct Program : benchsupport::WindowProgram {
   benchsupport::SilentDialogs silent;
@@ -122,6 +128,12 @@ struct Program : benchsupport::WindowProgram {
     findNameUnpainted();
     archive->repaint();
   }
+  void findPinyinWindow() {
+    archive->ComboBox1->setCurrentIndex(0);
+    archive->Edit1->setText(kPinyinPart);
+    archive->BitBtn1Click();
+    archive->repaint();
+  }
   void findNameDatasetUnpainted() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
   void findNameDataset() {
     findNameDatasetUnpainted();
@@ -171,6 +183,8 @@ int main(int argc, char **argv) {
     std::printf("# class %s shows %d students\n", qPrintable(p.klass), p.ds->recordCount());
     p.findNameWindow();
     std::printf("# name part %s shows %d students\n", qPrintable(kNamePart), p.ds->recordCount());
+    p.findPinyinWindow();
+    std::printf("# pinyin %s shows %d students\n", qPrintable(kPinyinPart), p.ds->recordCount());
     benchsupport::addStep("open_window", p, &Program::openWindow);
     benchsupport::addStep("open_dataset", p, &Program::openDatasetShown);
     benchsupport::addStep("find_class_window", p, &Program::findClassWindow, &Program::openWindow);
@@ -178,6 +192,8 @@ int main(int argc, char **argv) {
                           &Program::openDataset);
     benchsupport::addStep("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
     benchsupport::addStep("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
+    benchsupport::addStep("find_pinyin_window", p, &Program::findPinyinWindow,
+                          &Program::openWindow);
     benchsupport::addStep("find_class_window_unpainted", p, &Program::findClassUnpainted,
                           &Program::openWindow);
     benchsupport::addStep("find_class_dataset_unpainted", p, &Program::findClassDatasetUnpainted,
@@ -195,6 +211,7 @@ int main(int argc, char **argv) {
                             {{"students_open", "open_window", "open_dataset"},
                              {"students_find_class", "find_class_window", "find_class_dataset"},
                              {"students_find_name", "find_name_window", "find_name_dataset"},
+                             {"students_find_pinyin", "find_pinyin_window", "find_name_dataset"},
                              {"students_find_class_unpainted", "find_class_window_unpainted",
                               "find_class_dataset_unpainted"},
                              {"students_find_name_unpainted", "find_name_window_unpainted",

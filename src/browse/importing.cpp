@@ -6,6 +6,7 @@
 #include "browse/export.h"
 #include "platform/db/query.h"
 #include "platform/sheet/cells.h"
+#include "platform/text/width.h"
 
 #include <QDate>
 #include <QHash>
@@ -87,7 +88,7 @@ QStringList Mapping::ignored() const {
 }
 
 QString foldedHeading(const QString &heading) {
-  QString t = sheet::foldWidth(heading).trimmed();
+  QString t = text::foldWidth(heading).trimmed();
   t.remove(QChar(u' '));
   t.remove(QChar(u'\t'));
   while (t.endsWith(u':'))
@@ -138,14 +139,17 @@ bool convertCell(const ImportColumn &column, const sheet::Cell &cell, const QStr
   case Kind::Memo:
     value = text;
     return true;
+  case Kind::Code:
+    value = text::foldWidth(text).trimmed();
+    return true;
   case Kind::Pick: {
     value = QString();
     if (text.isEmpty())
       return true;
     const QStringList &entries = column.items.isEmpty() ? choices : column.items;
-    const QString wanted = sheet::foldWidth(text);
+    const QString wanted = text::foldWidth(text);
     for (const QString &e : entries)
-      if (sheet::foldWidth(e).compare(wanted, Qt::CaseInsensitive) == 0) {
+      if (text::foldWidth(e).compare(wanted, Qt::CaseInsensitive) == 0) {
         value = e;
         return true;
       }
@@ -178,7 +182,7 @@ bool convertCell(const ImportColumn &column, const sheet::Cell &cell, const QStr
         return true;
       }
     } else {
-      const QString t = sheet::foldWidth(text);
+      const QString t = text::foldWidth(text);
       if (t.isEmpty()) {
         value = false;
         return true;
@@ -284,7 +288,7 @@ bool writeTemplate(const QString &path, const ImportTarget &target, QString *err
           // Numbers typed under a text heading (student numbers, telephones)
           // keep their leading zeros; dates show as dates.
           lxw_format *f = k == Kind::Date                                           ? date
-                          : (k == Kind::Text || k == Kind::Pick || k == Kind::Memo) ? text
+                          : (k == Kind::Text || k == Kind::Code || k == Kind::Pick || k == Kind::Memo) ? text
                                                                                     : nullptr;
           worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 14, f);
           err = worksheet_write_string(ws, 0, lxw_col_t(c), columns[c].column.toUtf8().constData(),
@@ -321,7 +325,7 @@ public:
 
   // A number as another row has it: full-width forms, letter case and blanks
   // around it ignored, as the entry window compares it.
-  static QString folded(const QString &key) { return sheet::foldWidth(key).trimmed().toUpper(); }
+  static QString folded(const QString &key) { return text::foldWidth(key).trimmed().toUpper(); }
 
   // A number and a name kept in step as the entry window keeps them (a
   // department's): the one the row lacks is looked up from the other.
@@ -382,7 +386,7 @@ public:
     if (m_table.refusedNewKeys) {
       QStringList added;
       for (const PlannedRow &r : plan.accepted) {
-        const QString typed = sheet::foldWidth(r.values[m_key].toString()).trimmed();
+        const QString typed = text::foldWidth(r.values[m_key].toString()).trimmed();
         if (!onFile.contains(folded(typed)))
           added << typed;
       }
@@ -392,7 +396,7 @@ public:
     QList<PlannedRow> kept;
     kept.reserve(plan.accepted.size());
     for (PlannedRow &r : plan.accepted) {
-      const QString typed = sheet::foldWidth(r.values[m_key].toString()).trimmed();
+      const QString typed = text::foldWidth(r.values[m_key].toString()).trimmed();
       r.values[m_key] = typed;
       const QString key = folded(typed);
       const auto first = seen.constFind(key);

@@ -5,9 +5,11 @@
 #include "browse/controls.h"
 #include "platform/db/filter.h"
 #include "platform/db/query.h"
+#include "platform/text/width.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/dateedit.h"
 #include "platform/widgets/named.h"
+#include "platform/widgets/spinedit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -45,6 +47,14 @@ public:
   bool isEdit() const override { return true; }
 };
 
+class CodeKind : public TextKind {
+public:
+  bool read(const QWidget *c, QVariant &value) const override {
+    value = text::foldWidth(controlText(c)).trimmed();
+    return true;
+  }
+};
+
 class MemoKind : public FieldKind {
 public:
   QWidget *create(QWidget *parent, const Field &f) const override {
@@ -75,7 +85,7 @@ public:
   }
   bool read(const QWidget *c, QVariant &value) const override {
     bool ok = false;
-    const int n = controlText(c).trimmed().toInt(&ok);
+    const int n = text::numberText(controlText(c)).toInt(&ok);
     value = qint64(n);
     return ok;
   }
@@ -102,7 +112,7 @@ public:
   }
   bool read(const QWidget *c, QVariant &value) const override {
     bool ok = false;
-    value = QLocale::c().toDouble(controlText(c).trimmed(), &ok);
+    value = QLocale::c().toDouble(text::numberText(controlText(c)), &ok);
     return ok;
   }
   QString typeWord() const override { return QStringLiteral(u"数字"); }
@@ -141,7 +151,7 @@ public:
 class SpinKind : public FieldKind {
 public:
   QWidget *create(QWidget *parent, const Field &f) const override {
-    auto *n = named(new QSpinBox(parent), f.control);
+    auto *n = named(new widgets::SpinEdit(parent), f.control);
     n->setRange(0, 9999);
     return n;
   }
@@ -176,8 +186,16 @@ class TextCriterion : public CriterionKind {
 public:
   explicit TextCriterion(bool fuzzy) : m_fuzzy(fuzzy) {}
   bool condition(QWidget *window, const Criterion &c, bool fuzzy, QStringList &out) const override {
-    const QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
-    if (m_fuzzy && fuzzy) {
+    QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
+    if (isCodeColumn(c.column)) // stored in the ordinary form
+      text = text::foldWidth(text).trimmed();
+    const bool contains = m_fuzzy && fuzzy;
+    if (isNameColumn(c.column)) { // by pinyin as well: "zs", "zhangsan"
+      out << bracketed(c.column) + QStringLiteral(" pinyin ") +
+                 db::quoteLiteral(contains ? u'*' + text + u'*' : text);
+      return true;
+    }
+    if (contains) {
       out << bracketed(c.column) + QStringLiteral(" like ") + db::quoteLiteral(u'*' + text + u'*');
       return true;
     }
@@ -252,7 +270,7 @@ public:
     window->findChild<QRadioButton *>(c.radios[1])->setChecked(true);
   }
   bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
-    const QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
+    const QString text = text::numberText(controlText(window->findChild<QWidget *>(c.control)));
     bool ok = false;
     QLocale::c().toDouble(text, &ok);
     if (!ok)
@@ -280,6 +298,7 @@ bool FieldKind::read(const QWidget *control, QVariant &value) const {
 
 const FieldKind &fieldKind(Kind kind) {
   static const TextKind text;
+  static const CodeKind code;
   static const MemoKind memo;
   static const IntegerKind integer;
   static const DecimalKind decimal;
@@ -288,6 +307,8 @@ const FieldKind &fieldKind(Kind kind) {
   static const BoolKind boolean;
   static const SpinKind spin;
   switch (kind) {
+  case Kind::Code:
+    return code;
   case Kind::Memo:
     return memo;
   case Kind::Spin:

@@ -93,6 +93,15 @@ QVariant Lookup::run(const QString &sql, const QString &value) {
 ListTable::ListTable(app::Function f, db::Query *TschoolmsDMForm::*ds, schema::Table t)
     : functionId(f), function(app::functionName(f)), dataset(ds), table(std::move(t)) {}
 
+bool isCodeColumn(const QString &column) {
+  for (const char16_t *end : {u"号", u"号码", u"电话"})
+    if (column.endsWith(QString::fromUtf16(end)))
+      return true;
+  return column == QStringLiteral(u"电子邮箱") || column == QStringLiteral(u"公司网址");
+}
+
+bool isNameColumn(const QString &column) { return column.endsWith(QStringLiteral(u"姓名")); }
+
 schema::Kind ListTable::columnKind(const QString &column) const {
   for (const schema::Column &c : table.columns)
     if (c.name == column)
@@ -107,7 +116,10 @@ Field &ListTable::field(const QString &column, const QString &control, const QSt
   // The kind follows the column and the control it is entered in.
   switch (columnKind(column)) {
   case schema::Kind::Text:
-    f.kind = starts("ComboBox") ? Kind::Pick : starts("Memo") ? Kind::Memo : Kind::Text;
+    f.kind = starts("ComboBox")  ? Kind::Pick
+             : starts("Memo")    ? Kind::Memo
+             : isCodeColumn(column) ? Kind::Code
+                                 : Kind::Text;
     break;
   case schema::Kind::Integer:
     f.kind = starts("RxSpinEdit") ? Kind::Spin : Kind::Integer;

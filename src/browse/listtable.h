@@ -65,6 +65,8 @@ class CriterionKind;
 // How a column travels between the row, its entry control and the statement.
 enum class Kind {
   Text,    // edit, trimmed; NULL shows as empty
+  Code,    // a number of digits and letters (学籍号, 身份证号码, 联系电话): an edit, trimmed,
+           // full-width letters and digits stored in their ordinary form
   Memo,    // several lines, trimmed
   Integer, // whole number; 0 shows as empty, empty saves as 0
   Decimal, // number; 0 shows as empty, else "0.00" (more decimals when it has them); empty saves as
@@ -74,6 +76,13 @@ enum class Kind {
   Bool,    // check box
   Spin,    // whole number in a spin field (an "RxSpinEdit…"); saved as shown
 };
+
+// Is a text column a code of digits and letters (a number, an identity
+// number, a telephone, an address of the net) rather than words?
+bool isCodeColumn(const QString &column);
+// Does a text column hold the name of a person (姓名, 家长姓名), found by
+// pinyin as well as by its characters?
+bool isNameColumn(const QString &column);
 
 // One column of the table as the entry window shows, reads and saves it.
 struct Field {

@@ -4,6 +4,8 @@
 #include "app/schoolmsDM.h"
 #include "app/studentrecords.h"
 #include "browse/controls.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/text/idnumber.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -18,26 +20,65 @@ TxsbmForm::TxsbmForm(QWidget *parent) : EntryWindow(events::registrations(), par
   place(3, 0, 2, new QLabel(Panel1), CheckBox1);
 }
 
-// The new student's file has no number yet: grades a deleted student left
-// under the empty number would pass to it.
+namespace {
+text::IdNumber typedIdNumber(const TxsbmForm *w) {
+  return text::readIdNumber(browse::controlText(w->findChild<QWidget *>(u"Edit2"_s)),
+                            QDate::currentDate());
+}
+} // namespace
+
 bool TxsbmForm::validate() {
-  if (!addMode || !CheckBox1->isChecked())
+  // The new student's file has no number yet: grades a deleted student left
+  // under the empty number would pass to it.
+  if (addMode && CheckBox1->isChecked()) {
+    const QString taken = app::numberTakenByGrades(QString());
+    if (!taken.isEmpty())
+      return browse::refuse(this, u"CheckBox1"_s, taken);
+  }
+  QString question;
+  switch (typedIdNumber(this).verdict) {
+  case text::IdNumber::Verdict::WrongCheck:
+    question = u"身份证号码的校验位不对，仍然保存吗？"_s;
+    break;
+  case text::IdNumber::Verdict::WrongDate:
+    question = u"身份证号码中的出生日期不对，仍然保存吗？"_s;
+    break;
+  default:
     return true;
-  const QString taken = app::numberTakenByGrades(QString());
-  return taken.isEmpty() || browse::refuse(this, u"CheckBox1"_s, taken);
+  }
+  if (dialogs::message(this, question, u"提示信息"_s, dialogs::Icon::Question,
+                       dialogs::Buttons::YesNo, dialogs::Answer::No) == dialogs::Answer::Yes)
+    return true;
+  control(u"Edit2"_s)->setFocus();
+  return false;
+}
+
+bool TxsbmForm::fieldValue(const browse::Field &field, QVariant &value) {
+  if (field.control != u"Edit2"_s)
+    return EntryWindow::fieldValue(field, value);
+  value = typedIdNumber(this).number; // a final x as X
+  return true;
 }
 
 void TxsbmForm::writeAlso() {
   if (!addMode || !CheckBox1->isChecked())
     return;
   // The new student's file: the name and class of the registration, this
-  // year's grade, everything else empty. An empty number never meets the
-  // unique index over the students' numbers, which holds only non-empty ones.
+  // year's grade, the birth date, sex and age a valid identity number gives,
+  // everything else empty. An empty number never meets the unique index over
+  // the students' numbers, which holds only non-empty ones.
   const QString name = browse::controlText(control(u"Edit1"_s)).trimmed();
   const QString klass = browse::controlText(control(u"ComboBox1"_s)).trimmed();
-  EntryWindow::Params p = {{u"xjh"_s, QString()}, {u"rxsj"_s, QVariant()}, {u"xm"_s, name},
-                           {u"xb"_s, QString()},  {u"dqzt"_s, QString()},  {u"csrq"_s, QVariant()},
-                           {u"nl"_s, qint64(0)}};
+  const text::IdNumber id = typedIdNumber(this);
+  const bool valid = id.verdict == text::IdNumber::Verdict::Valid;
+  EntryWindow::Params p = {
+      {u"xjh"_s, QString()},
+      {u"rxsj"_s, QVariant()},
+      {u"xm"_s, name},
+      {u"xb"_s, !valid ? QString() : id.male ? u"男"_s : u"女"_s},
+      {u"dqzt"_s, QString()},
+      {u"csrq"_s, valid ? QVariant(id.birth) : QVariant()},
+      {u"nl"_s, qint64(valid ? id.age : 0)}};
   for (const QString &param : {u"mz"_s, u"jg"_s, u"stzk"_s, u"zzmm"_s, u"jzxm"_s, u"jtdz"_s,
                                u"lxdh"_s, u"ssh"_s, u"ssdh"_s})
     p.push_back({param, QString()});

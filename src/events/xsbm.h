@@ -16,6 +16,11 @@ public:
   QCheckBox *CheckBox1; // "增加学生档案", ticked at creation; the choice lasts the run
 
 protected:
+  // A new student file refused when grades wait under the empty number; an
+  // 18-character identity number that fails its check asks once whether to
+  // save it all the same (15-digit numbers and foreign papers are saved as
+  // typed).
   bool validate() override;
+  bool fieldValue(const browse::Field &field, QVariant &value) override;
   void writeAlso() override;
 };

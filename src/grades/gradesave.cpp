@@ -6,6 +6,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/sheet/cells.h"
+#include "platform/text/width.h"
 
 #include <QHash>
 #include <QSet>
@@ -119,7 +120,7 @@ public:
     QHash<QString, int> seen;
     QList<browse::PlannedRow> kept;
     for (browse::PlannedRow &r : plan.accepted) {
-      const QString number = sheet::foldWidth(r.values[kNumber].toString()).trimmed();
+      const QString number = text::foldWidth(r.values[kNumber].toString()).trimmed();
       const auto student = names.constFind(number);
       QString reason;
       if (student == names.constEnd())

@@ -10,7 +10,9 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/enternext.h"
+#include "platform/text/width.h"
 #include "platform/widgets/keyfilter.h"
+#include "platform/widgets/spinedit.h"
 #include "students/lists.h"
 
 #include <QCheckBox>
@@ -75,7 +77,7 @@ QString chosen(const QComboBox *c) { return c->currentIndex() >= 0 ? c->currentT
 // The whole number of an increase; a lone "-" is none.
 bool wholeNumber(QLineEdit *e, int &n) {
   bool ok = false;
-  n = e->text().trimmed().toInt(&ok);
+  n = text::numberText(e->text()).toInt(&ok);
   return ok;
 }
 
@@ -156,7 +158,7 @@ TplczForm::TplczForm(QWidget *parent)
   lg->addWidget(ComboBox6, 0, 1);
   lg->addWidget(new QLabel(u"学生档案删除"_s, lower), 0, 2);
   CheckBox6 = option(lower, "CheckBox6", u"将年段为"_s);
-  RxSpinEdit1 = new QSpinBox(lower);
+  RxSpinEdit1 = new widgets::SpinEdit(lower);
   RxSpinEdit1->setObjectName(u"RxSpinEdit1"_s);
   RxSpinEdit1->setRange(0, 9999);
   lg->addWidget(CheckBox6, 1, 0);

@@ -118,6 +118,8 @@ TxsdaxxForm::TxsdaxxForm(QWidget *parent)
   keys.exportTo = SpeedButton7;
   keys.enterModifies = false;
   browse::installListKeys(this, DBGrid1, keys);
+  // A heading orders the list (names by pinyin); print and export follow.
+  DBGrid1->setListBehaviour(true);
 }
 
 void TxsdaxxForm::open() {
@@ -150,7 +152,7 @@ QString TxsdaxxForm::quickFilter(const QString &klass, const QString &name) {
     conditions << u"[所在班级]="_s + db::quoteLiteral(klass);
   const QString text = name.trimmed();
   if (!text.isEmpty())
-    conditions << u"[姓名] like "_s + db::quoteLiteral(u'*' + text + u'*');
+    conditions << u"[姓名] pinyin "_s + db::quoteLiteral(u'*' + text + u'*'); // or "zs"
   return conditions.join(u" and "_s);
 }
 

@@ -30,7 +30,8 @@ public:
   void prepare();
   // Titles centred, columns 0 to 18 at their widths, [照片] hidden.
   void setUpGrid();
-  // The quick-find filter of a class ("所有班级" or empty: none) and a name.
+  // The quick-find filter of a class ("所有班级" or empty: none) and a name
+  // (a part of it, in characters or pinyin).
   static QString quickFilter(const QString &klass, const QString &name);
   // "删除"'s question for the row, naming the grade and event records that
   // stay under the student's number.

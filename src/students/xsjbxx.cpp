@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/picture.h"
+#include "platform/text/width.h"
 #include "students/lists.h"
 #include "students/photo.h"
 
@@ -191,12 +192,12 @@ bool TxsjbxxForm::eventFilter(QObject *watched, QEvent *event) {
   return EntryWindow::eventFilter(watched, event);
 }
 
-// The number as another student has it: letter case and blanks around it
-// ignored, so "s001 " is the number "S001".
+// The number as another student has it: letter case, width and blanks
+// around it ignored, so "s001 " and "Ｓ００１" are the number "S001".
 bool TxsjbxxForm::numberOnFile() const {
   db::Query q(app::dm().mainADOC, u"xjh"_s);
   q.setSQL(u"select count(*) from [学生档案] where upper(trim([学籍号]))=upper(:xjh)"_s);
-  q.setParam(u"xjh"_s, edit(u"Edit1"_s)->text().trimmed());
+  q.setParam(u"xjh"_s, text::foldWidth(edit(u"Edit1"_s)->text()).trimmed());
   q.open();
   return q.field(0).toLongLong() > 0;
 }

@@ -111,6 +111,8 @@ private Q_SLOTS:
     ok("text keeps full-width", Kind::Text, u"（北）"_s, u"（北）"_s);
     ok("text of a long number", Kind::Text, 20240901001.0, u"20240901001"_s);
     ok("text of a date cell", Kind::Text, QVariant(sept1), u"2024-09-01"_s);
+    // Codes in their ordinary form.
+    ok("code full-width", Kind::Code, u" ＳＸ０１２ｘ "_s, u"SX012x"_s);
     // Pick lists: an entry, letter case and width ignored, stored as listed.
     ok("pick entry", Kind::Pick, u"女"_s, u"女"_s);
     ok("pick case", Kind::Pick, u"ｃｌａｓｓ1"_s, u"Class1"_s);

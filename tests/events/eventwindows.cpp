@@ -141,7 +141,7 @@ private Q_SLOTS:
     QTest::newRow("registrations")
         << u"学生报名"_s << u"学生报名"_s << u"Edit1"_s << u"学生姓名不能为空！"_s
         << u"学生报名信息录入成功！"_s
-        << QStringList{u"Edit1=甲"_s, u"Edit2=350100200001010011"_s, u"ComboBox1=高一(1)班"_s,
+        << QStringList{u"Edit1=甲"_s, u"Edit2=350100200001010019"_s, u"ComboBox1=高一(1)班"_s,
                        u"Edit3=1200.50"_s, u"Edit4=-50.25"_s}
         << QStringList{u"Edit1"_s, u"Edit2"_s} << u"Edit4|-1x2.5|-12.5"_s
         << u"乙||高一(1)班|1200.5|-50.25"_s << QStringList{};

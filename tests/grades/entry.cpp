@@ -183,6 +183,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("message");
     QTest::newRow("whole") << 4 << u"85"_s << u"85"_s << QString();
     QTest::newRow("decimal") << 4 << u" 72.5 "_s << u"72.5"_s << QString();
+    QTest::newRow("full-width") << 4 << u"９５．５"_s << u"95.5"_s << QString();
     QTest::newRow("make-up") << 5 << u"61"_s << u"61"_s << QString();
     QTest::newRow("empty") << 4 << QString() << u"0"_s << QString();
     QTest::newRow("letters") << 4 << u"abc"_s << u"40"_s
@@ -463,7 +464,7 @@ private Q_SLOTS:
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 4));
     // As a spreadsheet copies a column: cells of further columns and the
     // last line break are left out.
-    QApplication::clipboard()->setText(u"81\t备注\r\n 72.5\r\n\r\n"_s);
+    QApplication::clipboard()->setText(u"８１\t备注\r\n 72.5\r\n\r\n"_s); // full width too
     QTest::keySequence(w->DBGrid1, QKeySequence::Paste);
     QCOMPARE(gridRows(),
              (QStringList{u"S1|张一|语文|期中|0|0|0"_s, u"S2|张二|语文|期中|81|0|0"_s,

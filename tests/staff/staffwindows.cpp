@@ -388,6 +388,17 @@ private Q_SLOTS:
                                 << QStringList{u"张三"_s, u"张三丰"_s};
     QTest::newRow("strict name") << QStringList{u"Edit2=张三"_s} << u"strict"_s
                                  << QStringList{u"张三"_s};
+    // By pinyin: a fuzzy name contains the syllables, a strict one is the whole name.
+    QTest::newRow("fuzzy initials") << QStringList{u"Edit2=zs"_s} << u"fuzzy"_s
+                                    << QStringList{u"张三"_s, u"张三丰"_s};
+    QTest::newRow("strict initials") << QStringList{u"Edit2=zs"_s} << u"strict"_s
+                                     << QStringList{u"张三"_s};
+    QTest::newRow("fuzzy pinyin inside")
+        << QStringList{u"Edit2=sanfeng"_s} << u"fuzzy"_s << QStringList{u"张三丰"_s};
+    QTest::newRow("strict full pinyin")
+        << QStringList{u"Edit2=zhang san feng"_s} << u"strict"_s << QStringList{u"张三丰"_s};
+    QTest::newRow("strict, a part only") << QStringList{u"Edit2=li"_s} << u"strict"_s
+                                         << QStringList{};
     QTest::newRow("fuzzy number") << QStringList{u"Edit1=T00"_s} << u"fuzzy"_s
                                   << QStringList{u"张三"_s, u"张三丰"_s, u"李四"_s};
     QTest::newRow("department number exact despite fuzzy")

@@ -3,7 +3,10 @@
 // detail query, and the batch operations (counts, defaults, all or nothing).
 #include "app/schoolmsDM.h"
 #include "browse/controls.h"
+#include "browse/quonpreview.h"
 #include "platform/db/query.h"
+#include "platform/report/pagestore.h"
+#include "platform/sheet/sheet.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "students/lists.h"
@@ -25,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +158,7 @@ private Q_SLOTS:
     QTest::newRow("new") << true << u"S9"_s << u"学生档案录入成功！"_s << 5;
     QTest::newRow("duplicate") << true << u"S1"_s << u"重复的学籍号！"_s << 4;
     QTest::newRow("duplicate after trimming") << true << u"  s1 "_s << u"重复的学籍号！"_s << 4;
+    QTest::newRow("duplicate in full width") << true << u"Ｓ１"_s << u"重复的学籍号！"_s << 4;
     QTest::newRow("blank") << true << u"   "_s << u"学籍号不能为空！"_s << 4;
     QTest::newRow("modify keeps its own") << false << u"S1"_s << QString() << 4;
   }
@@ -447,6 +452,12 @@ private Q_SLOTS:
     QTest::newRow("a quote") << u"所有班级"_s << u"O'N"_s << QStringList{u"S4"_s};
     QTest::newRow("a lone character") << u"二班"_s << u"王"_s << QStringList{u"S3"_s};
     QTest::newRow("class and name apart") << u"一班"_s << u"王"_s << QStringList{};
+    // By pinyin: initials, full pinyin, a mix; a run of the name's syllables.
+    QTest::newRow("initials") << u"所有班级"_s << u"zs"_s << QStringList{u"S1"_s};
+    QTest::newRow("full pinyin") << u"所有班级"_s << u"Zhang San"_s << QStringList{u"S1"_s};
+    QTest::newRow("a mix") << u"所有班级"_s << u"wangw"_s << QStringList{u"S3"_s};
+    QTest::newRow("a given name") << u"所有班级"_s << u"si"_s << QStringList{u"S2"_s};
+    QTest::newRow("pinyin and class") << u"二班"_s << u"ls"_s << QStringList{};
   }
   void quickFind() {
     QFETCH(QString, klass);
@@ -464,6 +475,70 @@ private Q_SLOTS:
     QCOMPARE(StudentEnv::shownNumbers().size(), 4);
   }
 
+  // A heading orders the archive: names by pinyin (蔡 cai, 沈 shen, 叶 ye,
+  // not by code point), ages as numbers, birth dates as dates; a second
+  // click reverses; ties keep the stored order either way; print and export
+  // follow the grid's order.
+  void headingOrdersTheArchive_data() {
+    QTest::addColumn<QStringList>("headings"); // clicked in turn
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("name") << QStringList{u"姓名"_s}
+                          << QStringList{u"T3"_s, u"T2"_s, u"T4"_s, u"T1"_s};
+    QTest::newRow("name reversed") << QStringList{u"姓名"_s, u"姓名"_s}
+                                   << QStringList{u"T1"_s, u"T2"_s, u"T4"_s, u"T3"_s};
+    QTest::newRow("age") << QStringList{u"年龄"_s} << QStringList{u"T1"_s, u"T3"_s, u"T2"_s, u"T4"_s};
+    QTest::newRow("birth date") << QStringList{u"出生日期"_s}
+                                << QStringList{u"T2"_s, u"T1"_s, u"T3"_s, u"T4"_s};
+  }
+  void headingOrdersTheArchive() {
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, shown);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"delete from [学生档案]"_s);
+    env.exec(u"insert into [学生档案] ([学籍号],[姓名],[出生日期],[年龄],[所在班级]) values"
+             u"('T1','叶一','2010-05-01',9,'一班'),('T2','沈二','2009-12-31',10,'一班'),"
+             u"('T3','蔡三','2010-05-01',9,'一班'),('T4','沈二','2011-01-01',12,'一班')"_s);
+    env.archive->SpeedButton8->click(); // read again at the next opening
+    env.open(u"学生档案基本信息"_s);
+    env.archive->show();
+    QHeaderView *h = env.archive->DBGrid1->horizontalHeader();
+    for (const QString &heading : headings) {
+      int column = -1;
+      for (int c = 0; c < h->count(); ++c)
+        if (h->model()->headerData(c, Qt::Horizontal).toString() == heading)
+          column = c;
+      QVERIFY2(column >= 0, qPrintable(heading));
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                        QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+    }
+    QCOMPARE(StudentEnv::shownNumbers(), shown);
+    // The printed list and the exported sheet in the same order.
+    QStringList printed;
+    env.fixture.dialogs.onModal = [&](QDialog *d) {
+      if (auto *p = qobject_cast<TQuonPreview *>(d))
+        printed = p->pages()->texts();
+      return 0;
+    };
+    env.archive->SpeedButton6->click();
+    QStringList printedOrder;
+    for (const QString &t : printed)
+      if (shown.contains(t))
+        printedOrder << t;
+    QCOMPARE(printedOrder, shown);
+    const QString path = env.fixture.folder() + u"学生.xlsx"_s;
+    env.fixture.dialogs.files.enqueue(path);
+    env.archive->SpeedButton7->click();
+    sheet::Sheet exported;
+    QVERIFY(sheet::readXlsx(path, exported, nullptr));
+    QStringList exportedOrder;
+    for (const sheet::Row &row : exported.rows)
+      for (const sheet::Cell &cell : row.cells)
+        if (shown.contains(cell.text))
+          exportedOrder << cell.text;
+    QCOMPARE(exportedOrder, shown);
+  }
+
   void queryByKind_data() {
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QStringList>("shown");
@@ -473,6 +548,9 @@ private Q_SLOTS:
     QTest::newRow("fuzzy number") << QStringList{u"Edit1=3"_s} << QStringList{u"S3"_s};
     QTest::newRow("age greater") << QStringList{u"Edit7=10"_s, u"RadioButton1=on"_s}
                                  << QStringList{u"S2"_s, u"S3"_s};
+    QTest::newRow("name by pinyin") << QStringList{u"Edit4=zhangsan"_s} << QStringList{u"S1"_s};
+    QTest::newRow("age in full width") << QStringList{u"Edit7=１１"_s}
+                                       << QStringList{u"S2"_s};
   }
   void queryByKind() {
     QFETCH(QStringList, typed);

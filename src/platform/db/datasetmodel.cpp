@@ -1,5 +1,7 @@
 #include "platform/db/datasetmodel.h"
 
+#include "platform/text/width.h"
+
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QLocale>
@@ -120,7 +122,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 }
 
 bool DatasetModel::toNumber(FieldKind kind, const QString &text, QVariant &out) {
-  const QString t = text.trimmed();
+  const QString t = text::numberText(text);
   bool ok = true;
   if (kind == FieldKind::Integer)
     out = t.isEmpty() ? qint64(0) : QLocale::c().toLongLong(t, &ok);

@@ -1,5 +1,7 @@
 #include "platform/db/filter.h"
 
+#include "platform/text/pinyin.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <cstring>
@@ -74,6 +76,8 @@ private:
     skipSpace();
     if (keyword(QStringLiteral("like"))) {
       c.op = Condition::Op::Like;
+    } else if (keyword(QStringLiteral("pinyin"))) {
+      c.op = Condition::Op::Pinyin;
     } else {
       static const std::pair<const char16_t *, Condition::Op> ops[] = {
           {u"<>", Condition::Op::NotEqual},  {u">=", Condition::Op::GreaterEqual},
@@ -159,6 +163,7 @@ template <typename T> bool compare(Condition::Op op, const T &a, const T &b) {
   case Condition::Op::GreaterEqual:
     return a >= b;
   case Condition::Op::Like:
+  case Condition::Op::Pinyin:
     break;
   }
   return false;
@@ -189,8 +194,16 @@ void convertLiteral(Condition &c) {
                : anyBefore           ? Condition::Anchor::End
                : anyAfter            ? Condition::Anchor::Start
                                      : Condition::Anchor::Whole;
+  } else if (c.op == Condition::Op::Pinyin) {
+    // Anywhere between two "*", else the whole name.
+    if (core.size() >= 2 && core.startsWith(u'*') && core.endsWith(u'*')) {
+      core = core.mid(1).chopped(1);
+      c.anchor = Condition::Anchor::Anywhere;
+    }
   }
   c.text = core.toString();
+  if (c.op == Condition::Op::Pinyin)
+    c.spelled = text::pinyinQuery(c.text);
   c.utf8 = c.text.toUtf8();
   c.uncased =
       c.text.toCaseFolded() == c.text && c.text.toUpper() == c.text && c.text.toLower() == c.text;
@@ -313,10 +326,14 @@ bool Filter::likeMatch(const QString &pattern, const QString &text) {
 bool Filter::matches(const Condition &c, const QVariant &value) {
   if (!value.isValid() || value.isNull())
     return false; // NULL satisfies no condition, as in the engine
-  if (c.op == Condition::Op::Like)
-    return textMatches(c, value.typeId() == QMetaType::QDate
-                              ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                              : value.toString());
+  if (c.op == Condition::Op::Like || c.op == Condition::Op::Pinyin) {
+    const QString text = value.typeId() == QMetaType::QDate
+                             ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+                             : value.toString();
+    return textMatches(c, text) ||
+           (c.op == Condition::Op::Pinyin &&
+            text::pinyinMatches(text, c.spelled, c.anchor == Condition::Anchor::Whole));
+  }
   switch (value.typeId()) {
   case QMetaType::QDate:
   case QMetaType::QDateTime: {
@@ -345,7 +362,7 @@ int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
     return 0;
   case TagInt:
   case TagReal: {
-    if (c.op == Condition::Op::Like)
+    if (c.op == Condition::Op::Like || c.op == Condition::Op::Pinyin)
       return -1;
     if (!c.isNumber)
       notANumber(c);
@@ -362,12 +379,23 @@ int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
         return -1;
       if (c.op == Condition::Op::Like)
         return bytesMatch(c, v.bytes, int(v.length));
+      if (c.op == Condition::Op::Pinyin)
+        return -1; // as the text of the date
       if (!c.date.isValid())
         notADate(c);
       return compare(c.op, key, c.dateKey);
     }
     if (c.op == Condition::Op::Like || c.op == Condition::Op::Equal)
       return bytesMatch(c, v.bytes, int(v.length));
+    if (c.op == Condition::Op::Pinyin) {
+      const int plain = bytesMatch(c, v.bytes, int(v.length));
+      if (plain != 0 || c.spelled.isEmpty())
+        return plain;
+      return text::pinyinMatches(QString::fromUtf8(v.bytes, qsizetype(v.length)), c.spelled,
+                                 c.anchor == Condition::Anchor::Whole)
+                 ? 1
+                 : 0;
+    }
     if (c.op == Condition::Op::NotEqual) {
       const int r = bytesMatch(c, v.bytes, int(v.length));
       return r < 0 ? r : 1 - r;
@@ -428,10 +456,12 @@ PushedFilter pushFilter(const Filter &filter, const QVector<FieldInfo> &fields) 
     if (field->kind == FieldKind::Text) {
       if (!c.uncased)
         continue;
-      if (c.op == Condition::Op::Like)
+      // A pinyin condition without Latin letters is containment or equality.
+      const bool plain = c.op == Condition::Op::Pinyin && c.spelled.isEmpty();
+      if (c.op == Condition::Op::Like || (plain && c.anchor == Condition::Anchor::Anywhere))
         terms << column + QStringLiteral(" like ") + bind(likePattern(c)) +
                      QStringLiteral(" escape '!'");
-      else if (c.op == Condition::Op::Equal && !c.isNumber)
+      else if ((c.op == Condition::Op::Equal || plain) && !c.isNumber)
         terms << column + QStringLiteral("=") + bind(c.text);
       else
         continue;

@@ -1,11 +1,16 @@
 #pragma once
 // Client-side filters. The text form is a list of criteria joined by " and ":
 //   [c]='v'  [c]<>'v'  [c] like '*v*'  [c]>='v'  [c]<='v'  [c]>'v'  [c]<'v'
+//   [c] pinyin '*v*'  [c] pinyin 'v'
 // Literals are single-quoted with embedded quotes doubled; a number may also
 // stand unquoted. The text is parsed into conditions whose literals are values,
 // never SQL: "%", "_" and quotes match themselves, "*" in a like pattern matches
 // any run of characters. Comparisons follow the column's kind: dates as dates,
 // numbers as numbers, text as text; "like" ignores the case of Latin letters.
+// "pinyin" finds names (platform/text/pinyin.h): a value passes when it
+// contains the text ('*v*') or equals it ('v') as "like" would, or when
+// the text holds Latin letters and spells a run of the name's syllables
+// ('*v*') or the whole name ('v') in pinyin, initials or a mix.
 //
 // Every literal is converted once, when the text is parsed (as a date, as a
 // number, as a like pattern and as UTF-8 bytes): testing a row converts
@@ -24,7 +29,7 @@
 namespace db {
 
 struct Condition {
-  enum class Op { Equal, NotEqual, Like, Less, LessEqual, Greater, GreaterEqual };
+  enum class Op { Equal, NotEqual, Like, Less, LessEqual, Greater, GreaterEqual, Pinyin };
   // Where the like pattern's text must stand in the value.
   enum class Anchor { Whole, Start, End, Anywhere };
   QString column;
@@ -41,6 +46,7 @@ struct Condition {
   QByteArray utf8;      // `text` in UTF-8
   bool uncased = false; // `text` holds no letter with a case: bytes decide
   bool ascii = false;   // `text` is plain ASCII
+  QString spelled;      // Pinyin: `text` as the pinyin matcher takes it; empty without Latin letters
 };
 
 class Filter {
@@ -76,7 +82,8 @@ private:
 // engines are taken:
 //  - text columns: containment, start, end and equality where the literal
 //    has no letter with a case (the filter ignores case, the engines' like
-//    and = do not agree on it);
+//    and = do not agree on it); a pinyin condition without Latin letters,
+//    which is containment or equality;
 //  - date columns: =, <, <=, >, >= with a literal in the stored form
 //    yyyy-mm-dd; stored text of another length (a date written another way,
 //    or no date) is left to the filter.

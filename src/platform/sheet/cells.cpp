@@ -1,22 +1,12 @@
 #include "platform/sheet/cells.h"
 
+#include "platform/text/width.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
 namespace sheet {
-
-QString foldWidth(const QString &text) {
-  QString out = text;
-  for (QChar &c : out) {
-    const char16_t u = c.unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E)
-      c = QChar(char16_t(u - 0xFEE0));
-    else if (u == 0x3000)
-      c = u' ';
-  }
-  return out;
-}
 
 namespace {
 
@@ -52,7 +42,7 @@ std::optional<double> cellNumber(const Cell &cell) {
     return cell.number;
   if (cell.type != Cell::Type::Text)
     return std::nullopt;
-  const QString t = foldWidth(cell.text).trimmed();
+  const QString t = text::numberText(cell.text);
   if (t.isEmpty())
     return std::nullopt;
   bool ok = false;
@@ -79,7 +69,7 @@ std::optional<QDate> cellDate(const Cell &cell) {
   }
   if (cell.type != Cell::Type::Text)
     return std::nullopt;
-  const QString t = foldWidth(cell.text).trimmed();
+  const QString t = text::foldWidth(cell.text).trimmed();
   // yyyy-m-d, yyyy/m/d, yyyy.m.d, yyyy年m月d日, then an optional midnight time.
   static const QRegularExpression form(
       QStringLiteral(u"^(\\d{4})\\s*(?:[-/.]|年)\\s*(\\d{1,2})\\s*(?:[-/.]|月)\\s*(\\d{1,2})\\s*日?"

@@ -10,10 +10,6 @@
 
 namespace sheet {
 
-// Full-width ASCII forms (U+FF01 to U+FF5E) and the ideographic space become
-// their ASCII forms.
-QString foldWidth(const QString &text);
-
 // The cell's text as a person reads it, trimmed (full-width forms kept): a
 // number without a needless ".0" or exponent (an integer below 2^53 with all
 // its digits), a date-styled number as "yyyy-mm-dd".

@@ -1,5 +1,7 @@
 #include "platform/widgets/dateedit.h"
 
+#include "platform/text/width.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -27,12 +29,23 @@ QIcon dropDownIcon(const QWidget *edit) {
   return icon;
 }
 
+// Full-width digits and dashes (an input method's full-width mode) go in as
+// the ordinary ones.
+class DateValidator : public QRegularExpressionValidator {
+public:
+  using QRegularExpressionValidator::QRegularExpressionValidator;
+  State validate(QString &input, int &pos) const override {
+    input = text::foldWidth(input);
+    return QRegularExpressionValidator::validate(input, pos);
+  }
+};
+
 } // namespace
 
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
   // Digits and dashes in the yyyy-mm-dd shape, every part optional while typing.
-  setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral(R"(\s*\d{0,4}(-\d{0,2}(-\d{0,2})?)?\s*)")), this));
+  setValidator(new DateValidator(
+      QRegularExpression(QStringLiteral(R"(\s*[0-9]{0,4}(-[0-9]{0,2}(-[0-9]{0,2})?)?\s*)")), this));
   setPlaceholderText(QString());
   QAction *drop = addAction(dropDownIcon(this), TrailingPosition);
   drop->setObjectName(QStringLiteral("dropDown"));
@@ -42,7 +55,7 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 QDate DateEdit::date() const {
-  const QString t = text().trimmed();
+  const QString t = text::foldWidth(text()).trimmed();
   if (t.isEmpty())
     return {};
   return QDate::fromString(t, format());

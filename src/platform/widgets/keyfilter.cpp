@@ -1,6 +1,9 @@
 #include "platform/widgets/keyfilter.h"
 
+#include "platform/text/width.h"
+
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -14,7 +17,9 @@ public:
   static QString name() { return QStringLiteral("keyFilter"); }
   KeyFamily family;
 
-  bool eventFilter(QObject *, QEvent *event) override {
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::InputMethod)
+      return committed(static_cast<QLineEdit *>(watched), static_cast<QInputMethodEvent *>(event));
     if (event->type() != QEvent::KeyPress)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);
@@ -43,13 +48,36 @@ public:
     for (QChar c : text)
       if (!keyPasses(family, c))
         return true;
-    return false;
+    // A full-width key goes in as its ordinary character.
+    const QString folded = text::foldNumber(text);
+    if (folded == text)
+      return false;
+    static_cast<QLineEdit *>(watched)->insert(folded);
+    return true;
+  }
+
+  // An input method's commit: its characters of the family, folded, take the
+  // place of what it would have put in; the rest is dropped.
+  bool committed(QLineEdit *edit, QInputMethodEvent *im) const {
+    const QString commit = im->commitString();
+    if (commit.isEmpty() || !im->preeditString().isEmpty() || im->replacementLength() != 0)
+      return false;
+    QString kept;
+    for (QChar c : text::foldNumber(commit))
+      if (c != u'\b' && keyPasses(family, c))
+        kept += c;
+    if (kept == commit)
+      return false;
+    if (!kept.isEmpty())
+      edit->insert(kept);
+    return true;
   }
 };
 
 } // namespace
 
 bool keyPasses(KeyFamily family, QChar c) {
+  c = text::foldNumber(QString(c)).front();
   if (c >= u'0' && c <= u'9')
     return true;
   switch (family) {

@@ -1,8 +1,11 @@
 #pragma once
 // Key filters of the numeric edits: a filtered edit accepts only the typed
 // characters of its family and discards every other one. Keys that type no
-// character (Delete, arrows, Home, End) are unaffected. Only keystrokes are
-// checked: text pasted through the context menu is not filtered.
+// character (Delete, arrows, Home, End) are unaffected. What an input method
+// types in full width (１２．５, by key or by its commit) goes in as the
+// ordinary characters when they pass. Only typing is checked: text pasted
+// through the context menu is not filtered (the reading of the value folds
+// and checks it).
 #include <QChar>
 
 class QLineEdit;
@@ -17,7 +20,8 @@ enum class KeyFamily {
   SignedDecimal, // "0"-"9", ".", "-", backspace
 };
 
-// Does the family let this typed character through? '\b' is backspace.
+// Does the family let this typed character through? '\b' is backspace; a
+// full-width form counts as its ordinary character.
 bool keyPasses(KeyFamily family, QChar c);
 
 // Installs the family's filter on the edit (one filter per edit; installing
