@@ -6,6 +6,7 @@
 #include "app/splash.h"
 #include "browse/bjdj.h"
 #include "browse/quonpreview.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/pagestore.h"
 #include "platform/widgets/accessible.h"
 #include "platform/widgets/datagrid.h"
@@ -16,6 +17,17 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QMessageBox>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTreeView>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QFontInfo>
 #include <QLabel>
@@ -213,6 +225,86 @@ private Q_SLOTS:
     const QString text =
         QCoreApplication::translate(context.toLatin1().constData(), source.toLatin1().constData());
     QVERIFY2(text.contains(chinese), qPrintable(text));
+  }
+
+  // Message boxes and the windows of a fixed size ask the window manager for
+  // a title and a close box only: no minimise or maximise button.
+  void fixedWindowsHaveNoMinimiseOrMaximise() {
+    QStringList framed;
+    int fixed = 0;
+    for (QWidget *w : app::ctx().windows().all()) {
+      if (w->minimumSize() != w->maximumSize())
+        continue;
+      ++fixed;
+      if (w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
+          !(w->windowFlags() & Qt::CustomizeWindowHint))
+        framed << QString::fromLatin1(w->metaObject()->className());
+    }
+    QVERIFY(fixed > 10);
+    QVERIFY2(framed.isEmpty(), qPrintable(framed.join(u' ')));
+    // A message box as the real dialogs show it.
+    dialogs::install(nullptr);
+    Qt::WindowFlags boxFlags;
+    QTimer::singleShot(0, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        boxFlags = box->windowFlags();
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                     : box->buttons().first()->click();
+      }
+    });
+    dialogs::message(nullptr, u"文字"_s, u"提示信息"_s, dialogs::Icon::Warning);
+    dialogs::install(&f->dialogs);
+    QVERIFY(boxFlags & Qt::CustomizeWindowHint);
+    QVERIFY(!(boxFlags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  }
+
+  // The program runs in Chinese whatever the desktop's locale (the tests run
+  // under LANG=C.UTF-8): the calendar's months and days, the file chooser's
+  // kinds and dates.
+  void chineseWhateverTheDesktop() {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QCOMPARE(QLocale().name(), chinese.name());
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 21));
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    auto *month = calendar.findChild<QToolButton *>(u"qt_calendar_monthbutton"_s);
+    QVERIFY(month);
+    QCOMPARE(month->text(), chinese.standaloneMonthName(12));
+    QVERIFY2(month->text().contains(u"月"_s), qPrintable(month->text()));
+    auto *days = calendar.findChild<QTableView *>(u"qt_calendar_calendarview"_s);
+    QVERIFY(days);
+    const QString firstDay = days->model()->index(0, 1).data().toString();
+    QVERIFY2(firstDay.startsWith(u"周"_s), qPrintable(firstDay));
+
+    // The file chooser as the real dialogs show it: its kinds and dates in
+    // Chinese.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"照片"_s));
+    QFile sheet(folder.path() + u"/成绩.xlsx"_s);
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write(QByteArray(11500, 'x'));
+    sheet.close();
+    dialogs::install(nullptr);
+    QStringList row;
+    QTimer::singleShot(0, [&] {
+      auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      auto *details = chooser ? chooser->findChild<QTreeView *>(u"treeView"_s) : nullptr;
+      if (!details)
+        return;
+      QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 2);
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+          row << details->model()->index(r, c, details->rootIndex()).data().toString();
+      chooser->reject();
+    });
+    const QString chosen = dialogs::provider().openFile(nullptr, u"打开"_s, folder.path(), {});
+    dialogs::install(&f->dialogs);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(row.size(), 8);
+    QCOMPARE(row[2], u"文件夹"_s);
+    const QDateTime made = QFileInfo(folder.path() + u"/照片"_s).lastModified();
+    QCOMPARE(row[3], chinese.toString(made, QLocale::ShortFormat));
   }
 
   // Labels, grids and the faces the windows name are drawn in one CJK face;

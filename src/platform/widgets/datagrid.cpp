@@ -2,6 +2,7 @@
 
 #include "platform/db/datasetmodel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -164,12 +165,25 @@ DataGrid::DataGrid(QWidget *parent)
   setWordWrap(false);
   setRowSelect(true);
   setCellEditing(false);
+  // A screen reader keeps reading every cell after the rows were read again:
+  // the accessible table forgets the cells it handed out for the old rows
+  // (it would go on handing them out, dead, for the same places).
+  connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::forgetAccessibleCells);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, &DataGrid::forgetAccessibleCells);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &) {
             viewport()->update();
             // The hidden key column never holds the current cell.
             leaveHiddenColumn();
           });
+}
+
+void DataGrid::forgetAccessibleCells() {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(this);
+  if (QAccessibleTableInterface *t = a ? a->tableInterface() : nullptr) {
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    t->modelChange(&reset);
+  }
 }
 
 void DataGrid::leaveHiddenColumn() {
@@ -218,7 +232,7 @@ void DataGrid::setListBehaviour(bool on) {
   h->setSectionsClickable(on);
   h->setSortIndicatorShown(on);
   disconnect(h, &QHeaderView::sectionClicked, this, nullptr);
-  disconnect(m_model, &QAbstractItemModel::modelReset, this, nullptr);
+  disconnect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::showSortIndicator);
   if (!on)
     return;
   connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headingClicked);

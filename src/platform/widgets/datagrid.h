@@ -113,6 +113,7 @@ private:
   // The current cell moved off a hidden column to the first shown one of
   // its row.
   void leaveHiddenColumn();
+  void forgetAccessibleCells();
   void headingClicked(int column);
   void showSortIndicator();
 
