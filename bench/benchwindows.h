@@ -10,7 +10,7 @@
 #include "app/config.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "benchdata.h"
 #include "benchreport.h"
 #include "browse/bjdj.h"

@@ -11,7 +11,7 @@
 // Target: at most 1.5.
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"

@@ -21,7 +21,7 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "benchdata.h"
 #include "benchreport.h"
 #include "maintenance/backup.h"

@@ -13,7 +13,7 @@
 //   row may be lost, no seat may fail).
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "basic/lists.h"
 #include "benchdata.h"
 #include "benchreport.h"

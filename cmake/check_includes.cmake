@@ -1,7 +1,9 @@
 # The `includes` test: reads every #include line under SOURCE_DIR (src/) and
 # fails on an include that goes up a floor or sideways between subsystems
-# (cmake/floors.cmake). Headers are checked like sources, so an upward include
-# in a header that nothing compiles yet is caught as well.
+# (cmake/floors.cmake), or reaches into tools/ (the program never builds on a
+# tool: what a tool and the program share lives under src/). Headers are
+# checked like sources, so an upward include in a header that nothing compiles
+# yet is caught as well.
 #
 #   cmake -DSOURCE_DIR=<src> -P cmake/check_includes.cmake
 if(NOT SOURCE_DIR)
@@ -36,6 +38,11 @@ foreach(file ${files})
       file(REAL_PATH ${SOURCE_DIR}/${name} abs)
       file(RELATIVE_PATH target ${SOURCE_DIR} ${abs})
     endif()
+    if(NOT target AND EXISTS ${SOURCE_DIR}/../tools/${name}
+       AND NOT IS_DIRECTORY ${SOURCE_DIR}/../tools/${name})
+      list(APPEND faults "${file} (${from}) includes tools/${name}")
+      continue()
+    endif()
     if(NOT target OR target MATCHES "^\\.\\./")
       continue()
     endif()
@@ -56,6 +63,6 @@ if(faults)
   list(LENGTH faults n)
   string(REPLACE ";" "\n  " text "${faults}")
   message(FATAL_ERROR "${n} include(s) break the floors "
-    "(platform < app < browse < one subsystem < the composition root):\n  ${text}")
+    "(platform < app < browse < one subsystem < the composition root; nothing from tools/):\n  ${text}")
 endif()
 message(STATUS "${checked} includes of our own headers keep to the floors")

@@ -24,8 +24,8 @@ endfunction()
 put(platform/db/query.h "#pragma once" "#include <QString>")
 put(platform/db/query.cpp "#include \"platform/db/query.h\"" "#include \"query.h\"")
 put(app/context.h "#pragma once" "#include \"platform/db/query.h\"")
-put(app/startup.h "#pragma once" "#include \"app/context.h\"")
-put(app/startup.cpp "#include \"app/startup.h\"" "#include \"basic/lists.h\"" "#include \"shell/main.h\"")
+put(root/startup.h "#pragma once" "#include \"app/context.h\"")
+put(root/startup.cpp "#include \"root/startup.h\"" "#include \"basic/lists.h\"" "#include \"shell/main.h\"")
 put(browse/bjdj.h "#pragma once" "#include \"app/context.h\"")
 put(basic/lists.h "#pragma once" "#include \"browse/bjdj.h\"" "#include <app/context.h>")
 put(shell/main.h "#pragma once" "#include \"platform/db/query.h\"")
@@ -38,9 +38,11 @@ endif()
 
 # Planted faults: upward from platform, app and browse; sideways between
 # subsystems (by path, by angle brackets, through ../); the root's header from
-# app; a file in no floor.
+# app; a tool's header from the program entry; a file in no floor.
 put(platform/db/filter.cpp "#include \"app/context.h\"")
-put(app/schema.cpp "#include \"app/startup.h\"")
+put(app/schema.cpp "#include \"root/startup.h\"")
+put(root/main.cpp "#include \"root/startup.h\"" "#include \"mkdb/database.h\"")
+file(WRITE ${WORK_DIR}/tools/mkdb/database.h "#pragma once\n")
 put(browse/entry.cpp "#include \"basic/lists.h\"")
 put(basic/bjcx.cpp "#include \"shell/main.h\"")
 put(basic/kccx.cpp "#include <shell/main.h>")
@@ -52,7 +54,8 @@ if(rc EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with faults:\n${text}")
 endif()
 set(expected
-  "app/schema.cpp (app) includes app/startup.h (root)"
+  "app/schema.cpp (app) includes root/startup.h (root)"
+  "root/main.cpp (root) includes tools/mkdb/database.h"
   "basic/bjcx.cpp (basic) includes shell/main.h (shell)"
   "basic/kccx.cpp (basic) includes shell/main.h (shell)"
   "browse/entry.cpp (browse) includes basic/lists.h (basic)"
@@ -66,7 +69,7 @@ foreach(line ${expected})
   endif()
 endforeach()
 string(REGEX MATCH "([0-9]+) include\\(s\\) break" count "${text}")
-if(NOT CMAKE_MATCH_1 EQUAL 7)
-  message(FATAL_ERROR "the check reported other faults than the seven planted:\n${text}")
+if(NOT CMAKE_MATCH_1 EQUAL 8)
+  message(FATAL_ERROR "the check reported other faults than the eight planted:\n${text}")
 endif()
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -2,8 +2,9 @@
 # library per floor and per subsystem) and by cmake/check_includes.cmake (the
 # `includes` test), so the build and the check cannot disagree.
 #
-#   root        the composition root: start-up and the registry's createAll,
-#               the only code that knows every window (the files listed below)
+#   root        the composition root (src/root/): start-up, the registry's
+#               createAll and the program entry, the only code that knows
+#               every window
 #   subsystems  shell security basic staff students events grades maintenance:
 #               one library each; none includes another
 #   browse      the shared list machinery the subsystems plug into
@@ -15,25 +16,13 @@
 
 set(SCHOOLMS_SUBSYSTEMS shell security basic staff students events grades maintenance)
 
-# The files of app/ that make up the composition root (paths under src/). A
-# new file that must know the windows of the subsystems is added here.
-set(SCHOOLMS_ROOT_FILES
-  app/main.cpp
-  app/registry.cpp
-  app/startup.cpp
-  app/startup.h)
-
 # Sets <out> to the floor of a path under src/ ("root", "app", "platform",
 # "browse", a subsystem's name), or to "" when it belongs to none.
 function(schoolms_floor_of path out)
-  if(path IN_LIST SCHOOLMS_ROOT_FILES)
-    set(${out} root PARENT_SCOPE)
-    return()
-  endif()
   string(REGEX MATCH "^[^/]+/" top "${path}")
   string(REGEX REPLACE "/$" "" top "${top}")
   if(top STREQUAL "platform" OR top STREQUAL "app" OR top STREQUAL "browse"
-     OR top IN_LIST SCHOOLMS_SUBSYSTEMS)
+     OR top STREQUAL "root" OR top IN_LIST SCHOOLMS_SUBSYSTEMS)
     set(${out} ${top} PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)

@@ -30,6 +30,35 @@ void openList(ListTable &list) {
   dialogs::showModal(w);
 }
 
+namespace {
+
+// F5: the bound list read again, its filter and order kept, the grid set up.
+void reloadList(TbjdjForm *window) {
+  db::Query *ds = window->bound();
+  ListTable *list = window->boundList();
+  if (!ds || !list)
+    return;
+  ds->close();
+  ds->open();
+  window->SetupBrowseGrid(list->widths);
+}
+
+// The browse window's keys.
+void installBrowseKeys(TbjdjForm *w) {
+  ListKeyButtons b;
+  b.add = w->SpeedButton1;
+  b.modify = w->SpeedButton2;
+  b.remove = w->SpeedButton3;
+  b.query = w->SpeedButton4;
+  b.print = w->SpeedButton5;
+  b.exportTo = w->SpeedButton7;
+  b.reload = [w] { reloadList(w); };
+  installListKeys(w, w->DBGrid1, b);
+  w->DBGrid1->setListBehaviour(true);
+}
+
+} // namespace
+
 } // namespace browse
 
 TbjdjForm::TbjdjForm(QWidget *parent)
@@ -83,7 +112,7 @@ TbjdjForm::TbjdjForm(QWidget *parent)
   layout->setSpacing(0);
   layout->addWidget(Panel2);
   layout->addWidget(DBGrid1, 1);
-  browse::installListKeys(this);
+  browse::installBrowseKeys(this);
 }
 
 void TbjdjForm::addList(browse::ListTable *list) {

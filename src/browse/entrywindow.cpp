@@ -3,7 +3,6 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/bjdj.h"
 #include "browse/controls.h"
 #include "browse/kinds.h"
 #include "platform/db/error.h"

@@ -1,6 +1,5 @@
 #include "browse/listkeys.h"
 
-#include "browse/bjdj.h"
 #include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/keymap.h"
@@ -55,29 +54,6 @@ void installListKeys(QWidget *window, widgets::DataGrid *grid, const ListKeyButt
   if (b.reload)
     keys->add(Qt::Key_F5, b.reload);
   new GridFirst(window, grid);
-}
-
-void installListKeys(TbjdjForm *w) {
-  ListKeyButtons b;
-  b.add = w->SpeedButton1;
-  b.modify = w->SpeedButton2;
-  b.remove = w->SpeedButton3;
-  b.query = w->SpeedButton4;
-  b.print = w->SpeedButton5;
-  b.exportTo = w->SpeedButton7;
-  b.reload = [w] { reloadList(w); };
-  installListKeys(w, w->DBGrid1, b);
-  w->DBGrid1->setListBehaviour(true);
-}
-
-void reloadList(TbjdjForm *window) {
-  db::Query *ds = window->bound();
-  ListTable *list = window->boundList();
-  if (!ds || !list)
-    return;
-  ds->close();
-  ds->open();
-  window->SetupBrowseGrid(list->widths);
 }
 
 } // namespace browse

@@ -10,7 +10,6 @@
 
 class QAbstractButton;
 class QWidget;
-class TbjdjForm;
 
 namespace widgets {
 class DataGrid;
@@ -34,11 +33,5 @@ struct ListKeyButtons {
 };
 
 void installListKeys(QWidget *window, widgets::DataGrid *grid, const ListKeyButtons &buttons);
-
-// The browse window's keys.
-void installListKeys(TbjdjForm *window);
-
-// F5: the bound list read again, its filter and order kept, the grid set up.
-void reloadList(TbjdjForm *window);
 
 } // namespace browse

@@ -2,11 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/bjdj.h"
-#include "browse/entrywindow.h"
 #include "browse/kinds.h"
-#include "browse/querywindow.h"
-#include "browse/reportform.h"
 #include "platform/db/query.h"
 
 #include <QRegularExpression>
@@ -213,12 +209,6 @@ QStringList ListTable::emptiedAfterAddControls() const {
 
 db::Query *ListTable::bound() const { return app::dm().*dataset; }
 
-void ListTable::setUpShownGrid() const {
-  if (setUpGrid)
-    setUpGrid();
-  else if (auto *browser = app::window<TbjdjForm>())
-    browser->SetupBrowseGrid(widths);
-}
 EntryWindow *ListTable::entry() const { return m_entry ? m_entry() : nullptr; }
 QueryWindow *ListTable::query() const { return m_query ? m_query() : nullptr; }
 TreportForm *ListTable::reportForm() const { return m_report ? m_report() : nullptr; }
@@ -228,16 +218,6 @@ void ListTable::setWindows(std::function<EntryWindow *()> e, std::function<Query
   m_entry = std::move(e);
   m_query = std::move(q);
   m_report = std::move(r);
-}
-
-void ListTable::printReport() {
-  if (TreportForm *form = reportForm()) {
-    form->preview(bound());
-    return;
-  }
-  // No form of its own: one made for this run from the declaration.
-  TreportForm form(*this);
-  form.preview(bound());
 }
 
 } // namespace browse

@@ -1,7 +1,6 @@
 #include "browse/querywindow.h"
 
 #include "app/context.h"
-#include "browse/bjdj.h"
 #include "browse/kinds.h"
 #include "platform/db/query.h"
 

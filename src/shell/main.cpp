@@ -381,6 +381,8 @@ void TmainForm::ToolButton2Click() { showWindow<TBackSelectForm>(); }
 
 void TmainForm::ToolButton3Click() {
   if (auto *w = app::window<TuserinfoForm>()) {
+    connect(w, &TuserinfoForm::schoolNameChanged, this, &TmainForm::setSchoolName,
+            Qt::UniqueConnection);
     w->loadFields(shell::readSchoolInfo());
     dialogs::showModal(w);
   }

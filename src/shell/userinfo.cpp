@@ -5,7 +5,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
 #include "shell/formparts.h"
-#include "shell/main.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -98,8 +97,7 @@ void TuserinfoForm::BitBtn1Click() {
     return;
   }
   schoolName = name;
-  if (auto *main = app::window<TmainForm>())
-    main->setSchoolName(schoolName);
+  Q_EMIT schoolNameChanged(schoolName);
   accept();
 }
 

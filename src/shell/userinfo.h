@@ -1,6 +1,7 @@
 #pragma once
-// The school-information window: edits the one row of [用户信息] and
-// refreshes the main window's title and status bar.
+// The school-information window: edits the one row of [用户信息] and tells
+// (schoolNameChanged) the main window, which refreshes its title and status
+// bar.
 #include <QDialog>
 
 class QGroupBox;
@@ -39,4 +40,8 @@ public:
 public Q_SLOTS:
   void BitBtn1Click();
   void BitBtn2Click();
+
+Q_SIGNALS:
+  // A new school name was stored.
+  void schoolNameChanged(const QString &name);
 };

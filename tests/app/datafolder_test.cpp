@@ -5,7 +5,7 @@
 #include "app/context.h"
 #include "app/schema.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"

@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "maintenance/sjdr.h"
 #include "shell/login.h"
 #include "shell/main.h"

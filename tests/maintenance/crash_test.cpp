@@ -9,7 +9,7 @@
 // scripts/crashloop).
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "maintenance/databasefile.h"
 #include "maintenance/restore.h"
 #include "maintenance/sjys.h"

@@ -4,7 +4,7 @@
 // start with a message naming the folder. Once the lock is held, what a crash
 // left behind is cleared.
 #include "app/context.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "maintsupport.h"
 #include "platform/files/safefile.h"
 #include "support/appfixture.h"

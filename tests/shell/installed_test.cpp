@@ -4,7 +4,7 @@
 // the login window. The package check runs the same log-in as a child of this
 // program against the installed folder.
 #include "app/context.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "mkdb/database.h"
 #include "shell/login.h"
 #include "shell/main.h"

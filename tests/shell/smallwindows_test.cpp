@@ -2,7 +2,7 @@
 #include "shellfixture.h"
 
 #include "app/context.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "platform/ime/ime.h"
 #include "shell/backselect.h"
 #include "shell/main.h"

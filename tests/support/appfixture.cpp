@@ -1,6 +1,6 @@
 #include "support/appfixture.h"
 
-#include "app/startup.h"
+#include "root/startup.h"
 
 namespace testsupport {
 

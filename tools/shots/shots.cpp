@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/context.h"
-#include "app/startup.h"
+#include "root/startup.h"
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
 #include "platform/db/connection.h"

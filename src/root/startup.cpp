@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "root/startup.h"
 
 #include "app/application.h"
 #include "app/permission.h"

@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/firstpaint.h"
-#include "app/startup.h"
-#include "mkdb/database.h"
+#include "app/shippeddb.h"
+#include "root/startup.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
   app::Application application(argc, argv);
   const QFileInfo exe(QCoreApplication::applicationFilePath());
   app::Context context(exe.absolutePath(), exe.completeBaseName());
-  context.setShippedDatabaseWriter(&mkdb::writeShippedDatabase);
+  context.setShippedDatabaseWriter(&app::writeShippedDatabase);
   if (!app::startup(context))
     return 1;
   QWidget *first = context.windows().first();

@@ -1,77 +1,79 @@
-#include "mkdb/database.h"
+#include "app/shippeddb.h"
 
 #include "app/config.h"
 #include "app/password.h"
 #include "app/permission.h"
 #include "app/schema.h"
-#include "mkdb/insert.h"
 #include "platform/db/connection.h"
+#include "platform/db/insertrows.h"
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVariantList>
 
-namespace mkdb {
+namespace app {
 
 namespace {
 
-void insertList(sqlite3 *h, const QString &table, const QStringList &values) {
-  Insert ins(h, table);
-  for (const QString &v : values)
-    ins.text(v).row();
+// Rows of a table of the schema, each the values of its columns in order (the
+// autonumber [编号] left to the engine).
+void insert(db::Connection &c, const QString &table, const QVariantList &values) {
+  const schema::Table *t = schema::table(table);
+  if (!t)
+    throw db::Error(QStringLiteral("Unknown table: ") + table);
+  QStringList columns;
+  for (const schema::Column &col : t->columns)
+    if (col.kind != schema::Kind::AutoNumber)
+      columns << col.name;
+  db::insertRows(c, table, columns, values);
 }
 
-void writeShippedRows(sqlite3 *h) {
+QVariantList texts(const QStringList &l) {
+  QVariantList v;
+  for (const QString &s : l)
+    v << s;
+  return v;
+}
+
+void writeShippedRows(db::Connection &c) {
   // The super user; its initial password is the one the login window's hint tells.
-  Insert(h, QStringLiteral(u"操作人员"))
-      .text(QStringLiteral("cpei"))
-      .text(security::hashPassword(QStringLiteral("9742")))
-      .row();
+  insert(c, QStringLiteral(u"操作人员"),
+         {QStringLiteral("cpei"), security::hashPassword(QStringLiteral("9742"))});
 
-  Insert catalogue(h, QStringLiteral(u"操作权限集合表"));
-  for (const FunctionEntry &f : functionCatalogue())
-    catalogue.text(f.category).text(f.name).row();
+  QVariantList catalogue;
+  for (const QString &name : security::functionNames())
+    catalogue << security::functionCategory(name) << name;
+  insert(c, QStringLiteral(u"操作权限集合表"), catalogue);
 
-  Insert(h, QStringLiteral(u"用户信息"))
-      .text(QStringLiteral(u"禾鸣实验学校"))
-      .text(QStringLiteral("0571-88012345"))
-      .text(QStringLiteral("office@heming-school.edu.cn"))
-      .text(QStringLiteral("http://www.heming-school.edu.cn"))
-      .text(QStringLiteral(u"浙江省杭州市西湖区文三路 188 号"))
-      .text(QStringLiteral(""))
-      .row();
+  insert(c, QStringLiteral(u"用户信息"),
+         {QStringLiteral(u"禾鸣实验学校"), QStringLiteral("0571-88012345"),
+          QStringLiteral("office@heming-school.edu.cn"),
+          QStringLiteral("http://www.heming-school.edu.cn"),
+          QStringLiteral(u"浙江省杭州市西湖区文三路 188 号"), QStringLiteral("")});
 
-  insertList(h, QStringLiteral(u"考勤类型"),
-             {QStringLiteral(u"事假"), QStringLiteral(u"病假"), QStringLiteral(u"旷课"),
-              QStringLiteral(u"迟到"), QStringLiteral(u"早退"), QStringLiteral(u"公假"),
-              QStringLiteral(u"旷工")});
-  insertList(h, QStringLiteral(u"考试类型"),
-             {QStringLiteral(u"期中考试"), QStringLiteral(u"期末考试"), QStringLiteral(u"月考"),
-              QStringLiteral(u"单元测验"), QStringLiteral(u"模拟考试")});
-  insertList(h, QStringLiteral(u"时间段"),
-             {QStringLiteral(u"2024-2025学年第一学期"), QStringLiteral(u"2024-2025学年第二学期"),
-              QStringLiteral(u"2025-2026学年第一学期"), QStringLiteral(u"2025-2026学年第二学期")});
+  insert(c, QStringLiteral(u"考勤类型"),
+         texts({QStringLiteral(u"事假"), QStringLiteral(u"病假"), QStringLiteral(u"旷课"),
+                QStringLiteral(u"迟到"), QStringLiteral(u"早退"), QStringLiteral(u"公假"),
+                QStringLiteral(u"旷工")}));
+  insert(c, QStringLiteral(u"考试类型"),
+         texts({QStringLiteral(u"期中考试"), QStringLiteral(u"期末考试"), QStringLiteral(u"月考"),
+                QStringLiteral(u"单元测验"), QStringLiteral(u"模拟考试")}));
+  insert(
+      c, QStringLiteral(u"时间段"),
+      texts({QStringLiteral(u"2024-2025学年第一学期"), QStringLiteral(u"2024-2025学年第二学期"),
+             QStringLiteral(u"2025-2026学年第一学期"), QStringLiteral(u"2025-2026学年第二学期")}));
   // The category list also supplies the course types, so it names school stages.
-  insertList(h, QStringLiteral(u"班级类别"), {QStringLiteral(u"初中"), QStringLiteral(u"高中")});
-  insertList(h, QStringLiteral(u"班级系组"),
-             {QStringLiteral(u"文科"), QStringLiteral(u"理科"), QStringLiteral(u"综合")});
+  insert(c, QStringLiteral(u"班级类别"), texts({QStringLiteral(u"初中"), QStringLiteral(u"高中")}));
+  insert(c, QStringLiteral(u"班级系组"),
+         texts({QStringLiteral(u"文科"), QStringLiteral(u"理科"), QStringLiteral(u"综合")}));
 }
 
 } // namespace
 
 QString defaultDatabasePassword() { return app::Config::defaultDatabasePassword(); }
-
-const QList<FunctionEntry> &functionCatalogue() {
-  static const QList<FunctionEntry> entries = [] {
-    QList<FunctionEntry> l;
-    for (const QString &name : security::functionNames())
-      l.push_back({security::functionCategory(name), name});
-    return l;
-  }();
-  return entries;
-}
 
 namespace {
 void writeFile(const QString &path, const QString &password, bool shippedRows) {
@@ -84,7 +86,7 @@ void writeFile(const QString &path, const QString &password, bool shippedRows) {
     for (const QString &sql : schema::createStatements())
       c.execute(sql);
     if (shippedRows)
-      writeShippedRows(c.handle());
+      writeShippedRows(c);
     c.execute(QStringLiteral("PRAGMA user_version=%1").arg(schema::version()));
     tx.commit();
   } catch (...) {
@@ -142,4 +144,4 @@ void writeShippedDatabase(const QString &target, const QString &password) {
   writeDatabaseFile(target, password, {});
 }
 
-} // namespace mkdb
+} // namespace app
