@@ -57,8 +57,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   QLocale::setDefault(chinese);
   installTranslator(new QtTextsLeftOut(this));
   auto *qtTexts = new QTranslator(this);
-  if (qtTexts->load(chinese, QStringLiteral("qt"),
-                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (qtTexts->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(qtTexts);
   // The desktop finds the menu entry (and its icon) of the running program by
   // this name: schoolms.desktop.
@@ -82,6 +82,7 @@ namespace {
 const char *kSkinSheet = R"(
 QToolBar { border: none; spacing: 2px; }
 QToolButton { padding: 2px; }
+QToolButton:focus { border: 2px solid palette(highlight); border-radius: 3px; }
 QGroupBox { font-weight: bold; margin-top: 1.2em; border: 1px solid palette(mid); border-radius: 3px; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 4px; }
 QHeaderView::section { padding: 2px 4px; }

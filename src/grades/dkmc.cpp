@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QCheckBox>
@@ -103,6 +104,8 @@ TdkmcForm::TdkmcForm(QWidget *parent)
   grades::connectGuarded(BitBtn2, this, &TdkmcForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TdkmcForm::BitBtn3Click);
   grades::connectGuarded(BitBtn4, this, &TdkmcForm::BitBtn4Click);
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 db::Query *TdkmcForm::results() const {

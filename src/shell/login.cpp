@@ -148,9 +148,10 @@ void TLoginForm::showEvent(QShowEvent *event) {
 }
 
 void TLoginForm::keyPressEvent(QKeyEvent *event) {
-  // Esc does not close the login window: only its close box and "关闭系统".
-  if (event->key() == Qt::Key_Escape) {
+  // Esc leaves as "关闭系统" does (a dialog's Esc would only hide the window).
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
     event->accept();
+    BitBtn2Click();
     return;
   }
   QDialog::keyPressEvent(event);

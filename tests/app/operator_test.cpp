@@ -19,22 +19,24 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QMessageBox>
-#include <QTimer>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTableView>
-#include <QTreeView>
-#include <QTemporaryDir>
-#include <QDialog>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,19 +66,38 @@ QList<QAbstractButton *> keyboardButtons(QWidget *w) {
   return out;
 }
 
-// Every control of the accessible tree that is read out by name and has none.
-void nameless(QAccessibleInterface *a, const QString &path, QStringList &out) {
-  if (!a || a->state().invisible)
+// Every control of the accessible tree that is read out by name, or that
+// takes the focus, and has no meaningful name: none, one with blanks around
+// it, a combo box's current value in place of its caption, or the same name
+// as another such control of the window. (Grid cells are read by their text
+// and left out.)
+void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
+              QHash<QString, QString> &seen) {
+  if (!a || a->state().invisible || a->role() == QAccessible::Cell ||
+      a->role() == QAccessible::ColumnHeader || a->role() == QAccessible::RowHeader)
     return;
   static const QList<QAccessible::Role> named = {
       QAccessible::PushButton,   QAccessible::CheckBox,   QAccessible::RadioButton,
       QAccessible::EditableText, QAccessible::ComboBox,   QAccessible::SpinBox,
-      QAccessible::Slider,       QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
+      QAccessible::Slider,       QAccessible::ButtonMenu, QAccessible::ButtonDropDown,
+      QAccessible::Table};
   const QString here = path + u'/' + (a->object() ? a->object()->objectName() : QString());
-  if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
-    out << here;
+  const QString name = a->text(QAccessible::Name);
+  if (named.contains(a->role()) || a->state().focusable) {
+    auto *combo = qobject_cast<QComboBox *>(a->object());
+    if (name.trimmed().isEmpty())
+      out << here;
+    else if (name != name.trimmed())
+      out << here + u" \""_s + name + u'"';
+    else if (combo && !combo->currentText().isEmpty() && name == combo->currentText())
+      out << here + u" named by its value \""_s + name + u'"';
+    else if (seen.contains(name) && seen[name] != here)
+      out << here + u" named as "_s + seen[name] + u" \""_s + name + u'"';
+    else
+      seen.insert(name, here);
+  }
   for (int i = 0; i < a->childCount(); ++i)
-    nameless(a->child(i), here, out);
+    nameless(a->child(i), here, out, seen);
 }
 
 } // namespace
@@ -324,9 +345,11 @@ private Q_SLOTS:
     QCOMPARE(QFontInfo(report::reportFont(9)).family(), print);
   }
 
-  // Every button, edit, combo box and check box of every window has a name
-  // a screen reader can say, the preview's picture buttons and the splash
-  // included.
+  // Every button, edit, combo box, check box, grid and every other control
+  // that takes the focus, in every window, has a name a screen reader can
+  // say: the caption beside it, not its value, without blanks around it,
+  // and none twice in a window; the preview's picture buttons and page and
+  // the splash included.
   void everyControlHasAName() {
     QStringList missing;
     QList<QWidget *> windows(app::ctx().windows().all().begin(), app::ctx().windows().all().end());
@@ -338,8 +361,9 @@ private Q_SLOTS:
     for (QWidget *w : windows) {
       w->show();
       QVERIFY(QTest::qWaitForWindowExposed(w));
+      QHash<QString, QString> seen;
       nameless(QAccessible::queryAccessibleInterface(w),
-               QString::fromLatin1(w->metaObject()->className()), missing);
+               QString::fromLatin1(w->metaObject()->className()), missing, seen);
       w->hide();
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u" "_s)));

@@ -9,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -63,6 +66,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawLine(r.bottomLeft(), r.bottomRight());
     p->drawLine(r.topRight(), r.bottomRight());
     p->restore();
+    drawCellFocus(p, m_view, r, index);
     return;
   }
   p->save();
@@ -75,6 +79,23 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                 index.data(Qt::DisplayRole).toString());
   }
+  p->restore();
+  drawCellFocus(p, m_view, r, index);
+}
+
+void drawCellFocus(QPainter *p, const QAbstractItemView *view, const QRect &cell,
+                   const QModelIndex &index) {
+  // The current cell of a grid that has the focus is framed, whatever its
+  // column shows (a read-only face, a check box, the selected row's fill).
+  if (!view || index != view->currentIndex() || !view->hasFocus())
+    return;
+  p->save();
+  QPen pen(GridPainting::focusColour());
+  pen.setWidth(2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p->setPen(pen);
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
   p->restore();
 }
 
@@ -339,6 +360,29 @@ void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
     setColumnHidden(0, true);
   for (int i = 0; i < widths.size() && i + 1 < m_model->columnCount(); ++i)
     setColumnWidth(i + 1, widths[i]);
+  fitNumberColumns();
+}
+
+void DataGrid::fitNumberColumns() {
+  // The first rows stand for the rest: a list of numbers of one kind has
+  // numbers of one length.
+  const int rows = qMin(m_model->rowCount(), 100);
+  const QFontMetrics metrics(font());
+  const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  for (int c = 0; c < m_model->columnCount(); ++c) {
+    if (isColumnHidden(c))
+      continue;
+    int widest = 0;
+    bool numbers = rows > 0;
+    for (int r = 0; r < rows && numbers; ++r) {
+      const QString text = m_model->index(r, c).data().toString();
+      numbers = std::all_of(text.begin(), text.end(),
+                            [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u'-'; });
+      widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    if (numbers && columnWidth(c) < widest + padding)
+      setColumnWidth(c, widest + padding);
+  }
 }
 
 } // namespace widgets

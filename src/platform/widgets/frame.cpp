@@ -12,9 +12,9 @@ void closeBoxOnly(QWidget *window) {
 }
 
 void closeBoxOnlyWhenFixed(QWidget *window) {
-  const bool fixed = window->minimumSize() == window->maximumSize() ||
-                     (window->layout() &&
-                      window->layout()->sizeConstraint() == QLayout::SetFixedSize);
+  const bool fixed =
+      window->minimumSize() == window->maximumSize() ||
+      (window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize);
   if (window->isWindow() && fixed)
     closeBoxOnly(window);
 }
