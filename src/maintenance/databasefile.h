@@ -28,7 +28,8 @@ enum class CheckDepth {
 // Looks at the file where it lies, read-only, changing nothing: it must be an
 // encrypted database that opens with the password, whose every schema object
 // (table, index, trigger, view) is exactly one of this system's and which
-// (at CheckDepth::EveryPage) passes the engine's integrity check with
+// (at CheckDepth::EveryPage) passes the engine's full integrity check (pages
+// and indexes against their rows) with
 // cell-size checking on. Every table of the system must be there; an index
 // added since the file was written may be missing (the schema upgrade adds
 // it). A file that is no database is refused from its first page, whatever

@@ -4,12 +4,12 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/files/picture.h"
 #include "shell/formparts.h"
 #include "shell/main.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -90,12 +90,10 @@ namespace {
 
 // The picture, or an error shown the way the program shows unreadable files.
 QPixmap loadPicture(const QString &path) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  const QImage image = reader.read();
+  QString why;
+  const QImage image = files::loadPicture(path, &why);
   if (image.isNull()) {
-    app::Application::showError(
-        QStringLiteral(u"无法读取图片文件“%1”：%2").arg(path, reader.errorString()));
+    app::Application::showError(why);
     return {};
   }
   return QPixmap::fromImage(image);

@@ -6,6 +6,7 @@
 #include "app/schoolmsDM.h"
 #include "platform/db/pgtools.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/files/picture.h"
 #include "platform/widgets/outlookbar.h"
 #include "shell/backselect.h"
 #include "shell/bqxx.h"
@@ -276,8 +277,8 @@ QString TmainForm::panelText(int panel) const {
 
 bool TmainForm::setBackgroundPicture(const QString &path) {
   QPixmap picture;
-  if (!path.isEmpty() && QFileInfo(path).isFile())
-    picture.load(path);
+  if (!path.isEmpty())
+    picture = QPixmap::fromImage(files::loadPicture(path));
   if (picture.isNull()) {
     Image1->clear();
     return false;

@@ -1,6 +1,7 @@
 #include "students/photo.h"
 
 #include "platform/dialogs/dialogs.h"
+#include "platform/files/picture.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -20,8 +21,15 @@ TphotoForm::TphotoForm(QWidget *parent)
   layout->addWidget(Image1);
 }
 
-void TphotoForm::showPicture(const QString &path) {
-  QPixmap picture(path);
+bool TphotoForm::showPicture(const QString &path) {
+  // A picture that cannot be loaded whole is refused, as on choosing it,
+  // rather than shown as an empty window.
+  QString why;
+  const QPixmap picture = QPixmap::fromImage(files::loadPicture(path, &why));
+  if (picture.isNull()) {
+    dialogs::error(parentWidget() ? parentWidget() : this, why);
+    return false;
+  }
   QSize size = picture.size();
   const QScreen *screen = QGuiApplication::primaryScreen();
   const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -31,4 +39,5 @@ void TphotoForm::showPicture(const QString &path) {
   move(room.x() + std::max(0, (room.width() - size.width()) / 2),
        room.y() + std::max(0, (room.height() - size.height()) / 2));
   dialogs::showModal(this);
+  return true;
 }

@@ -10,8 +10,9 @@ class TphotoForm : public QDialog {
 public:
   explicit TphotoForm(QWidget *parent = nullptr);
 
-  // Loads the picture, sizes and centres the window, shows it modally.
-  void showPicture(const QString &path);
+  // Loads the picture, sizes and centres the window, shows it modally; a
+  // picture the loader refuses is told as an error instead (false).
+  bool showPicture(const QString &path);
 
   QLabel *Image1;
 };

@@ -5,6 +5,7 @@
 #include "browse/controls.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/files/picture.h"
 #include "students/lists.h"
 #include "students/photo.h"
 
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,14 +111,14 @@ void TxsjbxxForm::copyRow(const db::Query &row) {
   setPhoto(row.field(u"照片"_s).toString());
 }
 
-// A path whose file is missing or no picture shows no picture; the path
-// stays all the same, so that saving does not lose it.
+// A path whose file is missing or no picture the loader takes shows no
+// picture; the path stays all the same, so that saving does not lose it.
 void TxsjbxxForm::setPhoto(const QString &path) {
   PhotoPath = path;
   browse::setControlText(control(u"Edit12"_s), path);
   QPixmap picture;
-  if (!path.isEmpty() && QFileInfo::exists(path))
-    picture.load(path);
+  if (!path.isEmpty())
+    picture = QPixmap::fromImage(files::loadPicture(path));
   if (picture.isNull()) {
     Image1->setPixmap({});
     Image1->setText(u"（学生照片）"_s);
@@ -142,10 +142,11 @@ void TxsjbxxForm::N1Click() {
       u"图片 (*.bmp *.jpg *.jpeg *.png *.ico *.gif);;位图 (*.bmp);;JPEG (*.jpg *.jpeg);;所有文件 (*)"_s);
   if (file.isEmpty())
     return;
-  QImageReader reader(file);
-  if (!reader.canRead()) {
-    // A file that is no picture is refused; the photo stays as it was.
-    dialogs::error(this, u"无法读取图片文件：%1"_s.arg(reader.errorString()));
+  // A file that is no picture, or one the loader cannot read whole or that
+  // is too large, is refused; the photo stays as it was.
+  QString why;
+  if (files::loadPicture(file, &why).isNull()) {
+    dialogs::error(this, why);
     return;
   }
   setPhoto(QFileInfo(file).absoluteFilePath());

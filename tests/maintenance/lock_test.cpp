@@ -158,7 +158,10 @@ private Q_SLOTS:
   }
 
   void lockThatCannotBeTakenStopsTheStart_data() {
-    QTest::addColumn<int>("error"); // injected; 0: a link at the lock's name
+    // Injected into the first open (0: a link at the lock's name); the
+    // read-only open after it then finds no lock file, and the reason told
+    // is still the first one.
+    QTest::addColumn<int>("error");
     QTest::addColumn<QString>("reason");
     QTest::newRow("read-only folder") << EROFS << QStringLiteral("磁盘只读，不能写入");
     QTest::newRow("no permission") << EACCES << QStringLiteral("没有权限");

@@ -8,11 +8,15 @@
 #include "maintsupport.h"
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
@@ -72,6 +76,47 @@ private Q_SLOTS:
                           QStringLiteral("school.vqd.lock")}));
   }
 
+  // Backup and restore show their stages and the share of the file copied;
+  // the check of the chosen file and the reopening, which run as one piece,
+  // show the dialog at once; the progress is gone before the closing message.
+  void backupAndRestoreShowTheirProgress() {
+    SCHOOLMS_FILE_ONLY();
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    QStringList seen; // title|stage, in order
+    QHash<QString, int> highest;
+    QSet<QString> shown;
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      const QString key = p.title() + u'|' + p.stage();
+      if (seen.isEmpty() || seen.last() != key)
+        seen << key;
+      highest[key] = std::max(highest.value(key), p.percent());
+      if (p.dialog() && p.dialog()->isVisible())
+        shown << key;
+    });
+    bool progressAtMessage = false;
+    f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+          progressAtMessage = true;
+    };
+    const QString backup = makeBackup(f, folder);
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    dialogs::Progress::setObserver({});
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QVERIFY(!progressAtMessage);
+    QCOMPARE(seen, (QStringList{u"数据备份|正在备份数据……"_qs, u"数据恢复|正在检查备份文件……"_qs,
+                                u"数据恢复|正在保存当前数据……"_qs, u"数据恢复|正在恢复数据……"_qs,
+                                u"数据恢复|正在打开数据库……"_qs}));
+    QCOMPARE(highest.value(u"数据备份|正在备份数据……"_qs), 100);
+    QCOMPARE(highest.value(u"数据恢复|正在恢复数据……"_qs), 100);
+    QVERIFY(shown.contains(u"数据恢复|正在检查备份文件……"_qs));
+    QVERIFY(shown.contains(u"数据恢复|正在打开数据库……"_qs));
+  }
+
   void refusedFileLeavesTheLiveDatabase_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
@@ -93,6 +138,10 @@ private Q_SLOTS:
     QTest::newRow("an extra index") << "index" << notBackup << "索引 [ix]";
     QTest::newRow("a table defined otherwise") << "altered" << notBackup << "[班级] 的定义";
     QTest::newRow("one damaged byte") << "byte" << notBackup << "school-check.log";
+    // Every page whole, but the unique index of the student numbers no
+    // longer matches the rows: only the full check compares them.
+    QTest::newRow("an index that does not match its rows")
+        << "stale index" << notBackup << "school-check.log";
     QTest::newRow("a gigabyte of zeros") << "huge" << notBackup << "";
   }
   void refusedFileLeavesTheLiveDatabase() {
@@ -163,6 +212,33 @@ private Q_SLOTS:
       d.seek(d.size() - 100);
       const char c = d.peek(1)[0];
       d.write(QByteArray(1, char(c ^ 0x01)));
+    } else if (kind == u"stale index") {
+      // The index made empty under a condition no row meets, then given
+      // back its own definition by hand: its pages are sound, its entries
+      // miss the two students.
+      QVERIFY(QFile::copy(good, file));
+      auto c = mainttest::openFile(file, testsupport::defaultPassword());
+      c->execute(QStringLiteral(u"insert into [学生档案] ([学籍号],[姓名]) values "
+                                u"('S1','甲'),('S2','乙')"));
+      const QString index = QStringLiteral(u"ux_学生档案_学籍号");
+      const QString real =
+          QStringLiteral(u"select [sql] from sqlite_master where [name]='%1'").arg(index);
+      const QStringList sql = [&] {
+        db::Query q(c.get(), QStringLiteral("sql"));
+        q.setSQL(real);
+        q.open();
+        return QStringList{q.field(0).toString()};
+      }();
+      QVERIFY(sql.first().startsWith(QStringLiteral("CREATE UNIQUE INDEX")));
+      c->execute(QStringLiteral("DROP INDEX [%1]").arg(index));
+      c->execute(sql.first() + QStringLiteral(" AND 0"));
+      sqlite3 *h = c->handle();
+      QCOMPARE(sqlite3_exec(h, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr), SQLITE_OK);
+      const QByteArray fix = QStringLiteral("UPDATE sqlite_master SET sql='%1' WHERE name='%2'")
+                                 .arg(QString(sql.first()).replace(QStringLiteral("'"), QStringLiteral("''")), index)
+                                 .toUtf8();
+      QCOMPARE(sqlite3_exec(h, fix.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+      QCOMPARE(sqlite3_exec(h, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr), SQLITE_OK);
     } else if (kind == u"huge") {
       QFile h(file);
       QVERIFY(h.open(QIODevice::WriteOnly));
@@ -190,7 +266,7 @@ private Q_SLOTS:
     // Nothing was copied beside the live file; a damaged file's report went
     // to the log there.
     QStringList after = mainttest::entries(data);
-    if (kind == u"byte" || kind == u"damaged") {
+    if (kind == u"byte" || kind == u"damaged" || kind == u"stale index") {
       QVERIFY(after.removeOne(QStringLiteral("school-check.log")));
       QFile log(data + QStringLiteral("/school-check.log"));
       QVERIFY(log.open(QIODevice::ReadOnly));

@@ -7,6 +7,7 @@
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "students/lists.h"
+#include "students/photo.h"
 #include "students/plcz.h"
 #include "students/xsdacx.h"
 #include "students/xsdaxx.h"
@@ -16,6 +17,8 @@
 #include "support/planted.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QDir>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -29,6 +32,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ListEnv;
@@ -57,6 +61,16 @@ struct StudentEnv : ListEnv {
     image.fill(Qt::darkGreen);
     return image.save(path) ? path : QString();
   }
+  // S1 given that photo path and opened by "修改" from the archive.
+  TxsjbxxForm *modifyWithPhoto(const QString &path) {
+    exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
+    db::Query *ds = app::dm().ADODS_xsda;
+    ds->close();
+    ds->open();
+    ds->first();
+    archive->SpeedButton2->click();
+    return app::window<TxsjbxxForm>();
+  }
   static QStringList shownNumbers() {
     QStringList out;
     db::Query *ds = app::dm().ADODS_xsda;
@@ -65,6 +79,66 @@ struct StudentEnv : ListEnv {
     return out;
   }
 };
+
+// The files of the photo tables by name: a picture, text, a pipe, a
+// folder, a device, pictures cut off, one whose header claims 12000 × 12000
+// pixels, one of 21 MB. True when it was made (or nothing was asked for).
+bool makePictureFile(StudentEnv &env, const QString &name, const QString &path) {
+  const auto write = [&](const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  const auto encoded = [](const char *format) {
+    QImage image(200, 150, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        image.setPixel(x, y, qRgb(x, y, x ^ y));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+  };
+  if (name.isEmpty())
+    return true;
+  if (name == u"新生.png")
+    return !env.picture(name).isEmpty();
+  if (name == u"notes.png")
+    return write("not a picture\n");
+  if (name == u"fifo.jpg")
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+  if (name == u"folder.jpg")
+    return QDir().mkpath(path);
+  if (name == u"device.jpg")
+    return QFile::link(u"/dev/zero"_s, path);
+  if (name.startsWith(u"cut.")) {
+    const QByteArray whole = encoded(name.endsWith(u"jpg") ? "JPG" : name.endsWith(u"png") ? "PNG" : "BMP");
+    return !whole.isEmpty() && write(whole.left(whole.size() / 2));
+  }
+  if (name == u"huge.bmp") {
+    // The header of an uncompressed 24-bit BMP of 12000 × 12000 pixels, and
+    // a few rows.
+    QByteArray b(54, '\0');
+    const auto put = [&b](int at, quint32 v) {
+      for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(2, 54 + 36000u * 12000u);
+    put(10, 54);
+    put(14, 40);
+    put(18, 12000);
+    put(22, 12000);
+    b[26] = 1, b[28] = 24;
+    return write(b + QByteArray(36000 * 4, '\x7f'));
+  }
+  if (name == u"large.bmp") {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(encoded("BMP")) > 0 &&
+           f.resize(21ll * 1024 * 1024);
+  }
+  return false;
+}
 
 } // namespace
 
@@ -161,13 +235,7 @@ private Q_SLOTS:
     QVERIFY(env.begin());
     const QString path = env.picture(u"S1.png"_s, {300, 400});
     QVERIFY(!path.isEmpty());
-    env.exec(u"update [学生档案] set [照片]='%1' where [学籍号]='S1'"_s.arg(path));
-    db::Query *ds = app::dm().ADODS_xsda;
-    ds->close();
-    ds->open();
-    ds->first();
-    auto *w = app::window<TxsjbxxForm>();
-    env.archive->SpeedButton2->click();
+    auto *w = env.modifyWithPhoto(path);
     QCOMPARE(w->PhotoPath, path);
     const QSize shown = w->Image1->pixmap().size();
     // Laid out as the operator sees it, the picture covers the label.
@@ -178,38 +246,48 @@ private Q_SLOTS:
   }
 
   // "选择照片" through the window: a picture is shown and its full path
-  // stored with the new student; a file that is no picture, or no choice,
-  // leaves the photo as it was.
+  // stored with the new student; a file that is no picture, one the loader
+  // cannot read whole, one too large, anything but a regular file, or no
+  // choice leaves the photo as it was and says why (the window never waits
+  // on a pipe).
   void choosePhoto_data() {
-    QTest::addColumn<QString>("chosen"); // a file in the test folder, or none
-    QTest::addColumn<bool>("taken");
-    QTest::newRow("a picture") << u"新生.png"_s << true;
-    QTest::newRow("no picture") << u"notes.png"_s << false;
-    QTest::newRow("cancelled") << QString() << false;
+    QTest::addColumn<QString>("chosen");  // a file made in the test folder, or none
+    QTest::addColumn<QString>("refusal"); // what the message says; empty: no message
+    QTest::newRow("a picture") << u"新生.png"_s << QString();
+    QTest::newRow("no picture") << u"notes.png"_s << u"无法读取图片文件"_s;
+    QTest::newRow("a pipe") << u"fifo.jpg"_s << u"不是普通文件"_s;
+    QTest::newRow("a folder") << u"folder.jpg"_s << u"不是普通文件"_s;
+    QTest::newRow("a device") << u"device.jpg"_s << u"不是普通文件"_s;
+    QTest::newRow("a JPEG cut off") << u"cut.jpg"_s << u"不完整或已损坏：Corrupt JPEG data"_s;
+    QTest::newRow("a BMP cut off") << u"cut.bmp"_s << u"不完整或已损坏"_s;
+    QTest::newRow("a PNG cut off") << u"cut.png"_s << u"无法读取图片文件"_s;
+    QTest::newRow("12000 x 12000 pixels")
+        << u"huge.bmp"_s << u"12000 × 12000 像素，超过 4000 × 4000 像素的限制"_s;
+    QTest::newRow("over 20 MB") << u"large.bmp"_s << u"超过 20 MB"_s;
+    QTest::newRow("cancelled") << QString() << QString();
   }
   void choosePhoto() {
     QFETCH(QString, chosen);
-    QFETCH(bool, taken);
+    QFETCH(QString, refusal);
     StudentEnv env;
     QVERIFY(env.begin());
-    QVERIFY(!env.picture(u"新生.png"_s).isEmpty());
-    {
-      QFile text(env.fixture.folder() + u"notes.png"_s);
-      QVERIFY(text.open(QIODevice::WriteOnly));
-      text.write("not a picture\n");
-    }
+    const QString path = chosen.isEmpty() ? QString() : env.fixture.folder() + chosen;
+    QVERIFY(makePictureFile(env, chosen, path));
     auto *w = app::window<TxsjbxxForm>();
     env.archive->SpeedButton1->click();
     ListEnv::type(w, u"Edit1=S8"_s);
     ListEnv::type(w, u"Edit2=新生"_s);
-    const QString path = chosen.isEmpty() ? QString() : env.fixture.folder() + chosen;
     env.fixture.dialogs.files.enqueue(path);
     env.fixture.dialogs.clear();
     QAction *choose = w->PopupMenu1->findChild<QAction *>(u"N1"_s);
     QVERIFY(choose && choose->isEnabled());
     choose->trigger();
     QCOMPARE(env.fixture.dialogs.lastFileDialog.caption, u"选择照片"_s);
-    QCOMPARE(env.fixture.dialogs.messages.size(), chosen == u"notes.png"_s ? 1 : 0);
+    const bool taken = !chosen.isEmpty() && refusal.isEmpty();
+    QCOMPARE(env.fixture.dialogs.messages.size(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty())
+      QVERIFY2(env.fixture.dialogs.lastText().contains(refusal),
+               qPrintable(env.fixture.dialogs.lastText()));
     QCOMPARE(w->PhotoPath, taken ? path : QString());
     QCOMPARE(w->Image1->pixmap().isNull(), !taken);
     w->findChild<QPushButton *>(u"BitBtn1"_s)->click();
@@ -218,6 +296,33 @@ private Q_SLOTS:
         StudentEnv::column(u"select [照片] from [学生档案] where [学籍号]='S8'"_s);
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.value(0), taken ? path : QString());
+  }
+
+  // A stored photo the loader refuses (put there before the rule, or
+  // changed on disk since) shows no picture when the student is shown, and
+  // "放大照片" says why instead of opening an empty window.
+  void storedPhotoRefused_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a pipe") << u"fifo.jpg"_s;
+    QTest::newRow("12000 x 12000 pixels") << u"huge.bmp"_s;
+    QTest::newRow("a JPEG cut off") << u"cut.jpg"_s;
+  }
+  void storedPhotoRefused() {
+    QFETCH(QString, stored);
+    StudentEnv env;
+    QVERIFY(env.begin());
+    const QString path = env.fixture.folder() + stored;
+    QVERIFY(makePictureFile(env, stored, path));
+    auto *w = env.modifyWithPhoto(path);
+    QCOMPARE(w->PhotoPath, path);
+    QVERIFY(w->Image1->pixmap().isNull());
+    env.fixture.dialogs.clear();
+    w->N2Click();
+    QCOMPARE(env.fixture.dialogs.messages.size(), 1);
+    QVERIFY2(env.fixture.dialogs.lastText().contains(path), qPrintable(env.fixture.dialogs.lastText()));
+    QCOMPARE(env.fixture.dialogs.messages.last().icon, dialogs::Icon::Error);
+    QVERIFY(!app::window<TphotoForm>()->isVisible());
+    w->hide();
   }
 
   // The photo without the mouse: Tab reaches it after the fields and before

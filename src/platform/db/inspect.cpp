@@ -95,11 +95,11 @@ QList<SchemaObject> ReadOnlyFile::objects() { return schemaObjects(m_db); }
 
 QStringList ReadOnlyFile::integrityCheck() {
   firstColumn(m_db, "PRAGMA cell_size_check=ON;");
-  // The cheapest check that still refuses a damaged file: it reads every
-  // page in use, and a page whose bytes were changed fails its check code
-  // as it is read. The full integrity check costs five times as much and
-  // only adds cross-checks of the indexes against the rows.
-  return firstColumn(m_db, "PRAGMA quick_check;");
+  // The full check: every page in use read (a page whose bytes were
+  // changed fails its check code as it is read) and every index compared
+  // with its table's rows, so that a file whose unique index no longer
+  // matches its rows (one made by hand with the key) is refused too.
+  return firstColumn(m_db, "PRAGMA integrity_check;");
 }
 
 } // namespace db
