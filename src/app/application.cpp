@@ -82,7 +82,7 @@ namespace {
 const char *kSkinSheet = R"(
 QToolBar { border: none; spacing: 2px; }
 QToolButton { padding: 2px; }
-QToolButton:focus { border: 2px solid palette(highlight); border-radius: 3px; }
+QToolButton:focus { border: 1px solid palette(highlight); border-radius: 3px; padding: 1px; }
 QGroupBox { font-weight: bold; margin-top: 1.2em; border: 1px solid palette(mid); border-radius: 3px; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 4px; }
 QHeaderView::section { padding: 2px 4px; }

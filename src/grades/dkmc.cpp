@@ -74,6 +74,7 @@ TdkmcForm::TdkmcForm(QWidget *parent)
   BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->setAccessibleName(u"名次表"_s);
   DBGrid1->source()->setObjectName(u"DS_sjb"_s);
 
   auto *choices = new QWidget(this);

@@ -61,6 +61,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
   ChartView1 = new QChartView(this);
   ChartView1->setObjectName(u"ChartView1"_s);
+  ChartView1->setAccessibleName(u"成绩统计图"_s);
+  ChartView1->viewport()->setAccessibleName(u"成绩统计图"_s);
   ChartView1->setRenderHint(QPainter::Antialiasing);
   ChartView1->setMinimumSize(380, 300);
   BitBtn1 = widgets::button(this, "BitBtn1", u"确定"_s);

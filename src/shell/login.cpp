@@ -39,6 +39,7 @@ TLoginForm::TLoginForm(QWidget *parent)
   BitBtn1 = shell::button(Panel1, "BitBtn1", QStringLiteral(u"用户登录"), true);
   BitBtn2 = shell::button(Panel1, "BitBtn2", QStringLiteral(u"关闭系统"));
   Label1->setBuddy(ComboBox1);
+  ComboBox1->setAccessibleName(QStringLiteral(u"操作人员"));
   Label2->setBuddy(Edit1);
 
   auto *grid = new QGridLayout(Panel1);

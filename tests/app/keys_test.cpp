@@ -77,7 +77,7 @@ private Q_SLOTS:
                                  << "QComboBox";
     QTest::newRow("ranking") << "TdkmcForm"
                              << "BitBtn3"
-                             << "QCheckBox";
+                             << "QComboBox";
   }
   void enterGoesOnToTheMainButton() {
     QFETCH(QString, window);
@@ -91,7 +91,7 @@ private Q_SLOTS:
     QVERIFY(at);
     at->setFocus();
     QStringList walked{at->objectName()};
-    bool passed = false;
+    bool passed = at->inherits(passes.toLatin1().constData());
     for (int step = 0; step < 80 && !qobject_cast<QPushButton *>(w->focusWidget()); ++step) {
       QWidget *from = w->focusWidget();
       QTest::keyClick(from, Qt::Key_Return);

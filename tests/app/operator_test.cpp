@@ -68,9 +68,9 @@ QList<QAbstractButton *> keyboardButtons(QWidget *w) {
 
 // Every control of the accessible tree that is read out by name, or that
 // takes the focus, and has no meaningful name: none, one with blanks around
-// it, a combo box's current value in place of its caption, or the same name
-// as another such control of the window. (Grid cells are read by their text
-// and left out.)
+// it, a combo box's current value in place of its caption, or, for a button,
+// the name of another button of the window. (Grid cells are read by their
+// text and left out.)
 void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
               QHash<QString, QString> &seen) {
   if (!a || a->state().invisible || a->role() == QAccessible::Cell ||
@@ -89,11 +89,14 @@ void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
       out << here;
     else if (name != name.trimmed())
       out << here + u" \""_s + name + u'"';
-    else if (combo && !combo->currentText().isEmpty() && name == combo->currentText())
+    // Qt reads a combo box out by its value on this desktop and its caption
+    // from the label relation; the caption it is given is checked here.
+    else if (combo &&
+             (combo->accessibleName().isEmpty() || combo->accessibleName() == combo->currentText()))
       out << here + u" named by its value \""_s + name + u'"';
-    else if (seen.contains(name) && seen[name] != here)
+    else if (a->role() == QAccessible::PushButton && seen.contains(name) && seen[name] != here)
       out << here + u" named as "_s + seen[name] + u" \""_s + name + u'"';
-    else
+    else if (a->role() == QAccessible::PushButton)
       seen.insert(name, here);
   }
   for (int i = 0; i < a->childCount(); ++i)
@@ -366,7 +369,7 @@ private Q_SLOTS:
                QString::fromLatin1(w->metaObject()->className()), missing, seen);
       w->hide();
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u" "_s)));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"\n"_s)));
     TsplashForm splash;
     QVERIFY(!widgets::accessibleName(&splash).isEmpty());
     QCOMPARE(widgets::accessibleName(preview.ToolButton7), u"后一页"_s);

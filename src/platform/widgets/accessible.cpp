@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace widgets {
@@ -109,15 +110,16 @@ void nameControls(QWidget *window) {
         b->setAccessibleName(caption(b));
       continue;
     }
-    const bool named = needsName(w) || qobject_cast<QAbstractItemView *>(w);
+    const bool named =
+        needsName(w) || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabWidget *>(w);
     // A combo box's own name would be its current value ("女"), an edit's its
     // buddy's caption with the colon: the caption in front of them is meant.
     if (!named || (!qobject_cast<QComboBox *>(w) && !qobject_cast<QLineEdit *>(w) &&
                    !accessibleName(w).isEmpty()))
       continue;
     QString name = derivedName(w);
-    // A grid without a caption is the window's subject.
-    if (name.isEmpty() && qobject_cast<QAbstractItemView *>(w))
+    // A grid or a set of pages without a caption is the window's subject.
+    if (name.isEmpty() && (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabWidget *>(w)))
       name = window->windowTitle();
     if (!name.isEmpty())
       w->setAccessibleName(name);

@@ -361,6 +361,8 @@ void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
   for (int i = 0; i < widths.size() && i + 1 < m_model->columnCount(); ++i)
     setColumnWidth(i + 1, widths[i]);
   fitNumberColumns();
+  // The current cell is one that shows (and so its focus frame).
+  leaveHiddenColumn();
 }
 
 void DataGrid::fitNumberColumns() {
