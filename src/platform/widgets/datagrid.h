@@ -92,7 +92,8 @@ public:
   void setDataset(db::Query *dataset);
 
   // Every title centred, column 0 hidden, then the widths for columns 1, 2, ...
-  // (columns beyond the list keep their width); then fitNumberColumns().
+  // (columns beyond the list keep their width); with column 0 shown the
+  // widths are those of columns 0, 1, ...; then fitNumberColumns().
   void setupColumns(const QList<int> &widths, bool hideFirst = true);
   // A shown column of numbers (digits, points, minus signs) is widened to
   // show the longest number of its first rows whole (a student number of 11
