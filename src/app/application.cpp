@@ -16,16 +16,49 @@
 
 namespace app {
 
+namespace {
+
+// Qt texts its Chinese translation leaves out (the file chooser's kinds of
+// entry); asked after Qt's translation, which answers all the others.
+class QtTextsLeftOut : public QTranslator {
+public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char *context, const char *source, const char *, int) const override {
+    static const struct {
+      const char *context, *source;
+      const char16_t *chinese;
+    } texts[] = {
+        {"QAbstractFileIconProvider", "Folder", u"文件夹"},
+        {"QAbstractFileIconProvider", "File", u"文件"},
+        {"QAbstractFileIconProvider", "Drive", u"驱动器"},
+        {"QAbstractFileIconProvider", "Shortcut", u"快捷方式"},
+        {"QAbstractFileIconProvider", "Alias", u"别名"},
+    };
+    for (const auto &t : texts)
+      if (qstrcmp(context, t.context) == 0 && qstrcmp(source, t.source) == 0)
+        return QString::fromUtf16(t.chinese);
+    return {};
+  }
+};
+
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   // No display name: the window system would append it to every title, and
   // each window's caption is exactly its own (the main window's already names
   // the program). The error boxes carry the program's title themselves.
   setApplicationName(QStringLiteral("schoolms"));
-  // Qt's own dialogs (file, print, page set-up) and the edit fields' context
-  // menu speak Chinese.
+  // The program speaks Chinese whatever the desktop's locale: the calendar's
+  // month and day names, the file chooser's kinds and dates, and the numbers
+  // Qt's widgets show follow the Chinese locale, and Qt's own dialogs (file,
+  // print, page set-up) and the edit fields' context menu its translation.
+  const QLocale chinese(QLocale::Chinese, QLocale::China);
+  QLocale::setDefault(chinese);
+  installTranslator(new QtTextsLeftOut(this));
   auto *qtTexts = new QTranslator(this);
-  if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
-                    QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (qtTexts->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     installTranslator(qtTexts);
   // The desktop finds the menu entry (and its icon) of the running program by
   // this name: schoolms.desktop.
@@ -49,6 +82,7 @@ namespace {
 const char *kSkinSheet = R"(
 QToolBar { border: none; spacing: 2px; }
 QToolButton { padding: 2px; }
+QToolButton:focus { border: 1px solid palette(highlight); border-radius: 3px; padding: 1px; }
 QGroupBox { font-weight: bold; margin-top: 1.2em; border: 1px solid palette(mid); border-radius: 3px; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 8px; padding: 0 4px; }
 QHeaderView::section { padding: 2px 4px; }

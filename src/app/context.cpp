@@ -2,6 +2,7 @@
 
 #include "app/schoolmsDM.h"
 #include "platform/widgets/accessible.h"
+#include "platform/widgets/frame.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -185,6 +186,7 @@ QWidget *WindowRegistry::make(std::size_t index) {
   m_slots[index].window = w;
   m_made.push_back(w);
   w->hide();
+  widgets::closeBoxOnlyWhenFixed(w);
   widgets::nameControls(w);
   if (w->objectName().isEmpty())
     w->setObjectName(QString::fromLatin1(w->metaObject()->className()));

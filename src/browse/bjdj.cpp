@@ -27,6 +27,8 @@ void openList(ListTable &list) {
   w->bind(ds);
   w->SetupBrowseGrid(list.widths);
   w->setWindowTitle(list.function);
+  // A screen reader names the grid by the list it shows.
+  w->DBGrid1->setAccessibleName(list.function);
   dialogs::showModal(w);
 }
 

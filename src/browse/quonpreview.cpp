@@ -208,6 +208,7 @@ TQuonPreview::TQuonPreview(QWidget *parent) : QDialog(parent) {
   outer->addWidget(bar);
 
   QRPreview1 = new report::PageView(this);
+  QRPreview1->setAccessibleName(QStringLiteral(u"报表页面"));
   QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
   outer->addWidget(QRPreview1, 1);
 

@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QGridLayout>
@@ -51,6 +52,8 @@ TbjgmdForm::TbjgmdForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   grades::connectGuarded(BitBtn2, this, &TbjgmdForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TbjgmdForm::BitBtn3Click);
   grades::connectGuarded(BitBtn4, this, &TbjgmdForm::BitBtn4Click);
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 void TbjgmdForm::prepare() {

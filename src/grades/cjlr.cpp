@@ -14,6 +14,7 @@
 #include "platform/widgets/cellpress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
   DBGrid1->source()->setObjectName(u"DS_tmpxscj"_s);
+  DBGrid1->setAccessibleName(u"成绩表"_s);
   DBGrid1->setRowSelect(false);
   DBGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
   DBGrid1->setCellEditing(true);
@@ -103,6 +105,8 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   connect(scratch, &db::Query::rowsReset, this, &TcjlrForm::showStatus);
   connect(scratch, &db::Query::rowChanged, this, &TcjlrForm::showStatus);
   showStatus();
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 void TcjlrForm::prepare() {
@@ -286,7 +290,10 @@ void TcjlrForm::leave() {
   done(QDialog::Accepted);
 }
 
-void TcjlrForm::reject() {}
+// Esc does what "退出" does, with its question about the entries.
+void TcjlrForm::reject() {
+  app::guarded([this] { BitBtn3Click(); });
+}
 
 void TcjlrForm::closeEvent(QCloseEvent *event) {
   if (!m_leaving) {

@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 #include "platform/widgets/stringgrid.h"
 
@@ -72,6 +73,8 @@ TcjtzdForm::TcjtzdForm(QWidget *parent)
   connect(StringGrid1, &widgets::StringGrid::mouseDown, this, [this](int column, int row) {
     app::guarded([&] { StringGrid1MouseDown(column, row); });
   });
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 void TcjtzdForm::prepare() {

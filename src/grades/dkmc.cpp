@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QCheckBox>
@@ -75,6 +76,7 @@ TdkmcForm::TdkmcForm(QWidget *parent)
   BitBtn2 = widgets::button(this, "BitBtn2", u"打印预览"_s);
   DBGrid1 = new widgets::DataGrid(this);
   DBGrid1->setObjectName(u"DBGrid1"_s);
+  DBGrid1->setAccessibleName(u"名次表"_s);
   DBGrid1->source()->setObjectName(u"DS_sjb"_s);
 
   auto *choices = new QWidget(this);
@@ -105,6 +107,8 @@ TdkmcForm::TdkmcForm(QWidget *parent)
   grades::connectGuarded(BitBtn2, this, &TdkmcForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TdkmcForm::BitBtn3Click);
   grades::connectGuarded(BitBtn4, this, &TdkmcForm::BitBtn4Click);
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 db::Query *TdkmcForm::results() const {

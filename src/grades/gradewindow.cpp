@@ -26,6 +26,7 @@ void setColumnWidths(widgets::DataGrid *grid, const QList<int> &widths) {
   grid->setupColumns({}, false);
   for (int c = 0; c < widths.size(); ++c)
     grid->setColumnWidth(c, widths[c]);
+  grid->fitNumberColumns();
 }
 
 bool requireChoices(QWidget *window,

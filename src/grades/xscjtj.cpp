@@ -15,6 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QChart>
@@ -55,6 +56,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   ComboBox4 = widgets::combo(this, QStringLiteral("ComboBox4"));
   ChartView1 = new QChartView(this);
   ChartView1->setObjectName(u"ChartView1"_s);
+  ChartView1->setAccessibleName(u"成绩统计图"_s);
+  ChartView1->viewport()->setAccessibleName(u"成绩统计图"_s);
   ChartView1->setRenderHint(QPainter::Antialiasing);
   ChartView1->setMinimumSize(380, 300);
   BitBtn1 = widgets::button(this, "BitBtn1", u"确定"_s);
@@ -89,6 +92,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   QChart *own = ChartView1->chart();
   ChartView1->setChart(grades::makeChart({}));
   delete own;
+  // Enter in a choice goes on to the next, from the last to the button.
+  widgets::installEnterToNext(this);
 }
 
 void TxscjtjForm::prepare() {

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "platform/db/error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
 #include <QDialog>
@@ -61,6 +62,8 @@ PathForm::PathForm(const QString &title, const QString &fieldLabel, const QStrin
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+  // The path is all the window asks for: Enter in it does the window's work.
+  widgets::enterPresses(Edit1, BitBtn1);
 }
 
 MemoForm::MemoForm(const QString &caption, const QString &buttonText, const QStringList &lines,

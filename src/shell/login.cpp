@@ -39,6 +39,7 @@ TLoginForm::TLoginForm(QWidget *parent)
   BitBtn1 = shell::button(Panel1, "BitBtn1", QStringLiteral(u"用户登录"), true);
   BitBtn2 = shell::button(Panel1, "BitBtn2", QStringLiteral(u"关闭系统"));
   Label1->setBuddy(ComboBox1);
+  ComboBox1->setAccessibleName(QStringLiteral(u"操作人员"));
   Label2->setBuddy(Edit1);
 
   auto *grid = new QGridLayout(Panel1);
@@ -148,9 +149,10 @@ void TLoginForm::showEvent(QShowEvent *event) {
 }
 
 void TLoginForm::keyPressEvent(QKeyEvent *event) {
-  // Esc does not close the login window: only its close box and "关闭系统".
-  if (event->key() == Qt::Key_Escape) {
+  // Esc leaves as "关闭系统" does (a dialog's Esc would only hide the window).
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
     event->accept();
+    BitBtn2Click();
     return;
   }
   QDialog::keyPressEvent(event);

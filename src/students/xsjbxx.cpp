@@ -56,13 +56,24 @@ TxsjbxxForm::TxsjbxxForm(QWidget *parent) : EntryWindow(students::studentList(),
   // Space does what a double click does and the menu key (or Shift+F10)
   // opens the photo menu.
   Image1->setFocusPolicy(Qt::TabFocus);
-  Image1->setStyleSheet(u"QLabel#Image1:focus { border: 2px solid palette(highlight); }"_s);
+  Image1->setAccessibleName(u"学生照片"_s);
+  // The focus mark is a frame inside the photo's place, which the picture
+  // leaves free.
+  Image1->setStyleSheet(u"QLabel#Image1 { border: 2px solid transparent; }"
+                        u"QLabel#Image1:focus { border-color: palette(highlight); }"_s);
   QWidget *before = BitBtn1->previousInFocusChain();
   while (before != this && !(before->focusPolicy() & Qt::TabFocus))
     before = before->previousInFocusChain();
   setTabOrder(before, Image1);
   frame->addWidget(Image1);
-  m_grid->addWidget(Panel2, 0, m_grid->columnCount(), 6, 1, Qt::AlignTop);
+  const int photoColumn = m_grid->columnCount();
+  m_grid->addWidget(Panel2, 0, photoColumn, 6, 1, Qt::AlignTop);
+  // How the photo is chosen, under it.
+  PhotoHint = new QLabel(u"双击照片或按回车选择，\n右键或菜单键更多操作"_s, Panel1);
+  PhotoHint->setObjectName(u"PhotoHint"_s);
+  PhotoHint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  PhotoHint->setStyleSheet(u"color: palette(dark);"_s);
+  m_grid->addWidget(PhotoHint, 6, photoColumn, 2, 1, Qt::AlignHCenter | Qt::AlignTop);
 
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(u"PopupMenu1"_s);
@@ -121,8 +132,10 @@ void TxsjbxxForm::setPhoto(const QString &path) {
   } else {
     // Stretched over the frame's inside, which is fixed: the label has no
     // size of its own before the window is first laid out.
-    const QSize inside =
-        Panel2->contentsRect().marginsRemoved(Panel2->layout()->contentsMargins()).size();
+    const QSize inside = Panel2->contentsRect()
+                             .marginsRemoved(Panel2->layout()->contentsMargins())
+                             .marginsRemoved(QMargins(2, 2, 2, 2))
+                             .size();
     Image1->setPixmap(picture.scaled(inside, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
 }

@@ -34,6 +34,7 @@ public:
 
   QFrame *Panel2;
   QLabel *Image1;
+  QLabel *PhotoHint;
   QMenu *PopupMenu1;
 
 protected:

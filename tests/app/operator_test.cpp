@@ -6,6 +6,7 @@
 #include "app/splash.h"
 #include "browse/bjdj.h"
 #include "browse/quonpreview.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/report/pagestore.h"
 #include "platform/widgets/accessible.h"
 #include "platform/widgets/datagrid.h"
@@ -16,13 +17,26 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,19 +66,41 @@ QList<QAbstractButton *> keyboardButtons(QWidget *w) {
   return out;
 }
 
-// Every control of the accessible tree that is read out by name and has none.
-void nameless(QAccessibleInterface *a, const QString &path, QStringList &out) {
-  if (!a || a->state().invisible)
+// Every control of the accessible tree that is read out by name, or that
+// takes the focus, and has no meaningful name: none, one with blanks around
+// it, a combo box's current value in place of its caption, or, for a button,
+// the name of another button of the window. (Grid cells are read by their
+// text and left out.)
+void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
+              QHash<QString, QString> &seen) {
+  if (!a || a->state().invisible || a->role() == QAccessible::Cell ||
+      a->role() == QAccessible::ColumnHeader || a->role() == QAccessible::RowHeader)
     return;
   static const QList<QAccessible::Role> named = {
       QAccessible::PushButton,   QAccessible::CheckBox,   QAccessible::RadioButton,
       QAccessible::EditableText, QAccessible::ComboBox,   QAccessible::SpinBox,
-      QAccessible::Slider,       QAccessible::ButtonMenu, QAccessible::ButtonDropDown};
+      QAccessible::Slider,       QAccessible::ButtonMenu, QAccessible::ButtonDropDown,
+      QAccessible::Table};
   const QString here = path + u'/' + (a->object() ? a->object()->objectName() : QString());
-  if (named.contains(a->role()) && a->text(QAccessible::Name).trimmed().isEmpty())
-    out << here;
+  const QString name = a->text(QAccessible::Name);
+  if (named.contains(a->role()) || a->state().focusable) {
+    auto *combo = qobject_cast<QComboBox *>(a->object());
+    if (name.trimmed().isEmpty())
+      out << here;
+    else if (name != name.trimmed())
+      out << here + u" \""_s + name + u'"';
+    // Qt reads a combo box out by its value on this desktop and its caption
+    // from the label relation; the caption it is given is checked here.
+    else if (combo &&
+             (combo->accessibleName().isEmpty() || combo->accessibleName() == combo->currentText()))
+      out << here + u" named by its value \""_s + name + u'"';
+    else if (a->role() == QAccessible::PushButton && seen.contains(name) && seen[name] != here)
+      out << here + u" named as "_s + seen[name] + u" \""_s + name + u'"';
+    else if (a->role() == QAccessible::PushButton)
+      seen.insert(name, here);
+  }
   for (int i = 0; i < a->childCount(); ++i)
-    nameless(a->child(i), here, out);
+    nameless(a->child(i), here, out, seen);
 }
 
 } // namespace
@@ -215,6 +251,86 @@ private Q_SLOTS:
     QVERIFY2(text.contains(chinese), qPrintable(text));
   }
 
+  // Message boxes and the windows of a fixed size ask the window manager for
+  // a title and a close box only: no minimise or maximise button.
+  void fixedWindowsHaveNoMinimiseOrMaximise() {
+    QStringList framed;
+    int fixed = 0;
+    for (QWidget *w : app::ctx().windows().all()) {
+      if (w->minimumSize() != w->maximumSize())
+        continue;
+      ++fixed;
+      if (w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
+          !(w->windowFlags() & Qt::CustomizeWindowHint))
+        framed << QString::fromLatin1(w->metaObject()->className());
+    }
+    QVERIFY(fixed > 10);
+    QVERIFY2(framed.isEmpty(), qPrintable(framed.join(u' ')));
+    // A message box as the real dialogs show it.
+    dialogs::install(nullptr);
+    Qt::WindowFlags boxFlags;
+    QTimer::singleShot(0, [&] {
+      if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        boxFlags = box->windowFlags();
+        box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click()
+                                     : box->buttons().first()->click();
+      }
+    });
+    dialogs::message(nullptr, u"文字"_s, u"提示信息"_s, dialogs::Icon::Warning);
+    dialogs::install(&f->dialogs);
+    QVERIFY(boxFlags & Qt::CustomizeWindowHint);
+    QVERIFY(!(boxFlags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  }
+
+  // The program runs in Chinese whatever the desktop's locale (the tests run
+  // under LANG=C.UTF-8): the calendar's months and days, the file chooser's
+  // kinds and dates.
+  void chineseWhateverTheDesktop() {
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QCOMPARE(QLocale().name(), chinese.name());
+    QCalendarWidget calendar;
+    calendar.setSelectedDate(QDate(2026, 12, 21));
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    auto *month = calendar.findChild<QToolButton *>(u"qt_calendar_monthbutton"_s);
+    QVERIFY(month);
+    QCOMPARE(month->text(), chinese.standaloneMonthName(12));
+    QVERIFY2(month->text().contains(u"月"_s), qPrintable(month->text()));
+    auto *days = calendar.findChild<QTableView *>(u"qt_calendar_calendarview"_s);
+    QVERIFY(days);
+    const QString firstDay = days->model()->index(0, 1).data().toString();
+    QVERIFY2(firstDay.startsWith(u"周"_s), qPrintable(firstDay));
+
+    // The file chooser as the real dialogs show it: its kinds and dates in
+    // Chinese.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"照片"_s));
+    QFile sheet(folder.path() + u"/成绩.xlsx"_s);
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write(QByteArray(11500, 'x'));
+    sheet.close();
+    dialogs::install(nullptr);
+    QStringList row;
+    QTimer::singleShot(0, [&] {
+      auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      auto *details = chooser ? chooser->findChild<QTreeView *>(u"treeView"_s) : nullptr;
+      if (!details)
+        return;
+      QTRY_COMPARE(details->model()->rowCount(details->rootIndex()), 2);
+      for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+          row << details->model()->index(r, c, details->rootIndex()).data().toString();
+      chooser->reject();
+    });
+    const QString chosen = dialogs::provider().openFile(nullptr, u"打开"_s, folder.path(), {});
+    dialogs::install(&f->dialogs);
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(row.size(), 8);
+    QCOMPARE(row[2], u"文件夹"_s);
+    const QDateTime made = QFileInfo(folder.path() + u"/照片"_s).lastModified();
+    QCOMPARE(row[3], chinese.toString(made, QLocale::ShortFormat));
+  }
+
   // Labels, grids and the faces the windows name are drawn in one CJK face;
   // the printed titles' face stands for the serif display faces.
   void oneFaceForTheWindowsFaces() {
@@ -232,9 +348,11 @@ private Q_SLOTS:
     QCOMPARE(QFontInfo(report::reportFont(9)).family(), print);
   }
 
-  // Every button, edit, combo box and check box of every window has a name
-  // a screen reader can say, the preview's picture buttons and the splash
-  // included.
+  // Every button, edit, combo box, check box, grid and every other control
+  // that takes the focus, in every window, has a name a screen reader can
+  // say: the caption beside it, not its value, without blanks around it,
+  // and none twice in a window; the preview's picture buttons and page and
+  // the splash included.
   void everyControlHasAName() {
     QStringList missing;
     QList<QWidget *> windows(app::ctx().windows().all().begin(), app::ctx().windows().all().end());
@@ -246,11 +364,12 @@ private Q_SLOTS:
     for (QWidget *w : windows) {
       w->show();
       QVERIFY(QTest::qWaitForWindowExposed(w));
+      QHash<QString, QString> seen;
       nameless(QAccessible::queryAccessibleInterface(w),
-               QString::fromLatin1(w->metaObject()->className()), missing);
+               QString::fromLatin1(w->metaObject()->className()), missing, seen);
       w->hide();
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u" "_s)));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u"\n"_s)));
     TsplashForm splash;
     QVERIFY(!widgets::accessibleName(&splash).isEmpty());
     QCOMPARE(widgets::accessibleName(preview.ToolButton7), u"后一页"_s);

@@ -21,6 +21,16 @@
 using widgets::KeyFamily;
 Q_DECLARE_METATYPE(widgets::KeyFamily)
 
+namespace {
+// The dormitory list opened with two rooms, 101 and 102.
+db::Query *twoRooms() {
+  app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
+  db::Query *ds = app::dm().ADODS_ssdj;
+  ds->open();
+  return ds;
+}
+} // namespace
+
 class TestWidgets : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -172,9 +182,7 @@ private Q_SLOTS:
   void ctrlTabLeavesGrid() {
     testsupport::AppFixture f;
     QVERIFY(f.start());
-    app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
-    db::Query *ds = app::dm().ADODS_ssdj;
-    ds->open();
+    db::Query *ds = twoRooms();
     QWidget window;
     auto *before = new QLineEdit(&window);
     auto *grid = new widgets::DataGrid(&window);
@@ -211,9 +219,7 @@ private Q_SLOTS:
     QFETCH(bool, readOnlyColumn);
     testsupport::AppFixture f;
     QVERIFY(f.start());
-    app::dm().change(QStringLiteral(u"insert into [宿舍] ([宿舍号]) values('101'),('102')"));
-    db::Query *ds = app::dm().ADODS_ssdj;
-    ds->open();
+    db::Query *ds = twoRooms();
     widgets::DataGrid grid;
     if (strong)
       grid.painting().selectedFill = widgets::GridPainting::strongFill();
@@ -237,6 +243,47 @@ private Q_SLOTS:
     const QColor plain = QColor(img.pixel(col, other.center().y()));
     QVERIFY(plain != widgets::GridPainting::standardFill());
     QCOMPARE(plain == grid.palette().button().color(), readOnlyColumn);
+    ds->close();
+  }
+
+  // The current cell is framed while the grid has the focus, in a row of
+  // the list's light and in a read-only column alike;
+  // without the focus it is not.
+  void currentCellFramedWithTheFocus_data() {
+    QTest::addColumn<bool>("rowSelect");
+    QTest::addColumn<bool>("readOnlyColumn");
+    QTest::addColumn<bool>("focus");
+    QTest::newRow("list row") << true << false << true;
+    QTest::newRow("cell, read-only column") << false << true << true;
+    QTest::newRow("cell, no focus") << false << false << false;
+  }
+  void currentCellFramedWithTheFocus() {
+    QFETCH(bool, rowSelect);
+    QFETCH(bool, readOnlyColumn);
+    QFETCH(bool, focus);
+    testsupport::AppFixture f;
+    QVERIFY(f.start());
+    db::Query *ds = twoRooms();
+    QWidget window;
+    auto *grid = new widgets::DataGrid(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 220);
+    grid->setRowSelect(rowSelect);
+    if (readOnlyColumn)
+      grid->painting().buttonFaceColumns = {2};
+    grid->setDataset(ds);
+    grid->setupColumns({120, 120, 120, 250});
+    grid->resize(500, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    (focus ? static_cast<QWidget *>(grid) : other)->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 2));
+    QApplication::processEvents();
+    const QImage img = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(1, 2));
+    const QPoint inner(cell.center().x(), cell.top() + 1);
+    QCOMPARE(QColor(img.pixel(inner)) == widgets::GridPainting::focusColour(), focus);
     ds->close();
   }
 };

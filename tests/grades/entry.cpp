@@ -422,18 +422,24 @@ private Q_SLOTS:
     QCOMPARE(GradeEnv::grades().filter(u"S1|"_s).size(), 2);
   }
 
+  // "退出", and Esc, which does what it does.
   void leavingAsksBeforeClosing_data() {
     QTest::addColumn<bool>("rows");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("empty grid") << false << int(dialogs::Answer::Ok) << false;
-    QTest::newRow("cancel") << true << int(dialogs::Answer::Cancel) << false;
-    QTest::newRow("ok") << true << int(dialogs::Answer::Ok) << true;
+    QTest::addColumn<bool>("esc");
+    for (bool esc : {false, true}) {
+      const char *by = esc ? ", Esc" : "";
+      QTest::addRow("empty grid%s", by) << false << int(dialogs::Answer::Ok) << false << esc;
+      QTest::addRow("cancel%s", by) << true << int(dialogs::Answer::Cancel) << false << esc;
+      QTest::addRow("ok%s", by) << true << int(dialogs::Answer::Ok) << true << esc;
+    }
   }
   void leavingAsksBeforeClosing() {
     QFETCH(bool, rows);
     QFETCH(int, answer);
     QFETCH(bool, saved);
+    QFETCH(bool, esc);
     GradeEnv env;
     QVERIFY(env.start());
     if (rows)
@@ -443,7 +449,10 @@ private Q_SLOTS:
     if (rows)
       setCell(w, 0, 4, u"66"_s);
     env.fixture.dialogs.answers.enqueue(dialogs::Answer(answer));
-    w->BitBtn3->click();
+    if (esc)
+      QTest::keyClick(w, Qt::Key_Escape);
+    else
+      w->BitBtn3->click();
     QCOMPARE(env.fixture.dialogs.texts(),
              rows ? QStringList{u"关闭窗口前是否保存数据？"_s} : QStringList());
     if (rows)

@@ -2,6 +2,7 @@
 #include "platform/widgets/outlookbar.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
@@ -79,6 +80,45 @@ private Q_SLOTS:
       QVERIFY2(lightest > 0.9, qPrintable(QString::number(lightest))); // the white caption
       QVERIFY2(darkest < 0.55, qPrintable(QString::number(darkest)));  // on a dark ground
     }
+  }
+
+  // By keys: Tab goes from a section button into its items and on to the
+  // next section button; Down on a section button opens it and goes to its
+  // first item; Down and Up walk the items, Up on the first goes back to the
+  // section button.
+  void keysWalkSectionsAndItems() {
+    QWidget window;
+    auto *bar = new widgets::OutlookBar(&window);
+    bar->setObjectName(QStringLiteral("bar"));
+    const int a = bar->addSection(QStringLiteral(u"甲"));
+    const int b = bar->addSection(QStringLiteral(u"乙"));
+    bar->addSection(QStringLiteral(u"丙"));
+    QToolButton *a0 = bar->addItem(a, QStringLiteral(u"一"));
+    QToolButton *a1 = bar->addItem(a, QStringLiteral(u"二"));
+    QToolButton *b0 = bar->addItem(b, QStringLiteral(u"三"));
+    QToolButton *b1 = bar->addItem(b, QStringLiteral(u"四"));
+    bar->resize(150, 400);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto press = [&](int key) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+      return QApplication::focusWidget();
+    };
+    bar->sectionButton(0)->setFocus();
+    QCOMPARE(press(Qt::Key_Tab), a0);
+    QCOMPARE(press(Qt::Key_Tab), a1);
+    QCOMPARE(press(Qt::Key_Tab), bar->sectionButton(1));
+    QCOMPARE(press(Qt::Key_Down), b0); // into the section, which opens
+    QCOMPARE(bar->currentSection(), b);
+    QCOMPARE(press(Qt::Key_Down), b1);
+    QCOMPARE(press(Qt::Key_Down), b1); // the last item stays
+    QCOMPARE(press(Qt::Key_Up), b0);
+    QCOMPARE(press(Qt::Key_Up), bar->sectionButton(1));
+    QCOMPARE(press(Qt::Key_Tab), b0); // the open section's items
+    QCOMPARE(press(Qt::Key_Backtab), bar->sectionButton(1));
+    QCOMPARE(press(Qt::Key_Backtab),
+             bar->sectionButton(0)); // the closed section's items are passed
   }
 };
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
 using shelltest::Started;
 
 namespace {
@@ -197,18 +198,21 @@ private Q_SLOTS:
   }
 
   void closingEndsTheProgram_data() {
-    QTest::addColumn<bool>("button");
-    QTest::newRow("关闭系统") << true;
-    QTest::newRow("close box") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("关闭系统") << u"关闭系统"_s;
+    QTest::newRow("close box") << u"close box"_s;
+    QTest::newRow("Esc") << u"Esc"_s; // as "关闭系统"
   }
   void closingEndsTheProgram() {
-    QFETCH(bool, button);
+    QFETCH(QString, how);
     Started f;
     auto *login = app::window<TLoginForm>();
     login->show();
     QVERIFY(f.context->dm().mainADOC->isOpen());
-    if (button)
+    if (how == u"关闭系统"_s)
       QTest::mouseClick(login->BitBtn2, Qt::LeftButton);
+    else if (how == u"Esc"_s)
+      QTest::keyClick(login->Edit1, Qt::Key_Escape);
     else
       QVERIFY(login->close());
     QVERIFY(login->isHidden());

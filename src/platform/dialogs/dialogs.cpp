@@ -1,11 +1,17 @@
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/widgets/frame.h"
+
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace dialogs {
 
@@ -27,11 +33,49 @@ QMessageBox::Icon qtIcon(Icon i) {
   }
   return QMessageBox::NoIcon;
 }
+// The file chooser's dates in the program's (Chinese) locale: the file
+// system model writes them in the desktop's.
+class DatesInTheProgramsLocale : public QIdentityProxyModel {
+public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex &index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 3)
+      if (auto *files = qobject_cast<QFileSystemModel *>(sourceModel()))
+        return QLocale().toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// Qt's own file chooser in its list of details, the columns after the name
+// as wide as what they show, the name taking the rest.
+QString chooseFile(QWidget *parent, const QString &caption, const QString &where,
+                   const QString &filters, QFileDialog::FileMode mode, bool saving) {
+  QFileDialog d(parent, caption, where, filters);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setFileMode(mode);
+  d.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (mode == QFileDialog::Directory)
+    d.setOption(QFileDialog::ShowDirsOnly);
+  d.setViewMode(QFileDialog::Detail);
+  d.setProxyModel(new DatesInTheProgramsLocale(&d));
+  if (auto *details = d.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+    QHeaderView *h = details->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < h->count(); ++c)
+      h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  }
+  if (d.exec() != QDialog::Accepted)
+    return {};
+  return d.selectedFiles().value(0);
+}
+
 } // namespace
 
 Answer QtProvider::message(QWidget *parent, const QString &text, const QString &title, Icon icon,
                            Buttons buttons, Answer defaultAnswer) {
   QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
+  widgets::closeBoxOnly(&box);
   QPushButton *byAnswer[4] = {};
   const auto add = [&](const QString &caption, QMessageBox::ButtonRole role, Answer answer) {
     byAnswer[int(answer)] = box.addButton(caption, role);
@@ -75,16 +119,16 @@ int QtProvider::showModal(QDialog *window) { return window->exec(); }
 
 QString QtProvider::openFile(QWidget *parent, const QString &caption, const QString &folder,
                              const QString &filters) {
-  return QFileDialog::getOpenFileName(parent, caption, folder, filters);
+  return chooseFile(parent, caption, folder, filters, QFileDialog::ExistingFile, false);
 }
 
 QString QtProvider::saveFile(QWidget *parent, const QString &caption, const QString &path,
                              const QString &filters) {
-  return QFileDialog::getSaveFileName(parent, caption, path, filters);
+  return chooseFile(parent, caption, path, filters, QFileDialog::AnyFile, true);
 }
 
 QString QtProvider::chooseFolder(QWidget *parent, const QString &caption, const QString &folder) {
-  return QFileDialog::getExistingDirectory(parent, caption, folder);
+  return chooseFile(parent, caption, folder, {}, QFileDialog::Directory, false);
 }
 
 bool QtProvider::printerSetup(QWidget *parent, QPrinter *printer, int pageCount) {

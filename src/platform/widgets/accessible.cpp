@@ -1,15 +1,20 @@
 #include "platform/widgets/accessible.h"
 
+#include "platform/widgets/dateedit.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 
 namespace widgets {
@@ -97,12 +102,33 @@ QString accessibleName(QWidget *w) {
 void nameControls(QWidget *window) {
   const QList<QWidget *> all = window->findChildren<QWidget *>();
   for (QWidget *w : all) {
-    if (!needsName(w) || !accessibleName(w).isEmpty())
+    if (!w->accessibleName().isEmpty())
       continue;
-    const QString name = derivedName(w);
+    if (auto *b = qobject_cast<QAbstractButton *>(w); b && !caption(b).isEmpty()) {
+      // A caption padded with blanks ("考勤类型 ") is read without them.
+      if (caption(b) != b->text())
+        b->setAccessibleName(caption(b));
+      continue;
+    }
+    const bool named =
+        needsName(w) || qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabWidget *>(w);
+    // A combo box's own name would be its current value ("女"), an edit's its
+    // buddy's caption with the colon: the caption in front of them is meant.
+    if (!named || (!qobject_cast<QComboBox *>(w) && !qobject_cast<QLineEdit *>(w) &&
+                   !accessibleName(w).isEmpty()))
+      continue;
+    QString name = derivedName(w);
+    // A grid or a set of pages without a caption is the window's subject.
+    if (name.isEmpty() && (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabWidget *>(w)))
+      name = window->windowTitle();
     if (!name.isEmpty())
       w->setAccessibleName(name);
   }
+  // A date edit's calendar button says whose calendar it opens.
+  for (DateEdit *d : window->findChildren<DateEdit *>())
+    if (QAction *drop = d->findChild<QAction *>(QStringLiteral("dropDown"));
+        drop && !accessibleName(d).isEmpty())
+      drop->setText(QStringLiteral(u"选择") + accessibleName(d));
   // The edit of an editable combo box is read out by the box's name.
   for (QComboBox *c : window->findChildren<QComboBox *>())
     if (QLineEdit *e = c->lineEdit(); e && accessibleName(e).isEmpty())

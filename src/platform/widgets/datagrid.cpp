@@ -2,12 +2,16 @@
 
 #include "platform/db/datasetmodel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -62,6 +66,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawLine(r.bottomLeft(), r.bottomRight());
     p->drawLine(r.topRight(), r.bottomRight());
     p->restore();
+    drawCellFocus(p, m_view, r, index);
     return;
   }
   p->save();
@@ -74,6 +79,23 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                 index.data(Qt::DisplayRole).toString());
   }
+  p->restore();
+  drawCellFocus(p, m_view, r, index);
+}
+
+void drawCellFocus(QPainter *p, const QAbstractItemView *view, const QRect &cell,
+                   const QModelIndex &index) {
+  // The current cell of a grid that has the focus is framed, whatever its
+  // column shows (a read-only face, a check box, the selected row's fill).
+  if (!view || index != view->currentIndex() || !view->hasFocus())
+    return;
+  p->save();
+  QPen pen(GridPainting::focusColour());
+  pen.setWidth(2);
+  pen.setJoinStyle(Qt::MiterJoin);
+  p->setPen(pen);
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(QRectF(cell).adjusted(1, 1, -1, -1));
   p->restore();
 }
 
@@ -164,12 +186,25 @@ DataGrid::DataGrid(QWidget *parent)
   setWordWrap(false);
   setRowSelect(true);
   setCellEditing(false);
+  // A screen reader keeps reading every cell after the rows were read again:
+  // the accessible table forgets the cells it handed out for the old rows
+  // (it would go on handing them out, dead, for the same places).
+  connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::forgetAccessibleCells);
+  connect(m_model, &QAbstractItemModel::layoutChanged, this, &DataGrid::forgetAccessibleCells);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex &) {
             viewport()->update();
             // The hidden key column never holds the current cell.
             leaveHiddenColumn();
           });
+}
+
+void DataGrid::forgetAccessibleCells() {
+  QAccessibleInterface *a = QAccessible::queryAccessibleInterface(this);
+  if (QAccessibleTableInterface *t = a ? a->tableInterface() : nullptr) {
+    QAccessibleTableModelChangeEvent reset(this, QAccessibleTableModelChangeEvent::ModelReset);
+    t->modelChange(&reset);
+  }
 }
 
 void DataGrid::leaveHiddenColumn() {
@@ -218,7 +253,7 @@ void DataGrid::setListBehaviour(bool on) {
   h->setSectionsClickable(on);
   h->setSortIndicatorShown(on);
   disconnect(h, &QHeaderView::sectionClicked, this, nullptr);
-  disconnect(m_model, &QAbstractItemModel::modelReset, this, nullptr);
+  disconnect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::showSortIndicator);
   if (!on)
     return;
   connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headingClicked);
@@ -328,6 +363,31 @@ void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
   const int first = hideFirst ? 1 : 0;
   for (int i = 0; i < widths.size() && i + first < m_model->columnCount(); ++i)
     setColumnWidth(i + first, widths[i]);
+  fitNumberColumns();
+  // The current cell is one that shows (and so its focus frame).
+  leaveHiddenColumn();
+}
+
+void DataGrid::fitNumberColumns() {
+  // The first rows stand for the rest: a list of numbers of one kind has
+  // numbers of one length.
+  const int rows = qMin(m_model->rowCount(), 100);
+  const QFontMetrics metrics(font());
+  const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  for (int c = 0; c < m_model->columnCount(); ++c) {
+    if (isColumnHidden(c))
+      continue;
+    int widest = 0;
+    bool numbers = rows > 0;
+    for (int r = 0; r < rows && numbers; ++r) {
+      const QString text = m_model->index(r, c).data().toString();
+      numbers = std::all_of(text.begin(), text.end(),
+                            [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u'-'; });
+      widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    if (numbers && columnWidth(c) < widest + padding)
+      setColumnWidth(c, widest + padding);
+  }
 }
 
 } // namespace widgets

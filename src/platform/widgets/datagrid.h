@@ -3,7 +3,8 @@
 // standard cell painting. Cells that are not selected are painted as usual and
 // then edged bottom and right in orange; the selected cells (the current row
 // in grids with whole-row selection, else the current cell) are filled light
-// green and written in red. The variants of the grade and permission grids are
+// green and written in red; the current cell of a grid with the focus is
+// framed in dark blue. The variants of the grade and permission grids are
 // options of the painting.
 #include <QColor>
 #include <QList>
@@ -23,6 +24,8 @@ struct GridPainting {
   static QColor selectedText() { return {255, 50, 50}; }
   static QColor standardFill() { return {100, 255, 100}; }
   static QColor strongFill() { return {50, 255, 50}; }
+  // The frame of the current cell while the grid has the focus.
+  static QColor focusColour() { return {0, 0, 160}; }
 
   QColor selectedFill = standardFill();
   // Yes/no cells drawn as a check-box button covering the cell.
@@ -31,6 +34,11 @@ struct GridPainting {
   // (the grade-entry grid: 0 to 3; the threshold grid: 0 and 1).
   QList<int> buttonFaceColumns;
 };
+
+// Frames the cell when it is the view's current one and the view has the
+// focus (in GridPainting::focusColour()).
+void drawCellFocus(QPainter *p, const QAbstractItemView *view, const QRect &cell,
+                   const QModelIndex &index);
 
 class GridDelegate : public QStyledItemDelegate {
 public:
@@ -85,8 +93,12 @@ public:
 
   // Every title centred, column 0 hidden, then the widths for columns 1, 2, ...
   // (columns beyond the list keep their width); with column 0 shown the
-  // widths are those of columns 0, 1, ...
+  // widths are those of columns 0, 1, ...; then fitNumberColumns().
   void setupColumns(const QList<int> &widths, bool hideFirst = true);
+  // A shown column of numbers (digits, points, minus signs) is widened to
+  // show the longest number of its first rows whole (a student number of 11
+  // digits); no column is narrowed.
+  void fitNumberColumns();
 
   // The list grids: several rows may be selected (Shift, Ctrl, Ctrl+A) and
   // clicking a column heading orders the shown rows by that column, a second
@@ -114,6 +126,7 @@ private:
   // The current cell moved off a hidden column to the first shown one of
   // its row.
   void leaveHiddenColumn();
+  void forgetAccessibleCells();
   void headingClicked(int column);
   void showSortIndicator();
 

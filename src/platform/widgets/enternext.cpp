@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -60,6 +61,9 @@ public:
 bool takesEnter(QWidget *w) {
   if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
     return true;
+  // Check boxes and radio buttons: Space ticks them, Enter goes on.
+  if (auto *b = qobject_cast<QAbstractButton *>(w))
+    return b->isCheckable() && !qobject_cast<QPushButton *>(w) && !qobject_cast<QToolButton *>(w);
   // The line edit inside a combo box or spin box is handled by its owner.
   if (qobject_cast<QLineEdit *>(w))
     return !qobject_cast<QComboBox *>(w->parentWidget()) &&
@@ -67,7 +71,27 @@ bool takesEnter(QWidget *w) {
   return false;
 }
 
+class EnterPresses : public QObject {
+public:
+  EnterPresses(QWidget *field, QAbstractButton *button) : QObject(field), m_button(button) {}
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+      return false;
+    if (m_button && m_button->isEnabled() && m_button->isVisible())
+      m_button->click();
+    return true;
+  }
+
+private:
+  QPointer<QAbstractButton> m_button;
+};
+
 } // namespace
+
+void enterPresses(QWidget *field, QAbstractButton *button) {
+  field->installEventFilter(new EnterPresses(field, button));
+}
 
 void installEnterToNext(QWidget *window) {
   auto *filter = new EnterToNext(window);

@@ -1,5 +1,6 @@
 #include "platform/widgets/outlookbar.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -33,6 +34,7 @@ int OutlookBar::addSection(const QString &caption) {
   s.button->setMinimumHeight(26);
   s.button->setFocusPolicy(Qt::TabFocus);
   connect(s.button, &QPushButton::clicked, this, [this, index] { setCurrentSection(index); });
+  s.button->installEventFilter(this);
 
   s.list = new QWidget;
   s.list->setObjectName(base + QStringLiteral("OutlookList") + QString::number(index + 1));
@@ -64,6 +66,7 @@ int OutlookBar::addSection(const QString &caption) {
   if (m_current < 0)
     m_current = 0;
   relayout();
+  chainTabs();
   return index;
 }
 
@@ -82,8 +85,10 @@ QToolButton *OutlookBar::addItem(int section, const QString &caption, const QIco
   // Before the trailing stretch.
   s.listLayout->insertWidget(s.listLayout->count() - 1, b);
   s.items.push_back(b);
+  b->installEventFilter(this);
   connect(b, &QToolButton::clicked, this,
           [this, section, index] { Q_EMIT itemClicked(section, index); });
+  chainTabs();
   return b;
 }
 
@@ -117,6 +122,57 @@ void OutlookBar::setIconSize(int pixels) {
   for (const Section &s : m_sections)
     for (QToolButton *b : s.items)
       b->setIconSize(QSize(pixels, pixels));
+}
+
+void OutlookBar::chainTabs() {
+  QWidget *last = nullptr;
+  for (const Section &s : m_sections) {
+    if (last)
+      setTabOrder(last, s.button);
+    last = s.button;
+    for (QToolButton *b : s.items) {
+      setTabOrder(last, b);
+      last = b;
+    }
+  }
+}
+
+bool OutlookBar::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(watched, event);
+  const auto *key = static_cast<QKeyEvent *>(event);
+  if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+      (key->modifiers() & ~Qt::KeypadModifier))
+    return QWidget::eventFilter(watched, event);
+  const bool down = key->key() == Qt::Key_Down;
+  for (int i = 0; i < sectionCount(); ++i) {
+    const Section &s = m_sections[std::size_t(i)];
+    if (watched == s.button) {
+      // Up keeps the buttons' own walk to the section above.
+      if (!down)
+        return false;
+      if (s.items.empty())
+        return true;
+      setCurrentSection(i);
+      s.items.front()->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    for (std::size_t at = 0; at < s.items.size(); ++at) {
+      if (watched != s.items[at])
+        continue;
+      if (down && at + 1 < s.items.size())
+        s.items[at + 1]->setFocus(Qt::TabFocusReason);
+      else if (!down && at > 0)
+        s.items[at - 1]->setFocus(Qt::BacktabFocusReason);
+      else if (!down)
+        s.button->setFocus(Qt::BacktabFocusReason);
+      // The item stays in view as the focus walks.
+      if (QWidget *now = focusWidget())
+        s.area->ensureWidgetVisible(now);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void OutlookBar::relayout() {

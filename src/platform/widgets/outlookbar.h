@@ -5,6 +5,12 @@
 // bar named "bar" has section buttons "barSection1", lists "barOutlookList1"
 // and items "barOutlookList1Items0" (sections counted from 1, items from 0);
 // set the bar's objectName before adding sections.
+//
+// Keys: Tab goes from a section button into the open section's items and on
+// to the next section button; Down on a section button opens its section and
+// goes to its first item (Up to the section button above); Down and Up walk
+// the items of a section, Up on the first item goes back to its section
+// button.
 #include <QIcon>
 #include <QWidget>
 #include <vector>
@@ -41,6 +47,9 @@ Q_SIGNALS:
   void itemClicked(int section, int index);
   void currentSectionChanged(int section);
 
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
   struct Section {
     QPushButton *button;
@@ -50,6 +59,8 @@ private:
     std::vector<QToolButton *> items;
   };
   void relayout();
+  // The tab order: each section button, then its items.
+  void chainTabs();
 
   QVBoxLayout *m_layout;
   std::vector<Section> m_sections;

@@ -22,6 +22,7 @@ public:
     p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     p->drawLine(option.rect.topRight(), option.rect.bottomRight());
     p->restore();
+    drawCellFocus(p, qobject_cast<const QAbstractItemView *>(option.widget), option.rect, index);
   }
 };
 } // namespace
