@@ -11,7 +11,6 @@
 // Target: at most 1.5.
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "root/startup.h"
 #include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
@@ -22,6 +21,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/sheet/cells.h"
 #include "platform/sheet/sheet.h"
+#include "root/startup.h"
 #include "students/lists.h"
 
 #include <QComboBox>
@@ -146,9 +146,9 @@ struct Program {
     q.setParam(u"zp"_s, QString());
     db::Transaction t(*app::dm().mainADOC);
     for (qsizetype r = 1; r < s.rows.size(); ++r) {
-      const QList<sheet::Cell> &cells = s.rows[r].cells;
+      const sheet::Row &row = s.rows[r];
       for (int c = 0; c < params.size(); ++c) {
-        const sheet::Cell &cell = cells[c];
+        const sheet::Cell &cell = row.cell(c);
         q.setParam(params[c], cell.type == sheet::Cell::Type::Number
                                   ? (cell.dateStyle ? QVariant(sheet::dateOfSerial(cell.number))
                                                     : QVariant(qint64(cell.number)))
