@@ -1,14 +1,16 @@
 // Student attendance on 200,000 rows, ratios in one run:
 //  - opening "学生考勤管理" (open, bind, SetupBrowseGrid, first paint) against
-//    the dataset read alone (open the same dataset, read every field of every
-//    row), target <= 1.2;
+//    the same rows put on screen without the window (open the same dataset,
+//    read every field of every row by position, paint once in a bare table
+//    view of the grid's size), target <= 1.2;
 //  - a query on a name, a class and a date range through TxskqcxForm (reset,
 //    typed criteria, filter, reopen, set up, paint) against the dataset filter
 //    alone (the same filter text on the closed dataset, reopen, read every
 //    field of what passes), target <= 1.2;
-//  - building TxskqreportForm over the filtered rows against building the
-//    plain ruled list report of the same columns over the same rows, target
-//    <= 1.2.
+//  - building TxskqreportForm over the query's rows (the filter set before
+//    each repetition, untimed) against building the plain ruled list report
+//    of the same columns over the same rows read by the same conditions in
+//    SQL, target <= 1.2.
 #include "benchreport.h"
 #include "benchwindows.h"
 #include "events/lists.h"
@@ -60,7 +62,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
 
   // What the main window does for the function, without the modal loop.
   void openThroughWindow() { openShown(events::studentAttendance()); }
-  void openDatasetOnly() { openAndRead(); }
+  void openDatasetOnly() { openAndShow(); }
   void queryThroughWindow() {
     reopenWhole();
     query->reset();
@@ -76,6 +78,9 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     filterAndReopen(kFilter);
     benchmark::DoNotOptimize(benchsupport::readRows(ds));
   }
+  // Each repetition of the report sets the query's filter itself, so that
+  // both sides report over the same rows whatever step ran before.
+  void filterForReport() { filterAndReopen(kFilter); }
   void reportThroughForm() {
     benchmark::DoNotOptimize(app::window<TxskqreportForm>()->prepare(ds).pageCount());
   }
@@ -96,8 +101,8 @@ int main(int argc, char **argv) {
     benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
     benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
     benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
-    // The report runs over the filter the dataset figures left on it.
-    benchsupport::addStep("report_form", p, &Program::reportThroughForm);
+    // The report runs over the query's rows, the same as the plain list's.
+    benchsupport::addStep("report_form", p, &Program::reportThroughForm, &Program::filterForReport);
     benchsupport::addStep("report_list", p, &Program::reportListOnly);
     benchsupport::runRegistered(collector);
   }

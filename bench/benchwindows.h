@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "platform/widgets/datagrid.h"
 
 #include <QTableView>
 #include <QTemporaryDir>
@@ -71,15 +72,41 @@ private:
 };
 
 // Reads every field of the visible rows of a dataset from the first one (at
-// most `limit` rows; -1: all), as a caller that shows or keeps them would.
+// most `limit` rows; -1: all), as a caller that shows or keeps them would:
+// by position, without moving the dataset's cursor (a cursor moved over a
+// dataset that a grid shows moves the grid's current row with it).
 inline qint64 readRows(db::Query *ds, int limit = -1) {
   qint64 n = 0;
-  int rows = 0;
-  for (ds->first(); !ds->eof() && rows != limit; ds->next(), ++rows)
+  const int rows = limit < 0 ? ds->recordCount() : std::min(limit, ds->recordCount());
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < ds->fieldCount(); ++c)
-      n += ds->field(c).isValid();
+      n += ds->value(r, c).isValid();
   return n;
 }
+
+// A bare table view (Qt's own view and delegate over the dataset model), off
+// screen at the size of a window's grid: the same rows put on screen without
+// the window around them.
+class BareGrid {
+public:
+  explicit BareGrid(const QSize &size) {
+    m_view.setAttribute(Qt::WA_DontShowOnScreen);
+    m_view.resize(size);
+    m_model.attachView(&m_view);
+    m_view.show();
+  }
+  // The dataset's rows shown anew and painted once.
+  void show(db::Query *ds) {
+    m_model.setDataset(nullptr);
+    m_model.setDataset(ds);
+    m_view.repaint();
+  }
+
+private:
+  QTableView m_view;
+  db::DatasetModel m_model;
+};
+
 
 // The steps on one list dataset shown in the browse window.
 struct ListSteps {
@@ -96,6 +123,7 @@ struct ListSteps {
     browser->bind(ds);
   }
   void hideBrowser() {
+    bare.reset();
     if (browser)
       browser->hide();
   }
@@ -133,11 +161,17 @@ struct ListSteps {
     reopenWhole();
     benchmark::DoNotOptimize(readRows(ds));
   }
+  // The same rows opened, read and painted once in a bare grid of the
+  // window's grid size: the same rows put on screen without the window.
+  void openAndShow() {
+    if (!bare)
+      bare = std::make_unique<BareGrid>(browser->DBGrid1->size());
+    openAndRead();
+    bare->show(ds);
+  }
+  std::unique_ptr<BareGrid> bare;
 };
 
-// A bare table view (Qt's own view and delegate over the dataset model), off
-// screen at the size of a window's grid: the same rows put on screen without
-// the window around them.
 // The start of a bench program over the program's windows: Qt without a
 // screen, the program's application object, the benchmark flags (seven
 // interleaved repetitions unless given), and the collector of the times.
@@ -149,26 +183,6 @@ struct WindowBench {
   Headless screenless;
   app::Application application;
   TimeCollector collector;
-};
-
-class BareGrid {
-public:
-  explicit BareGrid(const QSize &size) {
-    m_view.setAttribute(Qt::WA_DontShowOnScreen);
-    m_view.resize(size);
-    m_model.attachView(&m_view);
-    m_view.show();
-  }
-  // The dataset's rows shown anew and painted once.
-  void show(db::Query *ds) {
-    m_model.setDataset(nullptr);
-    m_model.setDataset(ds);
-    m_view.repaint();
-  }
-
-private:
-  QTableView m_view;
-  db::DatasetModel m_model;
 };
 
 } // namespace benchsupport

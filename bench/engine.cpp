@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QDate>
 #include <QProcess>
 #include <sqlcipher/sqlite3.h>
@@ -450,7 +451,11 @@ int main(int argc, char **argv) {
       probeMemory(QString::fromLocal8Bit(argv[3]));
       return 0;
     }
-    g_path = benchsupport::demoDatabase();
+    // Every step works on a copy of its own: the inserts (removed again) and
+    // the filters never touch the shared demo file other programs read.
+    QTemporaryDir own;
+    g_path = own.filePath(QStringLiteral("engine.vqd"));
+    benchsupport::copyOfDemo(g_path, benchsupport::kStudents, benchsupport::kAttendance);
     std::vector<benchsupport::Ratio> ratios = {
         {"dataset_read", "BM_DatasetRead_Query", "BM_DatasetRead_Plain"},
         {"insert", "BM_Insert_ChangeQuery", "BM_Insert_Prepared"}};

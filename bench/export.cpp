@@ -1,9 +1,11 @@
 // Export of the 10,000 students of a demo school to an Excel workbook: the
 // list's export (exportRows: a temporary file beside the target, headings
 // in bold, every row and column of the open dataset converted as the grid
-// shows it, renamed into place) against a plain loop over libxlsxwriter that
-// writes the same headings and cells from the same open dataset straight to
-// its file (target <= 1.3).
+// shows it, streamed row by row, renamed into place) against a plain loop
+// over libxlsxwriter in the same streamed (constant-memory) mode that writes
+// the same headings and cells from the same open dataset straight to its
+// file (target <= 1.3). Also printed: the resident memory after one export
+// against before it (target: within 20 MB).
 #include "browse/export.h"
 #include "benchdata.h"
 #include "benchreport.h"
@@ -51,7 +53,9 @@ void BM_PlainXlsxLoop(benchmark::State &state) {
   const QByteArray path = QFile::encodeName(g->dir.filePath(QStringLiteral("plain.xlsx")));
   const db::Query *q = g->q.get();
   for (auto _ : state) {
-    lxw_workbook *wb = workbook_new(path.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *wb = workbook_new_opt(path.constData(), &options);
     lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
     lxw_format *bold = workbook_add_format(wb);
     format_set_bold(bold);
@@ -93,6 +97,21 @@ int main(int argc, char **argv) {
   try {
     Data data;
     g = &data;
+    {
+      // The resident memory exports leave behind: before the first, after
+      // the first and after three more.
+      const QString path = data.dir.filePath(QStringLiteral("memory.xlsx"));
+      QString error;
+      const double before = benchsupport::residentMB();
+      exportRows(path, data.q.get(), data.columns, &error);
+      const double first = benchsupport::residentMB();
+      for (int i = 0; i < 3; ++i)
+        exportRows(path, data.q.get(), data.columns, &error);
+      const double after = benchsupport::residentMB();
+      std::printf("export_memory rows %d resident_before_MB %.1f after_first_MB %.1f "
+                  "after_four_MB %.1f growth_MB %.1f\n",
+                  data.q->recordCount(), before, first, after, after - before);
+    }
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
     benchsupport::printRatios(collector,

@@ -9,9 +9,12 @@
 //    against the same `dd`;
 //  - compaction ("开始压缩": close, rewrite every page in use into a new
 //    encrypted file in one transaction, flush it, check its schema, rename it
-//    into place, reopen) against SQLite's own VACUUM of an unencrypted copy of
-//    the same database (every page in use rewritten into a temporary file and
-//    copied back through the journal, flushed) (target <= 1.5);
+//    into place, reopen) against the engine's own VACUUM of an encrypted copy
+//    of the same database, open with its key derived beforehand (every page
+//    in use decrypted, rewritten encrypted into a temporary file and copied
+//    back through the journal, flushed) (target <= 1.5);
+//    "compaction_vs_vacuum_unencrypted" puts it against VACUUM of an
+//    unencrypted copy (no target: only one side encrypts);
 //  - refusal of a chosen file that is no database ("恢复" on 1 GB of zeros,
 //    looked at where it lies) against the same refusal of 1 MB of zeros: the
 //    refusal costs the same whatever the file's size (target <= 1.5);
@@ -79,7 +82,9 @@ struct Program {
   QTemporaryDir dir;
   SilentDialogs silent;
   std::unique_ptr<app::Context> context;
-  QString live, backupFolder, backup, plain, ddTarget, hugeJunk, smallJunk;
+  QString live, backupFolder, backup, plain, encrypted, ddTarget, hugeJunk, smallJunk;
+  // The encrypted copy for VACUUM, open with its key already derived.
+  sqlite3 *encryptedHandle = nullptr;
 
   Program() {
     live = dir.filePath(QStringLiteral("data/school.vqd"));
@@ -90,6 +95,13 @@ struct Program {
     ddTarget = backupFolder + QStringLiteral("/dd.vqb");
     plain = dir.filePath(QStringLiteral("plain.db"));
     writePlainCopy();
+    encrypted = dir.filePath(QStringLiteral("encrypted.db"));
+    if (!QFile::copy(live, encrypted))
+      throw db::Error(QStringLiteral("cannot write the encrypted copy"));
+    encryptedHandle = db::Connection::openHandle(encrypted, benchsupport::password(), false);
+    if (sqlite3_exec(encryptedHandle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+      throw db::Error(QStringLiteral("cannot read the encrypted copy"));
     hugeJunk = dir.filePath(QStringLiteral("huge.vqb"));
     smallJunk = dir.filePath(QStringLiteral("small.vqb"));
     for (const auto &[path, size] :
@@ -105,6 +117,7 @@ struct Program {
     pressBackup(); // the file the restore benchmark restores
   }
   ~Program() {
+    sqlite3_close(encryptedHandle);
     context.reset();
     dialogs::install(nullptr);
   }
@@ -168,6 +181,10 @@ struct Program {
     if (rc != SQLITE_OK)
       throw db::Error(QStringLiteral("VACUUM failed"));
   }
+  void vacuumEncrypted() {
+    if (sqlite3_exec(encryptedHandle, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw db::Error(QStringLiteral("VACUUM of the encrypted copy failed"));
+  }
 };
 Program *g = nullptr;
 
@@ -208,6 +225,7 @@ int main(int argc, char **argv) {
                           {"backup_dd", &Program::dd, {&Program::live}},
                           {"restore_window", &Program::pressRestore, {&Program::backup}},
                           {"compaction_window", &Program::pressCompact, {&Program::live}},
+                          {"vacuum_encrypted", &Program::vacuumEncrypted, {&Program::encrypted}},
                           {"vacuum_unencrypted", &Program::vacuum, {&Program::plain}},
                           {"refuse_1gb_window", &Program::refuseHuge, {&Program::hugeJunk}},
                           {"refuse_1mb_window", &Program::refuseSmall, {&Program::smallJunk}}};
@@ -226,6 +244,8 @@ int main(int argc, char **argv) {
       ratios.push_back(
           {"restore_vs_dd" + cold, m + "restore_window" + cold, m + "backup_dd" + cold});
       ratios.push_back({"compaction_vs_vacuum" + cold, m + "compaction_window" + cold,
+                        m + "vacuum_encrypted" + cold});
+      ratios.push_back({"compaction_vs_vacuum_unencrypted" + cold, m + "compaction_window" + cold,
                         m + "vacuum_unencrypted" + cold});
       ratios.push_back({"refuse_1gb_vs_1mb" + cold, m + "refuse_1gb_window" + cold,
                         m + "refuse_1mb_window" + cold});

@@ -5,9 +5,12 @@
 //    <= 1.5). Building alone only stores the items to draw, so both sides
 //    draw every page;
 //  - the print preview of that report: ours builds the pages and shows the
-//    window until its first page is painted, against Qt's
-//    QPrintPreviewWidget, which draws every page of the same, already built,
-//    report before it shows the first (target <= 0.2).
+//    window until its first page is painted, against building the same pages
+//    and painting the first one once into an image of the page's size
+//    without a window (target <= 1.5: what the window itself adds);
+//  - the same preview against Qt's QPrintPreviewWidget, which draws every
+//    page of the same, already built, report before it shows the first: the
+//    lead that showing pages as they are reached gives (target <= 0.2).
 #include "basic/bjdjreport.h"
 #include "benchreport.h"
 #include "browse/quonpreview.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewWidget>
@@ -159,6 +163,22 @@ void BM_PreviewFirstPageShown(benchmark::State &state) {
 }
 BENCHMARK(BM_PreviewFirstPageShown)->Apply(benchsupport::timed);
 
+// The same pages built and the first painted once, without a window: an
+// image of an A4 page at the screen's 96 pixels to the inch.
+void BM_BuildAndPaintFirstPage(benchmark::State &state) {
+  Data &d = data();
+  for (auto _ : state) {
+    const report::PageStore s = d.form->prepare(d.q.get());
+    QImage page(QSize(794, 1123), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    s.paint(&p, 0, 96 / 25.4);
+    p.end();
+    benchmark::DoNotOptimize(page.bits());
+  }
+}
+BENCHMARK(BM_BuildAndPaintFirstPage)->Apply(benchsupport::timed);
+
 class PaintSeen : public QObject {
 public:
   bool painted = false;
@@ -205,6 +225,8 @@ int main(int argc, char **argv) {
   benchsupport::printRatios(
       collector,
       {{"report_build_and_paint_vs_pictures", "BM_BuildAndPaintPages", "BM_PlainPictures"},
+       {"preview_vs_build_and_paint_first", "BM_PreviewFirstPageShown",
+        "BM_BuildAndPaintFirstPage"},
        {"preview_first_page_vs_qt_every_page", "BM_PreviewFirstPageShown",
         "BM_QtPreviewDrawsEveryPageFirst"}});
   return 0;

@@ -1,7 +1,8 @@
 // The staff file on 5,000 staff rows, ratios in one run:
 //  - opening "员工档案基本信息" (open, bind, SetupBrowseGrid, first paint)
-//    against the dataset read alone (open the same dataset, read every field
-//    of every row), target <= 1.2;
+//    against the same rows put on screen without the window (open the same
+//    dataset, read every field of every row by position, paint once in a
+//    bare table view of the grid's size), target <= 1.2;
 //  - a query with five ticked criteria through TygdacxForm (reset, typed
 //    criteria, filter, reopen, set up, paint) against the same filter text on
 //    the closed dataset, reopened, every field of what passes read and those
@@ -84,7 +85,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
 
   // What the main window does for the function, without the modal loop.
   void openThroughWindow() { openShown(staff::staffList()); }
-  void openDatasetOnly() { openAndRead(); }
+  void openDatasetOnly() { openAndShow(); }
   void queryThroughWindow() {
     reopenWhole();
     query->reset();

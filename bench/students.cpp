@@ -1,8 +1,9 @@
 // The student archive on a demo school of 10,000 students, ratios in one run:
 //  - opening "学生档案基本信息": the archive window refills its class list,
 //    opens ADODS_xsda unfiltered, binds and sets up the grid and paints,
-//    against the engine reading the same dataset (open, every field of every
-//    row), target <= 1.2;
+//    against the same rows put on screen without the window (open the same
+//    dataset, every field of every row read by position, one paint in a bare
+//    table view of the grid's size), target <= 1.2;
 //  - the quick find by class: the window builds its filter from the chosen
 //    class, filters the open list and paints, against the engine applying the
 //    same filter text to the open dataset, reading every field of what passes
@@ -93,6 +94,10 @@ struct Program : benchsupport::WindowProgram {
   }
   // The rows of the dataset shown in the bare view.
   void showBare() { bare->show(ds); }
+  void openDatasetShown() {
+    openDataset();
+    showBare();
+  }
   void findClassUnpainted() {
     archive->ComboBox1->setCurrentIndex(archive->ComboBox1->findText(klass));
     archive->Edit1->clear();
@@ -165,7 +170,7 @@ int main(int argc, char **argv) {
     p.findNameWindow();
     std::printf("# name part %s shows %d students\n", qPrintable(kNamePart), p.ds->recordCount());
     benchsupport::addStep("open_window", p, &Program::openWindow);
-    benchsupport::addStep("open_dataset", p, &Program::openDataset);
+    benchsupport::addStep("open_dataset", p, &Program::openDatasetShown);
     benchsupport::addStep("find_class_window", p, &Program::findClassWindow, &Program::openWindow);
     benchsupport::addStep("find_class_dataset", p, &Program::findClassDataset,
                           &Program::openDataset);

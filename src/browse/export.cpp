@@ -4,6 +4,7 @@
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -21,6 +23,9 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxCellText = 32767;
 // Integers beyond this lose digits as spreadsheet numbers.
 constexpr double kExactInteger = 9007199254740992.0;
+
+// What a workbook's fill returns when the operator stopped it.
+constexpr int kCancelled = -1000;
 
 bool fail(QString *error, const QString &why) {
   if (error)
@@ -125,7 +130,7 @@ QString sheetName(const QString &caption) {
 }
 
 bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook *)> &fill,
-                       QString *error) {
+                       QString *error, bool streamed) {
   const QFileInfo target(path);
   QTemporaryFile temp(target.absoluteDir().filePath(
       QStringLiteral(".%1.XXXXXX.tmp").arg(target.completeBaseName())));
@@ -136,11 +141,21 @@ bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook
   temp.close();
   const QByteArray tempName = QFile::encodeName(temp.fileName());
 
-  lxw_workbook *wb = workbook_new(tempName.constData());
+  // Streamed: each row goes to the sheet's file as it is written, with its
+  // texts in the cells, so memory stays the same however many rows there are
+  // (rows must then be written in order, each cell of a row before the next).
+  lxw_workbook_options options{};
+  options.constant_memory = streamed ? LXW_TRUE : LXW_FALSE;
+  lxw_workbook *wb = workbook_new_opt(tempName.constData(), &options);
   if (!wb)
     return fail(error, QStringLiteral("无法创建工作簿。"));
-  lxw_error err = lxw_error(fill(wb));
+  const int filled = fill(wb);
+  lxw_error err = filled == kCancelled ? LXW_NO_ERROR : lxw_error(filled);
   const lxw_error closed = workbook_close(wb); // frees the workbook in every case
+  // What the writing held is given back to the system, not kept for later.
+  malloc_trim(0);
+  if (filled == kCancelled)
+    return fail(error, QString()); // the temporary file goes with `temp`
   if (err == LXW_NO_ERROR)
     err = closed;
   if (err != LXW_NO_ERROR)
@@ -157,7 +172,7 @@ bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook
 }
 
 bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColumn> &columns,
-                QString *error, const QString &sheet) {
+                QString *error, const QString &sheet, dialogs::Progress *progress) {
   if (!ds || !ds->isOpen())
     return fail(error, QStringLiteral("没有可导出的数据。"));
   const int rows = ds->recordCount();
@@ -182,12 +197,21 @@ bool exportRows(const QString &path, const db::Query *ds, const QList<ExportColu
           if (columns[c].width > 0)
             worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), columns[c].width / 7.0, nullptr);
         }
-        for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r)
+        if (progress)
+          progress->setStage(QStringLiteral("正在导出 %1 条记录……").arg(rows), rows);
+        for (int r = 0; r < rows && err == LXW_NO_ERROR; ++r) {
           for (int c = 0; c < columns.size() && err == LXW_NO_ERROR; ++c)
             err = writeValue(ws, r + 1, c, ds->value(r, columns[c].field), formats);
+          if (progress && !progress->advance(r + 1))
+            return kCancelled;
+        }
+        if (progress && err == LXW_NO_ERROR) {
+          progress->advance(rows);
+          progress->setStage(QStringLiteral("正在保存文件……"));
+        }
         return int(err);
       },
-      error);
+      error, true);
 }
 
 bool exportGrid(QWidget *parent, QTableView *grid) {
@@ -204,7 +228,14 @@ bool exportGrid(QWidget *parent, QTableView *grid) {
   if (path.isEmpty())
     return false;
   QString why;
-  if (!exportRows(path, ds, gridColumns(grid), &why, name)) {
+  bool written = false;
+  {
+    dialogs::Progress progress(parent, QStringLiteral("导出Excel"), true);
+    written = exportRows(path, ds, gridColumns(grid), &why, name, &progress);
+    if (progress.wasCancelled())
+      return false; // nothing written: the earlier file, if any, is as it was
+  }
+  if (!written) {
     dialogs::error(parent, QStringLiteral("导出失败：%1").arg(why));
     return false;
   }

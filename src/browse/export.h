@@ -16,6 +16,9 @@ class QWidget;
 namespace db {
 class Query;
 }
+namespace dialogs {
+class Progress;
+}
 
 struct ExportColumn {
   int field = -1; // the dataset column
@@ -31,14 +34,19 @@ db::Query *gridDataset(const QTableView *grid);
 // Writes the visible rows of the dataset, in the dataset's order, on a sheet
 // named `sheet` (characters a sheet name cannot hold become "_", at most 31
 // characters kept); false with a reason on failure, leaving any earlier file
-// at the path untouched.
+// at the path untouched. The rows are streamed to the file (memory does not
+// grow with them); with `progress`, each share of the rows is reported there
+// and 取消 stops the export with nothing written.
 bool exportRows(const QString &path, const db::Query *dataset, const QList<ExportColumn> &columns,
-                QString *error = nullptr, const QString &sheet = {});
+                QString *error = nullptr, const QString &sheet = {},
+                dialogs::Progress *progress = nullptr);
 // Writes a workbook: `fill` adds its sheets and cells (returning an
 // lxw_error); the workbook goes to a temporary file beside `path` and is
-// renamed into place only when complete.
+// renamed into place only when complete. `streamed` writes each row to the
+// file as it comes (rows in order, as libxlsxwriter's constant-memory mode
+// requires).
 bool writeWorkbookFile(const QString &path, const std::function<int(lxw_workbook *)> &fill,
-                       QString *error = nullptr);
+                       QString *error = nullptr, bool streamed = false);
 // The sheet name made of a caption.
 QString sheetName(const QString &caption);
 

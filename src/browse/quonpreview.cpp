@@ -2,6 +2,7 @@
 
 #include "browse/savefile.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 #include "platform/report/output.h"
 #include "platform/report/pageview.h"
 #include "platform/widgets/keymap.h"
@@ -327,7 +328,15 @@ void TQuonPreview::ToolButton11Click() {
   if (!pages())
     return;
   QString why;
-  if (!report::print(*pages(), printer(), &why))
+  bool printed = false;
+  {
+    // A print job half sent cannot be taken back: no 取消 here.
+    dialogs::Progress progress(this, QStringLiteral("打印"));
+    progress.setStage(QStringLiteral("正在打印 %1 页……").arg(pageCount()), pageCount());
+    printed = report::print(*pages(), printer(), &why,
+                            [&progress](int done, int) { return progress.advance(done); });
+  }
+  if (!printed)
     dialogs::error(this, QStringLiteral("打印失败：%1").arg(why));
 }
 
@@ -339,7 +348,17 @@ void TQuonPreview::ToolButton12Click() {
   if (path.isEmpty())
     return;
   QString why;
-  if (!report::writePdf(*pages(), path, &why)) {
+  bool written = false;
+  {
+    dialogs::Progress progress(this, QStringLiteral("保存为PDF文件"), true);
+    progress.setStage(QStringLiteral("正在写入 %1 页……").arg(pageCount()), pageCount());
+    written = report::writePdf(*pages(), path, &why, [&progress](int done, int) {
+      return progress.advance(done);
+    });
+    if (progress.wasCancelled())
+      return; // nothing written: an earlier file, if any, is as it was
+  }
+  if (!written) {
     dialogs::error(this, QStringLiteral("PDF文件保存失败：%1").arg(why));
     return;
   }

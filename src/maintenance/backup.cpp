@@ -7,6 +7,7 @@
 #include "maintenance/databasefile.h"
 #include "maintenance/selctdirectory.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,8 +53,14 @@ void TbackupForm::BitBtn1Click() {
   // closed file is the whole database.
   c.dm().mainADOC->close();
   QString error;
-  const bool copied = files::copyFileSafely(
-      c.databasePath(), QDir(folder).filePath(QStringLiteral("school.vqb")), &error);
+  bool copied = false;
+  {
+    dialogs::Progress progress(this, QStringLiteral("数据备份"));
+    progress.setStage(QStringLiteral("正在备份数据……"), QFileInfo(c.databasePath()).size());
+    copied = files::copyFileSafely(c.databasePath(),
+                                   QDir(folder).filePath(QStringLiteral("school.vqb")), &error,
+                                   [&progress](qint64 done, qint64) { progress.advance(done); });
+  }
   maint::reopenDatabase(this);
   if (!copied) {
     dialogs::error(this, QStringLiteral("备份失败！%1").arg(error));

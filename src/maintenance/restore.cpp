@@ -8,6 +8,7 @@
 #include "app/schoolmsDM.h"
 #include "maintenance/databasefile.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,9 +72,12 @@ void TrestoreForm::BitBtn1Click() {
   // The chosen file is looked at where it lies, read-only, before anything
   // is copied: the live file is replaced only by a whole database of this
   // system that opens with the configured password.
+  dialogs::Progress progress(this, QStringLiteral("数据恢复"));
+  progress.busy(QStringLiteral("正在检查备份文件……"));
   const maint::FileCheck check =
       maint::checkDatabaseFile(file, c.config().databasePassword(), maint::checkLogPath(live));
   if (!check.accepted()) {
+    progress.finish();
     dialogs::error(this, QStringLiteral("恢复失败！所选文件不是本系统的数据备份，"
                                         "或已经损坏，或数据库密码不同，不能恢复。（%1）")
                                  .arg(check.reason) +
@@ -86,10 +90,17 @@ void TrestoreForm::BitBtn1Click() {
   // reopened whatever happened.
   c.dm().mainADOC->close();
   QString error;
-  const bool replaced =
-      files::copyFileSafely(live, live + QStringLiteral(".before-restore"), &error) &&
-      files::copyFileSafely(file, live, &error);
+  const auto copied = [&progress](qint64 done, qint64) { progress.advance(done); };
+  progress.setStage(QStringLiteral("正在保存当前数据……"), QFileInfo(live).size());
+  bool replaced =
+      files::copyFileSafely(live, live + QStringLiteral(".before-restore"), &error, copied);
+  if (replaced) {
+    progress.setStage(QStringLiteral("正在恢复数据……"), QFileInfo(file).size());
+    replaced = files::copyFileSafely(file, live, &error, copied);
+  }
+  progress.busy(QStringLiteral("正在打开数据库……"));
   const bool reopened = maint::reopenDatabase(this);
+  progress.finish();
   if (!replaced) {
     dialogs::error(this, QStringLiteral("恢复失败！%1").arg(error) + unchanged);
     return;

@@ -10,6 +10,7 @@
 #include "platform/db/error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 
@@ -262,6 +263,8 @@ bool TsjdrForm::readSheet() {
   bool ok = false;
   {
     const app::WaitCursor busy; // while a file is read or written
+    dialogs::Progress progress(this, u"数据导入"_s);
+    progress.busy(u"正在读取文件 %1……"_s.arg(QFileInfo(path).fileName()));
     ok = sheet::readFile(path, s, &why);
   }
   if (!ok) {
@@ -345,8 +348,12 @@ void TsjdrForm::mappingChanged() {
 void TsjdrForm::runDry() {
   if (!target() || m_sheetPath.isEmpty())
     return;
-  const app::WaitCursor busy;
-  m_plan = browse::dryRun(*target(), m_sheet, m_mapping, chosen(), existing());
+  {
+    const app::WaitCursor busy;
+    dialogs::Progress progress(this, u"数据导入"_s);
+    progress.busy(u"正在检查 %1 行数据……"_s.arg(m_sheet.rows.size()));
+    m_plan = browse::dryRun(*target(), m_sheet, m_mapping, chosen(), existing());
+  }
   showPlan();
 }
 
@@ -463,6 +470,8 @@ void TsjdrForm::BitBtn3Click() {
   TschoolmsDMForm &dm = app::dm();
   try {
     const app::WaitCursor busy; // while a file is read or written
+    dialogs::Progress progress(this, u"数据导入"_s);
+    progress.busy(u"正在导入 %1 行数据……"_s.arg(plan.accepted.size()));
     db::Transaction t(*dm.mainADOC);
     target()->write(plan, m_mapping, chosen(), existing());
     t.commit();

@@ -9,12 +9,15 @@
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 #include "support/mutate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -73,6 +76,47 @@ private Q_SLOTS:
     QCOMPARE(mainttest::entries(f.folder() + QStringLiteral("data")),
              (QStringList{QStringLiteral("school.vqd"), QStringLiteral("school.vqd.before-restore"),
                           QStringLiteral("school.vqd.lock")}));
+  }
+
+  // Backup and restore show their stages and the share of the file copied;
+  // the check of the chosen file and the reopening, which run as one piece,
+  // show the dialog at once; the progress is gone before the closing message.
+  void backupAndRestoreShowTheirProgress() {
+    SCHOOLMS_FILE_ONLY();
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    QStringList seen; // title|stage, in order
+    QHash<QString, int> highest;
+    QSet<QString> shown;
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      const QString key = p.title() + u'|' + p.stage();
+      if (seen.isEmpty() || seen.last() != key)
+        seen << key;
+      highest[key] = std::max(highest.value(key), p.percent());
+      if (p.dialog() && p.dialog()->isVisible())
+        shown << key;
+    });
+    bool progressAtMessage = false;
+    f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+          progressAtMessage = true;
+    };
+    const QString backup = makeBackup(f, folder);
+    auto *w = app::window<TrestoreForm>();
+    w->Edit1->setText(backup);
+    w->BitBtn1->click();
+    dialogs::Progress::setObserver({});
+    QCOMPARE(f.dialogs.texts(), QStringList{kDone});
+    QVERIFY(!progressAtMessage);
+    QCOMPARE(seen, (QStringList{u"数据备份|正在备份数据……"_qs, u"数据恢复|正在检查备份文件……"_qs,
+                                u"数据恢复|正在保存当前数据……"_qs, u"数据恢复|正在恢复数据……"_qs,
+                                u"数据恢复|正在打开数据库……"_qs}));
+    QCOMPARE(highest.value(u"数据备份|正在备份数据……"_qs), 100);
+    QCOMPARE(highest.value(u"数据恢复|正在恢复数据……"_qs), 100);
+    QVERIFY(shown.contains(u"数据恢复|正在检查备份文件……"_qs));
+    QVERIFY(shown.contains(u"数据恢复|正在打开数据库……"_qs));
   }
 
   void refusedFileLeavesTheLiveDatabase_data() {

@@ -10,6 +10,7 @@
 #include "app/schoolmsDM.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 #include "support/sheettext.h"
 
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -184,6 +187,65 @@ private Q_SLOTS:
     QVERIFY(f->dialogs.lastText().startsWith(QStringLiteral("导出失败：无法在文件夹")));
     QCOMPARE(f->dialogs.messages.last().icon, dialogs::Icon::Error);
     QVERIFY(!QFile::exists(path));
+  }
+
+  // The export shows its progress (title, stage, share done) while it runs;
+  // 取消 stops it with nothing written and nothing said, the earlier file as
+  // it was.
+  void progressAndCancel() {
+    const QString path = f->folder() + QStringLiteral("进度.xlsx");
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("earlier");
+    }
+    struct Seen {
+      QString title, stage;
+      int percent = 0;
+      bool shown = false;
+    };
+    QList<Seen> seen;
+    bool pressCancel = false;
+    dialogs::Progress::setDelay(0);
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      seen.push_back({p.title(), p.stage(), p.percent(), p.dialog() && p.dialog()->isVisible()});
+      if (pressCancel && p.percent() >= 50 && p.dialog()) {
+        auto *button = p.dialog()->findChild<QPushButton *>();
+        QVERIFY(button && button->isEnabled() && button->text() == QStringLiteral("取消"));
+        button->click();
+      }
+    });
+    pressCancel = true;
+    f->dialogs.files.enqueue(path);
+    const bool written = exportGrid(grid.get(), grid.get());
+    pressCancel = false;
+    QVERIFY(!written);
+    QVERIFY(f->dialogs.messages.isEmpty());
+    QVERIFY(seen.size() > 2);
+    QVERIFY(seen.last().percent < 100); // stopped half-way
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
+    old.close();
+    QVERIFY(QDir(f->folder())
+                .entryList({QStringLiteral("*.tmp")}, QDir::Hidden | QDir::Files)
+                .isEmpty());
+
+    seen.clear();
+    f->dialogs.files.enqueue(path);
+    QVERIFY(exportGrid(grid.get(), grid.get()));
+    dialogs::Progress::setObserver({});
+    dialogs::Progress::setDelay(500);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().title, QStringLiteral("导出Excel"));
+    QVERIFY(seen.first().shown);
+    QCOMPARE(seen.first().stage, QStringLiteral("正在导出 14 条记录……"));
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [](const Seen &s) {
+      return s.stage == QStringLiteral("正在导出 14 条记录……") && s.percent == 100;
+    }));
+    QCOMPARE(seen.last().stage, QStringLiteral("正在保存文件……"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.read(2), QByteArray("PK"));
   }
 
   // A failed export leaves the earlier file as it was; a good one replaces it.

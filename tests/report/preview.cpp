@@ -9,12 +9,14 @@
 #include "app/context.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPointer>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -378,6 +380,41 @@ private Q_SLOTS:
     QCOMPARE(pages.size(), kPages);
     QVERIFY(pages[0].contains(u"试 表"_qs));
     QVERIFY(pages.last().contains(u"名称200 200"_qs));
+  }
+
+  // Saving shows its pages' progress; 取消 half-way writes nothing, keeps
+  // an earlier file as it was and says nothing.
+  void pdfProgressAndCancel() {
+    auto p = shown();
+    QVERIFY(p);
+    const QString path = out(QStringLiteral("进度.pdf"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("earlier");
+    }
+    QStringList stages;
+    int lastPercent = -1;
+    dialogs::Progress::setDelay(0);
+    dialogs::Progress::setObserver([&](dialogs::Progress &pr) {
+      stages << pr.title() + u'|' + pr.stage();
+      lastPercent = pr.percent();
+      if (pr.percent() >= 50 && pr.dialog()) {
+        auto *button = pr.dialog()->findChild<QPushButton *>();
+        if (button && button->isEnabled())
+          button->click();
+      }
+    });
+    f->dialogs.files.enqueue(path);
+    p->ToolButton12->click();
+    dialogs::Progress::setObserver({});
+    dialogs::Progress::setDelay(500);
+    QVERIFY(f->dialogs.messages.isEmpty());
+    QVERIFY(stages.contains(QStringLiteral("保存为PDF文件|正在写入 %1 页……").arg(kPages)));
+    QVERIFY(lastPercent >= 50 && lastPercent < 100);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("earlier"));
   }
 
   void closeButton() {

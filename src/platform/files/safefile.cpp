@@ -102,9 +102,13 @@ bool writeAll(int fd, const char *data, ssize_t n, const QString &path) {
   return true;
 }
 
-// Copies the open file `in` into `out`; false with errno set on failure.
-bool copyContents(int in, int out, const QString &outPath) {
+// Copies the open file `in` (of `total` bytes) into `out`, telling
+// `progress` the bytes copied after each block; false with errno set on
+// failure.
+bool copyContents(int in, int out, const QString &outPath, qint64 total,
+                  const CopyProgress &progress) {
   char buffer[1 << 16];
+  qint64 done = 0;
   for (;;) {
     const ssize_t r = ::read(in, buffer, sizeof buffer);
     if (r < 0) {
@@ -116,6 +120,9 @@ bool copyContents(int in, int out, const QString &outPath) {
       return true;
     if (!writeAll(out, buffer, r, outPath))
       return false;
+    done += r;
+    if (progress)
+      progress(done, total);
   }
 }
 
@@ -241,7 +248,8 @@ bool replaceFile(const QString &from, const QString &to, QString *error) {
   return true;
 }
 
-bool copyFileSafely(const QString &from, const QString &to, QString *error) {
+bool copyFileSafely(const QString &from, const QString &to, QString *error,
+                    const CopyProgress &progress) {
   const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     setError(error, QStringLiteral("无法读取文件 %1：%2"), from, errno);
@@ -267,7 +275,7 @@ bool copyFileSafely(const QString &from, const QString &to, QString *error) {
   // Held while it is written, so that a start-up clearing what crashes left
   // behind knows this one is still in use.
   ::flock(out, LOCK_EX | LOCK_NB);
-  bool ok = copyContents(in, out, tempPath);
+  bool ok = copyContents(in, out, tempPath, qint64(st.st_size), progress);
   int e = errno;
   ::close(in);
   // The data must be on the disk before the rename makes it the file.

@@ -14,11 +14,16 @@
 
 namespace files {
 
+// Told the bytes copied so far and the size of the file being copied.
+using CopyProgress = std::function<void(qint64 done, qint64 total)>;
+
 // Copies `from` to `to` through a temporary file beside `to` that is renamed
 // into place when complete. On failure `to` is as it was, the temporary file is
 // gone and `error` (when given) holds a message for the operator. When `to` is
 // a symbolic link, the file it points to is replaced and the link stays.
-bool copyFileSafely(const QString &from, const QString &to, QString *error = nullptr);
+// `progress` is told after each block copied.
+bool copyFileSafely(const QString &from, const QString &to, QString *error = nullptr,
+                    const CopyProgress &progress = {});
 
 // Renames `from` over `to` and makes the rename durable. When `to` is a
 // symbolic link, the file it points to is replaced. On failure `to` is as it

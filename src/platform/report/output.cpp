@@ -27,7 +27,7 @@ void setUpPrinter(QPrinter *printer, const PageStore &pages) {
 }
 
 bool renderPages(const PageStore &pages, QPagedPaintDevice *device, int first, int last, int copies,
-                 bool collate, QString *error) {
+                 bool collate, QString *error, const PageProgress &progress) {
   first = std::max(first, 1);
   last = std::min(last, pages.pageCount());
   if (first > last) {
@@ -47,6 +47,8 @@ bool renderPages(const PageStore &pages, QPagedPaintDevice *device, int first, i
   const int outer = collate ? copies : 1;
   const int inner = collate ? 1 : copies;
   bool firstSheet = true;
+  const int sheets = (last - first + 1) * copies;
+  int drawn = 0;
   for (int c = 0; c < outer; ++c)
     for (int p = first; p <= last; ++p)
       for (int k = 0; k < inner; ++k) {
@@ -58,6 +60,12 @@ bool renderPages(const PageStore &pages, QPagedPaintDevice *device, int first, i
         }
         firstSheet = false;
         pages.paint(&painter, p - 1, s);
+        if (progress && !progress(++drawn, sheets)) {
+          painter.end();
+          if (error)
+            error->clear();
+          return false;
+        }
       }
   if (!painter.end()) {
     if (error)
@@ -76,7 +84,8 @@ std::pair<int, int> printRange(const PageStore &pages, const QPrinter *printer) 
   return {first, last};
 }
 
-bool print(const PageStore &pages, QPrinter *printer, QString *error) {
+bool print(const PageStore &pages, QPrinter *printer, QString *error,
+           const PageProgress &progress) {
   const auto [first, last] = printRange(pages, printer);
   if (first > last) {
     if (error)
@@ -85,10 +94,12 @@ bool print(const PageStore &pages, QPrinter *printer, QString *error) {
   }
   // Copies the printer makes itself are not drawn twice.
   const int copies = printer->supportsMultipleCopies() ? 1 : printer->copyCount();
-  return renderPages(pages, printer, first, last, copies, printer->collateCopies(), error);
+  return renderPages(pages, printer, first, last, copies, printer->collateCopies(), error,
+                     progress);
 }
 
-bool writePdf(const PageStore &pages, const QString &path, QString *error) {
+bool writePdf(const PageStore &pages, const QString &path, QString *error,
+              const PageProgress &progress) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error)
@@ -103,7 +114,7 @@ bool writePdf(const PageStore &pages, const QString &path, QString *error) {
     pdf.setPageLayout(layoutOf(pages));
     pdf.setTitle(pages.title);
     pdf.setCreator(QCoreApplication::applicationName());
-    if (!renderPages(pages, &pdf, 1, pages.pageCount(), 1, true, error)) {
+    if (!renderPages(pages, &pdf, 1, pages.pageCount(), 1, true, error, progress)) {
       file.cancelWriting();
       return false;
     }
