@@ -170,12 +170,12 @@ private Q_SLOTS:
     QTest::newRow("one cell at column XFD in each of 20,000 rows") << u"xfd"_s << QString();
     QTest::newRow("1,048,577 rows without their numbers")
         << u"rows"_s << limit(u"工作表超过 1,048,576 行，超出本程序能读入的范围"_s);
-    QTest::newRow("2,000,001 empty cells")
-        << u"cells"_s << limit(u"工作表的单元格超过 2,000,000 个，超出本程序能读入的范围"_s);
+    QTest::newRow("2,097,153 empty cells")
+        << u"cells"_s << limit(u"工作表的单元格超过 2,097,152 个，超出本程序能读入的范围"_s);
     QTest::newRow("65 MB of blank shared strings")
         << u"strings"_s << limit(u"工作簿的共享文本解压后超过 64 MB"_s);
-    QTest::newRow("2,000,001 shared strings")
-        << u"count"_s << limit(u"工作簿的共享文本超过 2,000,000 条"_s);
+    QTest::newRow("2,097,153 shared strings")
+        << u"count"_s << limit(u"工作簿的共享文本超过 2,097,152 条"_s);
     QTest::newRow("a sheet whose check code does not match")
         << u"crc"_s << limit(u"工作簿中的 xl/worksheets/sheet1.xml 校验不符，文件已经损坏。"_s);
     QTest::newRow("shared strings whose check code does not match")
@@ -195,12 +195,12 @@ private Q_SLOTS:
     } else if (kind == u"rows") {
       rows = QByteArray("<row/>").repeated(1048577);
     } else if (kind == u"cells") {
-      rows = ("<row>" + QByteArray("<c/>").repeated(1000) + "</row>").repeated(2000) +
+      rows = ("<row>" + QByteArray("<c/>").repeated(1024) + "</row>").repeated(2048) +
              "<row><c/></row>";
     } else if (kind == u"strings") {
       strings = "<sst>" + QByteArray(65 * 1024 * 1024, ' ') + "</sst>";
     } else if (kind == u"count") {
-      strings = "<sst>" + QByteArray("<si/>").repeated(2000001) + "</sst>";
+      strings = "<sst>" + QByteArray("<si/>").repeated(2097153) + "</sst>";
     } else {
       // Stored, not deflated: a changed byte changes only the text read.
       deflate = false;

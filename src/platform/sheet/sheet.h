@@ -14,7 +14,7 @@ namespace sheet {
 // (a sheet of Excel has 1,048,576 rows), so that a crafted file is stopped
 // with a message naming the limit before it fills the memory. Every cell
 // element counts, empty or not; every row counts, with or without its number.
-inline constexpr qint64 kMaxCells = 2'000'000;
+inline constexpr qint64 kMaxCells = 2'097'152; // two whole columns
 inline constexpr int kMaxRows = 1'048'576;
 inline constexpr qint64 kMaxSharedStringBytes = 64ll * 1024 * 1024; // the part, unpacked
 inline constexpr qint64 kMaxUnpackedBytes = 512ll * 1024 * 1024;    // all parts read, unpacked
