@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +64,7 @@ void unpackAll(const QString &path) {
 
 struct Run {
   double seconds = 0;
-  long peakKb = 0;
+  long peakKb = 0, startKb = 0;
   bool read = false;
   qsizetype rows = 0;
 };
@@ -76,9 +77,16 @@ template <class F> Run inChild(F work) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
+    Run r;
+    {
+      QFile status(QStringLiteral("/proc/self/status"));
+      if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+          if (line.startsWith("VmRSS:"))
+            r.startKb = line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
     QElapsedTimer t;
     t.start();
-    Run r;
     work(r);
     r.seconds = t.elapsed() / 1000.0;
     rusage u{};
@@ -101,46 +109,61 @@ template <class F> Run inChild(F work) {
 
 int main() {
   QTemporaryDir dir;
+  // Each file made, written and its bytes dropped before it is read, so
+  // that the reading process inherits none of them.
   struct Crafted {
     const char *name;
-    QByteArray rows, strings;
+    std::function<QByteArray()> rows, strings;
   };
-  QByteArray xfd, real;
-  for (int r = 1; r <= 20000; ++r)
-    xfd += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
-           "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
-  for (int r = 1; r <= 1048575; ++r)
-    real += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
-            QByteArray::number(r) + "</v></c><c r=\"B" + QByteArray::number(r) + "\" t=\"s\"><v>" +
-            QByteArray::number(r % 1000) + "</v></c></row>";
-  QByteArray names = "<sst>";
-  for (int i = 0; i < 1000; ++i)
-    names += "<si><t>学生" + QByteArray::number(i) + "</t></si>";
-  names += "</sst>";
+  const auto none = [] { return QByteArray(); };
   const QList<Crafted> files = {
-      {"xfd_20000_rows", xfd, {}},
-      {"blank_600mb", QByteArray(600 * 1024 * 1024, ' '), {}},
+      {"xfd_20000_rows",
+       [] {
+         QByteArray xfd;
+         for (int r = 1; r <= 20000; ++r)
+           xfd += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) +
+                  "\" t=\"inlineStr\"><is><t>x</t></is></c></row>";
+         return xfd;
+       },
+       none},
+      {"blank_600mb", [] { return QByteArray(600 * 1024 * 1024, ' '); }, none},
       {"rows_without_numbers_1100000",
-       QByteArray("<row><c><v>1</v></c></row>").repeated(1100000),
-       {}},
+       [] { return QByteArray("<row><c><v>1</v></c></row>").repeated(1100000); }, none},
       {"empty_cells_2097153",
-       ("<row>" + QByteArray("<c/>").repeated(1024) + "</row>").repeated(2049),
-       {}},
-      {"shared_strings_tiny_13m", "<row><c t=\"s\"><v>0</v></c></row>",
-       "<sst>" + QByteArray("<si/>").repeated(13 * 1000 * 1000) + "</sst>"},
-      {"shared_strings_blank_200mb", "<row><c t=\"s\"><v>0</v></c></row>",
-       "<sst>" + QByteArray(200 * 1024 * 1024, ' ') + "</sst>"},
-      {"real_1048575_rows", real, names},
+       [] { return ("<row>" + QByteArray("<c/>").repeated(1024) + "</row>").repeated(2049); },
+       none},
+      {"shared_strings_tiny_13m", [] { return QByteArray("<row><c t=\"s\"><v>0</v></c></row>"); },
+       [] { return "<sst>" + QByteArray("<si/>").repeated(13 * 1000 * 1000) + "</sst>"; }},
+      {"shared_strings_blank_200mb",
+       [] { return QByteArray("<row><c t=\"s\"><v>0</v></c></row>"); },
+       [] { return "<sst>" + QByteArray(200 * 1024 * 1024, ' ') + "</sst>"; }},
+      {"real_1048575_rows",
+       [] {
+         QByteArray real;
+         for (int r = 1; r <= 1048575; ++r)
+           real += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+                   "\"><v>" + QByteArray::number(r) + "</v></c><c r=\"B" + QByteArray::number(r) +
+                   "\" t=\"s\"><v>" + QByteArray::number(r % 1000) + "</v></c></row>";
+         return real;
+       },
+       [] {
+         QByteArray names = "<sst>";
+         for (int i = 0; i < 1000; ++i)
+           names += "<si><t>学生" + QByteArray::number(i) + "</t></si>";
+         return names + "</sst>";
+       }},
   };
   for (const Crafted &c : files) {
     const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
-    QList<std::pair<QString, QByteArray>> parts = {
-        {QStringLiteral("xl/workbook.xml"), kWorkbook},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetOf(c.rows)}};
-    if (!c.strings.isEmpty())
-      parts.push_back({QStringLiteral("xl/sharedStrings.xml"), c.strings});
-    if (!writeZip(path, parts))
-      return 1;
+    {
+      QList<std::pair<QString, QByteArray>> parts = {
+          {QStringLiteral("xl/workbook.xml"), kWorkbook},
+          {QStringLiteral("xl/worksheets/sheet1.xml"), sheetOf(c.rows())}};
+      if (const QByteArray strings = c.strings(); !strings.isEmpty())
+        parts.push_back({QStringLiteral("xl/sharedStrings.xml"), strings});
+      if (!writeZip(path, parts))
+        return 1;
+    }
     const Run ours = inChild([&](Run &r) {
       QString why;
       sheet::Sheet s;
@@ -148,9 +171,11 @@ int main() {
       r.rows = s.rows.size();
     });
     const Run plain = inChild([&](Run &) { unpackAll(path); });
-    std::printf("%-30s %7.1f KB  ours %6.2f s %7.1f MB %s (%lld rows)  plain unzip %6.2f s\n",
+    std::printf("%-30s %7.1f KB  ours %6.2f s, peak %7.1f MB (%5.1f MB at start) %s (%lld rows)  "
+                "plain unzip %6.2f s\n",
                 c.name, QFile(path).size() / 1024.0, ours.seconds, ours.peakKb / 1024.0,
-                ours.read ? "read" : "refused", qlonglong(ours.rows), plain.seconds);
+                ours.startKb / 1024.0, ours.read ? "read" : "refused", qlonglong(ours.rows),
+                plain.seconds);
     std::printf("ratio %s %.2f\n", c.name, plain.seconds > 0 ? ours.seconds / plain.seconds : 0.0);
   }
   return 0;

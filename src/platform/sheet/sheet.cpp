@@ -83,35 +83,70 @@ public:
         return 0;
       if (!m_problem.isEmpty() || m_ended || !m_open)
         return m_problem.isEmpty() && m_ended ? 0 : -1;
-      const int n =
-          unzReadCurrentFile(m_zip.m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
-      if (n < 0) {
-        m_problem = QStringLiteral("工作簿中的 %1 已经损坏，无法解压。").arg(m_name);
-        return -1;
-      }
-      if (n == 0) {
-        m_ended = true;
-        // unzCloseCurrentFile compares the check code of the whole part.
-        const int rc = unzCloseCurrentFile(m_zip.m_zip);
-        m_open = false;
-        if (rc == UNZ_CRCERROR)
-          m_problem = QStringLiteral("工作簿中的 %1 校验不符，文件已经损坏。").arg(m_name);
-        else if (rc != UNZ_OK)
+      for (;;) {
+        const int n =
+            unzReadCurrentFile(m_zip.m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+        if (n < 0) {
           m_problem = QStringLiteral("工作簿中的 %1 已经损坏，无法解压。").arg(m_name);
-        return m_problem.isEmpty() ? 0 : -1;
+          return -1;
+        }
+        if (n == 0) {
+          m_ended = true;
+          // unzCloseCurrentFile compares the check code of the whole part.
+          const int rc = unzCloseCurrentFile(m_zip.m_zip);
+          m_open = false;
+          if (rc == UNZ_CRCERROR)
+            m_problem = QStringLiteral("工作簿中的 %1 校验不符，文件已经损坏。").arg(m_name);
+          else if (rc != UNZ_OK)
+            m_problem = QStringLiteral("工作簿中的 %1 已经损坏，无法解压。").arg(m_name);
+          return m_problem.isEmpty() ? 0 : -1;
+        }
+        m_read += n;
+        m_zip.m_unpacked += n;
+        if (m_read > m_limit) {
+          m_problem = m_limitMessage;
+          return -1;
+        }
+        if (m_zip.m_unpacked > kMaxUnpackedBytes) {
+          m_problem =
+              QStringLiteral("工作簿解压后超过 %1 MB，超出本程序能读入的范围，文件没有读入。")
+                  .arg(megabytes(kMaxUnpackedBytes));
+          return -1;
+        }
+        const qint64 kept = boundRuns(data, n);
+        if (kept != 0)
+          return kept;
       }
-      m_read += n;
-      m_zip.m_unpacked += n;
-      if (m_read > m_limit) {
-        m_problem = m_limitMessage;
-        return -1;
+    }
+    // The XML reader holds a run of text between two marks of markup
+    // whole: a run of blanks past what any cell holds is dropped (blanks
+    // between elements mean nothing), any other run past 1 MB makes the
+    // part damaged, so that no crafted run fills the memory. The bytes
+    // kept, or -1.
+    qint64 boundRuns(char *data, int n) {
+      constexpr qint64 kMaxBlankRun = 32767, kMaxTextRun = 1 << 20;
+      qint64 out = 0;
+      for (int i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c == '<' || c == '>') {
+          m_run = 0;
+          m_blank = true;
+        } else {
+          ++m_run;
+          if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            m_blank = false;
+          if (m_blank && m_run > kMaxBlankRun)
+            continue;
+          if (!m_blank && m_run > kMaxTextRun) {
+            m_problem = QStringLiteral("工作簿中的 %1 有一段超过 1 MB 的文字，单元格容纳不下，"
+                                       "文件可能已经损坏。")
+                            .arg(m_name);
+            return -1;
+          }
+        }
+        data[out++] = c;
       }
-      if (m_zip.m_unpacked > kMaxUnpackedBytes) {
-        m_problem = QStringLiteral("工作簿解压后超过 %1 MB，超出本程序能读入的范围，文件没有读入。")
-                        .arg(megabytes(kMaxUnpackedBytes));
-        return -1;
-      }
-      return n;
+      return out;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -120,8 +155,8 @@ public:
     QString m_name;
     qint64 m_limit;
     QString m_limitMessage;
-    qint64 m_read = 0;
-    bool m_open = false, m_ended = false;
+    qint64 m_read = 0, m_run = 0;
+    bool m_open = false, m_ended = false, m_blank = true;
     QString m_problem;
   };
 
