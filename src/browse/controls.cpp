@@ -3,6 +3,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,12 +13,41 @@
 
 namespace browse {
 
+namespace {
+
+// The item data that marks the entry of a stored value no longer in the list.
+constexpr int kStoredRole = Qt::UserRole + 41;
+
+void dropStoredEntry(QComboBox *box) {
+  for (int i = box->count() - 1; i >= 0; --i)
+    if (box->itemData(i, kStoredRole).isValid())
+      box->removeItem(i);
+}
+
+} // namespace
+
+void showStoredValue(QComboBox *box, const QString &value) {
+  setControlText(box, value);
+  if (box->currentIndex() >= 0 || value.trimmed().isEmpty())
+    return;
+  box->insertItem(0, value + QStringLiteral(u"（已不在列表中）"));
+  box->setItemData(0, value, kStoredRole);
+  box->setItemData(0, QColor(Qt::darkGray), Qt::ForegroundRole);
+  box->setCurrentIndex(0);
+}
+
+bool showsStoredValue(const QComboBox *box) {
+  return box->currentIndex() >= 0 && box->itemData(box->currentIndex(), kStoredRole).isValid();
+}
+
 QString controlText(const QWidget *control) {
   if (auto *e = qobject_cast<const QLineEdit *>(control))
     return e->text();
   if (auto *c = qobject_cast<const QComboBox *>(control)) {
     if (c->isEditable())
       return c->currentText();
+    if (showsStoredValue(c))
+      return c->itemData(c->currentIndex(), kStoredRole).toString();
     return c->currentIndex() >= 0 ? c->itemText(c->currentIndex()) : QString();
   }
   if (auto *m = qobject_cast<const QPlainTextEdit *>(control))
@@ -33,10 +63,12 @@ void setControlText(QWidget *control, const QString &text) {
   if (auto *e = qobject_cast<QLineEdit *>(control)) {
     e->setText(text);
   } else if (auto *c = qobject_cast<QComboBox *>(control)) {
-    if (c->isEditable())
+    if (c->isEditable()) {
       c->setEditText(text);
-    else
+    } else {
+      dropStoredEntry(c);
       c->setCurrentIndex(c->findText(text, Qt::MatchFixedString)); // case ignored; -1 if none
+    }
   } else if (auto *m = qobject_cast<QPlainTextEdit *>(control)) {
     m->setPlainText(text);
   } else if (auto *t = qobject_cast<QTextEdit *>(control)) {
@@ -74,10 +106,12 @@ std::pair<QPushButton *, QPushButton *> plainButtons(QWidget *window) {
 
 void emptyControl(QWidget *control) {
   if (auto *c = qobject_cast<QComboBox *>(control)) {
-    if (c->isEditable())
+    if (c->isEditable()) {
       c->clearEditText();
-    else
+    } else {
+      dropStoredEntry(c);
       c->setCurrentIndex(-1);
+    }
   } else if (auto *b = qobject_cast<QCheckBox *>(control)) {
     b->setChecked(false);
   } else {

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QPushButton;
 class QWidget;
 
@@ -17,6 +18,14 @@ QString controlText(const QWidget *control);
 // Shows the text: a pick-only combo box selects the entry equal to it (letter
 // case ignored) or has no selection when none is.
 void setControlText(QWidget *control, const QString &text);
+// A pick-only combo box showing a stored value: the entry equal to it, or,
+// when the list no longer holds it (a class renamed or deleted since), an
+// entry of its own at the top, marked "（已不在列表中）", whose text
+// controlText gives unmarked, so that the row saves it unchanged unless
+// another entry is picked. Setting or emptying the box drops that entry.
+void showStoredValue(QComboBox *box, const QString &value);
+// The box has that entry of a stored value chosen.
+bool showsStoredValue(const QComboBox *box);
 // A value that cannot be stored: the error message (title "提示信息"), the
 // focus on the control; returns false so that callers can stop with it.
 bool refuse(QWidget *window, const QString &control, const QString &message);

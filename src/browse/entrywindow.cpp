@@ -74,24 +74,54 @@ void EntryWindow::buildLookups() {
   for (const Lookup &lk : list().lookups) {
     QLineEdit *number = edit(lk.numberControl);
     QComboBox *name = findChild<QComboBox *>(lk.nameControl);
-    // A name the operator picks brings its number.
+    // A name the operator picks brings its number; a name without one
+    // empties the number, so that no number stays beside another's name.
     handle(name, &QComboBox::activated, [number, name, lk] {
-      if (name->currentText().isEmpty())
+      if (controlText(name).isEmpty() || showsStoredValue(name))
         return;
-      const QVariant v = Lookup::run(lk.numberByName, name->currentText());
-      if (v.isValid())
-        number->setText(db::Query::displayText(v));
+      const QVariant v = Lookup::run(lk.numberByName, controlText(name));
+      number->setText(v.isValid() ? db::Query::displayText(v) : QString());
     });
-    // Leaving the number chooses its name (without looking the number up again).
-    new OnExit(number, [number, name, lk] {
+    // Leaving the number chooses its name (without looking the number up
+    // again); a number that matches nothing leaves no name chosen. A number
+    // as Modify showed it is not looked up: the row keeps the name it has,
+    // even one no longer in the list.
+    new OnExit(number, [this, number, name, lk] {
       const QString text = number->text().trimmed();
-      if (text.isEmpty())
+      if (text.isEmpty() || m_shownNumbers.value(lk.numberControl) == text)
         return;
+      m_shownNumbers.remove(lk.numberControl);
       const QVariant v = Lookup::run(lk.nameByNumber, text);
       if (v.isValid())
         setControlText(name, db::Query::displayText(v));
+      else
+        emptyControl(name);
     });
   }
+}
+
+bool EntryWindow::confirmUnknownNumbers() {
+  QStringList unknown;
+  for (const Lookup &lk : list().lookups) {
+    const QString text = controlText(control(lk.numberControl)).trimmed();
+    if (text.isEmpty() || m_shownNumbers.value(lk.numberControl) == text ||
+        Lookup::run(lk.nameByNumber, text).isValid())
+      continue;
+    const Field *f = list().fieldFor(lk.numberControl);
+    unknown << QStringLiteral(u"%1“%2”").arg(f ? f->column : lk.numberControl, text);
+  }
+  if (unknown.isEmpty())
+    return true;
+  // One question for every number of the row that names nothing.
+  const QString text =
+      QStringLiteral(u"%1找不到对应的记录，仍要保存吗？")
+          .arg(unknown.join(QStringLiteral(u"、")));
+  if (dialogs::message(this, text, QStringLiteral(u"提示信息"), dialogs::Icon::Question,
+                       dialogs::Buttons::OkCancel, dialogs::Answer::Cancel) == dialogs::Answer::Ok)
+    return true;
+  if (QWidget *first = control(list().lookups.first().numberControl))
+    first->setFocus();
+  return false;
 }
 
 void EntryWindow::fillPickLists() {
@@ -109,6 +139,7 @@ void EntryWindow::fillPickLists() {
 }
 
 void EntryWindow::prepareAdd() {
+  m_shownNumbers.clear();
   for (const Field &f : list().fields) {
     if (f.addDefault)
       setControlText(control(f.control), f.addDefault());
@@ -120,6 +151,9 @@ void EntryWindow::prepareAdd() {
 void EntryWindow::copyRow(const db::Query &row) {
   for (const Field &f : list().fields)
     f.behaviour().show(control(f.control), row.field(f.column));
+  m_shownNumbers.clear();
+  for (const Lookup &lk : list().lookups)
+    m_shownNumbers.insert(lk.numberControl, controlText(control(lk.numberControl)).trimmed());
 }
 
 bool EntryWindow::fieldValue(const Field &f, QVariant &value) {
@@ -148,6 +182,11 @@ bool EntryWindow::collectParams(Params &params) {
   return true;
 }
 
+void EntryWindow::write(const Params &params) {
+  list().bound()->close();
+  app::dm().change(addMode ? list().insertSql() : list().updateSql(), params);
+}
+
 void EntryWindow::reopenList() {
   list().bound()->open();
   list().setUpShownGrid();
@@ -168,19 +207,25 @@ void EntryWindow::BitBtn1Click() {
       setControlText(c, QStringLiteral("0"));
     f.behaviour().fillEmpty(c);
   }
-  if (!validate())
+  // The window's checks may read the file: an engine error stops the save
+  // with its message, before anything is written.
+  try {
+    if (!validate() || !confirmUnknownNumbers())
+      return;
+  } catch (const db::Error &e) {
+    app::Application::showError(e.message());
     return;
+  }
   // 3-5. Every value is converted before the list is closed, so a value that
   // does not convert leaves the list and the table as they were.
   Params params;
   if (!collectParams(params))
     return;
-  list().bound()->close();
   // 6. The statement and the window's further writes, all or none; a failure
   // is reported and the list shows again.
   try {
     db::Transaction t(*app::dm().mainADOC);
-    app::dm().change(addMode ? list().insertSql() : list().updateSql(), params);
+    write(params);
     writeAlso();
     t.commit();
   } catch (const db::Error &e) {

@@ -9,6 +9,7 @@
 // derives from it and overrides only what it does differently.
 #include "browse/listwindow.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace db {
@@ -43,6 +44,11 @@ protected:
   // The value of one field for the statement; false stops the save after
   // a message (the focus is on the field).
   virtual bool fieldValue(const Field &field, QVariant &value);
+  // The row's own write, in the save's transaction: the list closed, then
+  // the insert or the update by the list's key. A window whose rows have no
+  // key of their own writes through the list's current row instead; the
+  // list is closed afterwards, also when the write fails.
+  virtual void write(const Params &params);
   // Further writes of the same save, after the row's statement and in its
   // transaction: a failure (a db::Error) undoes the row as well.
   virtual void writeAlso() {}
@@ -56,8 +62,14 @@ protected:
 
 private:
   void buildLookups();
+  // A look-up number of the row that names no master row (typed, or changed
+  // since Modify showed it): asked once for all of them; false on 取消.
+  bool confirmUnknownNumbers();
   bool collectParams(Params &params);
   void reopenList();
+
+  // The look-up numbers as Modify showed them, by control.
+  QHash<QString, QString> m_shownNumbers;
 };
 
 } // namespace browse

@@ -404,6 +404,17 @@ public:
           onFile.insert(folded(stored), stored);
       }
     }
+    // Numbers a new row may not take (a deleted student's grades under them).
+    QHash<QString, QString> refusedNew;
+    if (m_table.refusedNewKeys) {
+      QStringList added;
+      for (const PlannedRow &r : plan.accepted) {
+        const QString typed = sheet::foldWidth(r.values[m_key].toString()).trimmed();
+        if (!onFile.contains(folded(typed)))
+          added << typed;
+      }
+      refusedNew = m_table.refusedNewKeys(added);
+    }
     QHash<QString, int> seen; // folded number -> the row that has it first
     QList<PlannedRow> kept;
     kept.reserve(plan.accepted.size());
@@ -428,6 +439,9 @@ public:
           continue;
         }
         ++plan.counts.updated;
+      } else if (const auto why = refusedNew.constFind(typed); why != refusedNew.constEnd()) {
+        plan.refused.push_back({r.row, *why, {*why}});
+        continue;
       } else {
         ++plan.counts.added;
       }

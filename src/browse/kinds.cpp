@@ -132,6 +132,10 @@ public:
     c->setCurrentIndex(-1);
     return c;
   }
+  // A value the list no longer holds shows (marked) and saves unchanged.
+  void show(QWidget *c, const QVariant &v) const override {
+    showStoredValue(static_cast<QComboBox *>(c), db::Query::displayText(v));
+  }
 };
 
 class SpinKind : public FieldKind {

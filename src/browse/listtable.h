@@ -39,6 +39,7 @@
 #include "platform/report/listreport.h"
 #include "platform/widgets/keyfilter.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QSize>
@@ -169,6 +170,9 @@ public:
   // The key Modify updates by: [编号] (the browse window's editKey) unless the
   // table is keyed by an entered column, which the update then leaves alone.
   QString keyColumn = QStringLiteral(u"编号"), keyParam = QStringLiteral("bh");
+  // Of an entered key: the keys (as typed) that a new row may not take, each
+  // with its reason, among those given; the import refuses those rows.
+  std::function<QHash<QString, QString>(const QStringList &keys)> refusedNewKeys;
   // A table shown in a window of its own instead of the browse window: what
   // its function opens, and the set-up of that window's grid after the entry
   // and query windows reopened the list (default: the browse window's).

@@ -142,8 +142,9 @@ ListTable &teaching() {
     d.field(u"课程编号"_s, u"Edit4"_s, u"课程编号："_s, u"kcbh"_s).at(2, 0);
     d.field(u"课程名称"_s, u"ComboBox2"_s, u"课程名称："_s, u"kcmc"_s).at(2, 1).list(kCourses);
     d.field(u"备注"_s, u"Edit5"_s, u"备    注："_s, u"bz"_s).at(3, 0, 2);
-    // The numbers go with the entry; the names stay chosen.
-    d.emptiedAfterAdd = {u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s};
+    // The class and the course stay, numbers and names together, for the
+    // next teacher of the same class: a name never stays without its number.
+    d.emptiedAfterAdd = {u"Edit1"_s, u"Edit2"_s, u"Edit5"_s};
     d.lookup(u"Edit3"_s, u"ComboBox1"_s, u"select [班级编号] from [班级] where [班级名称]=:bjmc"_s,
              u"select [班级名称] from [班级] where [班级编号]=:bjbh"_s);
     d.lookup(u"Edit4"_s, u"ComboBox2"_s, u"select [课程编号] from [课程] where [课程名称]=:kcmc"_s,

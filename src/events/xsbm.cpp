@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/studentrecords.h"
 #include "browse/controls.h"
 
 #include <QCheckBox>
@@ -15,6 +16,15 @@ TxsbmForm::TxsbmForm(QWidget *parent) : EntryWindow(events::registrations(), par
   CheckBox1->setObjectName(u"CheckBox1"_s);
   CheckBox1->setChecked(true);
   place(3, 0, 2, new QLabel(Panel1), CheckBox1);
+}
+
+// The new student's file has no number yet: grades a deleted student left
+// under the empty number would pass to it.
+bool TxsbmForm::validate() {
+  if (!addMode || !CheckBox1->isChecked())
+    return true;
+  const QString taken = app::numberTakenByGrades(QString());
+  return taken.isEmpty() || browse::refuse(this, u"CheckBox1"_s, taken);
 }
 
 void TxsbmForm::writeAlso() {

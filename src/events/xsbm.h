@@ -16,5 +16,6 @@ public:
   QCheckBox *CheckBox1; // "增加学生档案", ticked at creation; the choice lasts the run
 
 protected:
+  bool validate() override;
   void writeAlso() override;
 };

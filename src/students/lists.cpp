@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "app/studentrecords.h"
 #include "browse/registerlist.h"
 #include "platform/report/recordsheet.h"
 #include "students/photo.h"
@@ -53,6 +54,7 @@ ListTable &studentList() {
                 browse::tableNamed(u"学生档案"_s));
     d.keyColumn = u"学籍号"_s;
     d.keyParam = u"xjh"_s;
+    d.refusedNewKeys = app::numbersTakenByGrades;
     d.widths = archiveWidths();
 
     // The basic-information window, in tab order, two fields a row.

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/guarded.h"
 #include "app/schoolmsDM.h"
+#include "app/studentrecords.h"
 #include "browse/export.h"
 #include "browse/listkeys.h"
 #include "platform/db/datasetmodel.h"
@@ -183,9 +184,26 @@ void TxsdaxxForm::SpeedButton3Click() {
   db::Query *ds = archive();
   if (!ds->isOpen() || ds->isEmpty())
     return;
-  if (dialogs::message(this, u"您确定删除本记录吗？"_s, u"删除"_s, dialogs::Icon::Question,
+  if (dialogs::message(this, deleteQuestion(*ds), u"删除"_s, dialogs::Icon::Question,
                        dialogs::Buttons::OkCancel, dialogs::Answer::Cancel) == dialogs::Answer::Ok)
-    ds->deleteRecord();
+    ds->deleteRecord(); // the row itself, by its identity
+}
+
+// The grade and event rows under the student's number stay in the file
+// (they are never deleted with the student): the question names them.
+QString TxsdaxxForm::deleteQuestion(const db::Query &row) {
+  const QString ask = u"您确定删除本记录吗？"_s;
+  const QString number = row.field(u"学籍号"_s).toString();
+  if (number.trimmed().isEmpty())
+    return ask; // rows under no number belong to no one student
+  QStringList kept;
+  for (const auto &[kind, count] : app::recordsUnderNumber(number))
+    kept << u"%1记录 %2 条"_s.arg(kind).arg(count);
+  if (kept.isEmpty())
+    return ask;
+  return u"学生“%1”（学籍号 %2）的%3将留在档案中，不随学生删除。\n"_s.arg(
+             row.field(u"姓名"_s).toString(), number, kept.join(u"、"_s)) +
+         ask;
 }
 
 void TxsdaxxForm::SpeedButton4Click() { app::window<TplczForm>()->open(); }

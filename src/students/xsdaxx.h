@@ -12,7 +12,8 @@ class QToolButton;
 
 namespace db {
 class DatasetModel;
-}
+class Query;
+} // namespace db
 namespace widgets {
 class DataGrid;
 }
@@ -31,6 +32,9 @@ public:
   void setUpGrid();
   // The quick-find filter of a class ("所有班级" or empty: none) and a name.
   static QString quickFilter(const QString &klass, const QString &name);
+  // "删除"'s question for the row, naming the grade and event records that
+  // stay under the student's number.
+  static QString deleteQuestion(const db::Query &row);
 
   void SpeedButton1Click(); // 添加学生
   void SpeedButton2Click(); // 修改 (and a double click)

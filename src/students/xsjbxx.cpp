@@ -1,6 +1,7 @@
 #include "students/xsjbxx.h"
 
 #include "app/context.h"
+#include "app/studentrecords.h"
 #include "app/schoolmsDM.h"
 #include "browse/controls.h"
 #include "platform/db/query.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,15 +80,19 @@ void TxsjbxxForm::openForAdd() {
   fillPickLists();
   prepareAdd();
   addMode = true;
+  m_numberOpen = true;
   edit(u"Edit1"_s)->setEnabled(true);
   dialogs::showModal(this);
 }
 
+// A student registered without a number gets one here, checked as a new
+// student's; a number once given is never changed.
 void TxsjbxxForm::openForModify(const db::Query &row) {
   fillPickLists();
   copyRow(row);
   addMode = false;
-  edit(u"Edit1"_s)->setEnabled(false);
+  m_numberOpen = row.field(u"学籍号"_s).toString().trimmed().isEmpty();
+  edit(u"Edit1"_s)->setEnabled(m_numberOpen);
   dialogs::showModal(this);
 }
 
@@ -196,9 +202,37 @@ bool TxsjbxxForm::numberOnFile() const {
 }
 
 bool TxsjbxxForm::validate() {
-  if (addMode && numberOnFile())
+  if (!m_numberOpen)
+    return true;
+  if (numberOnFile())
     return browse::refuse(this, u"Edit1"_s, kDuplicate);
-  return true;
+  // The grades a deleted student left under the number would pass to this one.
+  const QString taken = app::numberTakenByGrades(edit(u"Edit1"_s)->text().trimmed());
+  return taken.isEmpty() || browse::refuse(this, u"Edit1"_s, taken);
+}
+
+// A change goes to the archive's current row by its own identity, never by
+// the number, which students registered without one share.
+void TxsjbxxForm::write(const Params &params) {
+  if (addMode)
+    return EntryWindow::write(params);
+  db::Query *ds = list().bound();
+  try {
+    ds->edit();
+    // Each field's value (the key that follows them is not one).
+    for (const browse::Field &f : list().fields) {
+      const auto given = std::find_if(params.begin(), params.end(),
+                                      [&f](const auto &p) { return p.first == f.param; });
+      if (given != params.end() && (m_numberOpen || f.column != u"学籍号"_s))
+        ds->setField(f.column, given->second);
+    }
+    ds->post();
+  } catch (...) {
+    ds->cancel();
+    ds->close();
+    throw;
+  }
+  ds->close();
 }
 
 bool TxsjbxxForm::fieldValue(const browse::Field &field, QVariant &value) {
@@ -209,15 +243,13 @@ bool TxsjbxxForm::fieldValue(const browse::Field &field, QVariant &value) {
   return EntryWindow::fieldValue(field, value);
 }
 
-QVariant TxsjbxxForm::keyValue() const { return edit(u"Edit1"_s)->text().trimmed(); }
-
 // The unique index is the last guard (another office computer may have added
 // the number since the check): its refusal, as either engine words it, reads
 // as the check's.
 bool TxsjbxxForm::reportFailure(const QString &engineMessage) {
   const bool guard = engineMessage.contains(u"unique"_s, Qt::CaseInsensitive) &&
                      engineMessage.contains(u"学籍号"_s);
-  if (!addMode || !(guard || numberOnFile()))
+  if (!m_numberOpen || !(guard || numberOnFile()))
     return false;
   browse::refuse(this, u"Edit1"_s, kDuplicate);
   return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The student basic-information window: adds a student to [学生档案] or
 // changes one, with the photo. The student number must be new when adding
-// (letter case and surrounding blanks ignored) and cannot be changed; the
+// (letter case and surrounding blanks ignored), may not be one under which
+// a deleted student's grades remain, and cannot be changed once given; the
 // photo is a file chosen by the operator whose full path is stored.
 #include "browse/entrywindow.h"
 
@@ -38,11 +39,14 @@ public:
 protected:
   bool validate() override;
   bool fieldValue(const browse::Field &field, QVariant &value) override;
-  QVariant keyValue() const override;
+  void write(const Params &params) override;
   bool reportFailure(const QString &engineMessage) override;
   void saved() override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   bool numberOnFile() const;
+  // The number is entered (an add, or a student without one) and checked as
+  // a new student's: required, unique, free of a deleted student's grades.
+  bool m_numberOpen = true;
 };

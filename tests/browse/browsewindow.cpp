@@ -72,7 +72,8 @@ private Q_SLOTS:
     QCOMPARE(e->edit(u"Edit1"_s)->text(), u"G1"_s);
     QCOMPARE(e->edit(u"Edit5"_s)->text(), QString());            // 0 shows empty
     QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"Art"_s); // letter case ignored
-    QCOMPARE(e->combo(u"ComboBox2"_s)->currentIndex(), -1);      // no longer in the list
+    // No longer in the list: shown as an entry of its own, marked.
+    QCOMPARE(e->combo(u"ComboBox2"_s)->currentText(), u"已删除的系组（已不在列表中）"_s);
     QCOMPARE(e->edit(u"Edit6"_s)->text(), QString());            // NULL shows empty
     QCOMPARE(e->combo(u"ComboBox1"_s)->count(), 2);              // refilled
     QVERIFY(!e->addMode);

@@ -149,14 +149,14 @@ private Q_SLOTS:
     QTest::keyClicks(e->edit(u"Edit2"_s), u"B2"_s);
     e->edit(u"Edit3"_s)->setFocus();
     QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"总务处"_s);
-    // A number that no department has leaves the name as it was.
+    // A number that no department has leaves no name chosen.
     e->edit(u"Edit2"_s)->setText(u"B9"_s);
     e->edit(u"Edit2"_s)->setFocus();
     e->edit(u"Edit3"_s)->setFocus();
-    QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"总务处"_s);
+    QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), QString());
     // Picking a name brings its number.
     e->combo(u"ComboBox1"_s)->setFocus();
-    QTest::keyClick(e->combo(u"ComboBox1"_s), Qt::Key_Up);
+    QTest::keyClick(e->combo(u"ComboBox1"_s), Qt::Key_Down);
     QCOMPARE(e->combo(u"ComboBox1"_s)->currentText(), u"教务处"_s);
     QCOMPARE(e->edit(u"Edit2"_s)->text(), u"B1"_s);
     e->edit(u"Edit1"_s)->setText(u" 王芳 "_s);

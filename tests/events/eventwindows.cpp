@@ -120,8 +120,8 @@ private Q_SLOTS:
         << QStringList{u"Edit1=T01"_s,           u"Edit2=甲"_s, u"Edit3=G1"_s,
                        u"ComboBox1=高一(1)班"_s, u"Edit4=K2"_s, u"ComboBox2=数学"_s,
                        u"Edit5=主讲"_s}
-        << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"Edit5"_s} << QString()
-        << u"|乙||高一(1)班||数学|"_s << QStringList{};
+        << QStringList{u"Edit1"_s, u"Edit2"_s, u"Edit5"_s} << QString()
+        << u"|乙|G1|高一(1)班|K2|数学|"_s << QStringList{};
     row("staff rewards", u"员工奖惩管理"_s, u"员工奖惩"_s)
         << QStringList{u"Edit1=T01"_s,      u"Edit2=甲"_s,   u"DateEdit1=2024-06-01"_s,
                        u"ComboBox1=记过"_s, u"Edit3=迟到"_s, u"Edit4=注"_s}
@@ -261,8 +261,8 @@ private Q_SLOTS:
   }
 
   // Leaving a number chooses its name; a number that matches nothing leaves
-  // the name, and the pair is saved as it stands; choosing a name brings the
-  // number of the first master row of that name. Departments of staff
+  // no name chosen, and a save with such a number asks first; choosing a
+  // name brings the number of the first master row of that name. Departments of staff
   // attendance, classes and courses of teaching assignments.
   void lookUpBothWays_data() {
     QTest::addColumn<QString>("function");
@@ -272,13 +272,13 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("seen");
     QTest::addColumn<QString>("stored");
     QTest::newRow("department") << u"员工考勤管理"_s << u"Edit3"_s << u"ComboBox1"_s << u" 02 "_s
-                                << QStringList{u"总务处"_s, u"总务处/99"_s, u"01"_s}
+                                << QStringList{u"总务处"_s, u"/99"_s, u"01"_s}
                                 << u"|甲|99|教务处|||0|"_s;
     QTest::newRow("class") << u"任课管理"_s << u"Edit3"_s << u"ComboBox1"_s << u" G2 "_s
-                           << QStringList{u"高一(2)班"_s, u"高一(2)班/99"_s, u"G1"_s}
+                           << QStringList{u"高一(2)班"_s, u"/99"_s, u"G1"_s}
                            << u"|甲|99|高一(1)班|||"_s;
     QTest::newRow("course") << u"任课管理"_s << u"Edit4"_s << u"ComboBox2"_s << u" K2 "_s
-                            << QStringList{u"数学"_s, u"数学/99"_s, u"K1"_s} << u"|甲|||99|语文|"_s;
+                            << QStringList{u"数学"_s, u"/99"_s, u"K1"_s} << u"|甲|||99|语文|"_s;
   }
   void lookUpBothWays() {
     QFETCH(QString, function);
@@ -309,7 +309,7 @@ private Q_SLOTS:
       e->edit(u"Edit5"_s)->setFocus();
       seen << (nameList->currentText() + u'/' + numberEdit->text());
       nameList->setFocus();
-      QTest::keyClick(nameList, Qt::Key_Up);
+      QTest::keyClick(nameList, Qt::Key_Down);
       seen << (numberEdit->text());
       numberEdit->setText(u"99"_s);
       ListEnv::type(e, u"Edit2=甲"_s);
@@ -319,10 +319,10 @@ private Q_SLOTS:
     };
     env.browser->SpeedButton1Click();
     QTEST(seen, "seen");
+    browse::ListTable *list = ListEnv::list(function);
     QCOMPARE(env.fixture.dialogs.texts(),
-             QStringList{QTest::currentDataTag() == QByteArray("department")
-                             ? u"员工考勤信息录入成功！"_s
-                             : u"任课信息录入成功！"_s});
+             (QStringList{list->fieldFor(number)->column + u"“99”找不到对应的记录，仍要保存吗？"_s,
+                          list->message()}));
     QCOMPARE(ListEnv::tableRows(ListEnv::list(function)->table.name), QStringList{stored});
   }
 

@@ -72,7 +72,7 @@ class TestStaffWindows : public QObject {
 private Q_SLOTS:
   // Add prepares the window: the lists refilled, [民族] "汉族"; leaving the
   // department number chooses its name, a number that matches nothing
-  // leaves the name, picking a name after that brings its number.
+  // leaves no name chosen, picking a name after that brings its number.
   void departmentLookUpBothWays() {
     StaffEnv env;
     QVERIFY(env.begin());
@@ -99,10 +99,10 @@ private Q_SLOTS:
     number->setText(u"99"_s);
     number->setFocus();
     e->combo(u"ComboBox3"_s)->setFocus();
-    QCOMPARE(name->currentText(), u"总务处"_s);
+    QCOMPARE(name->currentText(), QString());
     QCOMPARE(number->text(), u"99"_s);
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_Up);
+    QTest::keyClick(name, Qt::Key_Down);
     QCOMPARE(name->currentText(), u"教务处"_s);
     QCOMPARE(number->text(), u"01"_s);
     e->hide();
@@ -287,7 +287,8 @@ private Q_SLOTS:
   }
 
   // Modify copies every column into its control (a value no longer in a
-  // list leaves it unselected; 0 shows empty) and saves back over the row.
+  // list shows as an entry of its own, marked; 0 shows empty) and saves back
+  // over the row.
   void modifyCopiesAndSaves() {
     StaffEnv env;
     QVERIFY(env.begin());
@@ -314,7 +315,8 @@ private Q_SLOTS:
     QVERIFY(!e->addMode);
     QCOMPARE(shown,
              (QStringList{u"T9"_s, u"王五"_s, u"01"_s, u"1975-03-04"_s, u""_s, u"满族"_s, u"注"_s,
-                          u""_s, u"男"_s, u""_s, u"本科"_s, u"高一(1)班"_s, u"甲\n乙"_s}));
+                          u""_s, u"男"_s, u"已撤销部门（已不在列表中）"_s, u"本科"_s, u"高一(1)班"_s,
+                          u"甲\n乙"_s}));
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{});
     QCOMPARE(ListEnv::tableRows(u"员工档案"_s),
              QStringList{staffRow({{u"员工编号"_s, u"T9"_s},

@@ -114,6 +114,10 @@ Translated translate(const QString &sql) {
         t += QStringLiteral("coalesce");
         continue;
       }
+      if (upper == u"_ROWID_") { // the row identity of a table without a key
+        t += quoteIdent(hiddenRowid());
+        continue;
+      }
       if (ddl || upper == u"REAL" || upper == u"INTEGER") {
         // An autonumber: INTEGER PRIMARY KEY [AUTOINCREMENT].
         static const QRegularExpression autonumber(

@@ -20,7 +20,8 @@ Translated translate(const QString &sql);
 QString quoteIdent(const QString &name);
 
 // The name of the hidden row identity a table without a key gets on the
-// server; a select never shows it.
+// server; a select never shows it. The file engine's spelling of the row
+// identity, _rowid_, becomes this name (an order by the rows' table order).
 inline QString hiddenRowid() { return QStringLiteral("_rowid"); }
 
 } // namespace db::pg

@@ -323,8 +323,11 @@ void DataGrid::setupColumns(const QList<int> &widths, bool hideFirst) {
     setColumnHidden(c, false);
   if (hideFirst && m_model->columnCount() > 0)
     setColumnHidden(0, true);
-  for (int i = 0; i < widths.size() && i + 1 < m_model->columnCount(); ++i)
-    setColumnWidth(i + 1, widths[i]);
+  // The widths go to the shown columns from the first on: from column 1 when
+  // column 0 is hidden, from column 0 when it shows.
+  const int first = hideFirst ? 1 : 0;
+  for (int i = 0; i < widths.size() && i + first < m_model->columnCount(); ++i)
+    setColumnWidth(i + first, widths[i]);
 }
 
 } // namespace widgets

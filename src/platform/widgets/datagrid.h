@@ -84,7 +84,8 @@ public:
   void setDataset(db::Query *dataset);
 
   // Every title centred, column 0 hidden, then the widths for columns 1, 2, ...
-  // (columns beyond the list keep their width).
+  // (columns beyond the list keep their width); with column 0 shown the
+  // widths are those of columns 0, 1, ...
   void setupColumns(const QList<int> &widths, bool hideFirst = true);
 
   // The list grids: several rows may be selected (Shift, Ctrl, Ctrl+A) and
