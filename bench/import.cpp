@@ -11,7 +11,6 @@
 // Target: at most 1.5.
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "root/startup.h"
 #include "benchdata.h"
 #include "benchdialogs.h"
 #include "benchreport.h"
@@ -22,10 +21,12 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/sheet/cells.h"
 #include "platform/sheet/sheet.h"
+#include "root/startup.h"
 #include "students/lists.h"
 
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -46,7 +47,9 @@ struct Program {
   QString workbook;
   QStringList headings;
 
-  Program() {
+  // `students` new students in the workbook; `twoColumns`: only their
+  // numbers and names (the widest sheet of that many rows the reader takes).
+  explicit Program(int students = kStudents, bool twoColumns = false) {
     benchsupport::copyOfDemo(dir.path() + u"/data/school.vqd"_s, 500);
     context = std::make_unique<app::Context>(dir.path());
     app::startup(*context);
@@ -56,7 +59,7 @@ struct Program {
     window->prepare();
     window->ComboBox1->setCurrentIndex(window->ComboBox1->findText(u"学生档案"_s));
     workbook = dir.filePath(u"students.xlsx"_s);
-    writeWorkbook();
+    writeWorkbook(students, twoColumns);
   }
   ~Program() {
     dialogs::install(nullptr);
@@ -64,17 +67,20 @@ struct Program {
   }
 
   // Every column of the student import, 10,000 new students of one class.
-  void writeWorkbook() {
+  void writeWorkbook(int students, bool twoColumns) {
     const QString klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
     for (const browse::ImportColumn &c : window->target()->columns())
-      headings << c.column;
-    lxw_workbook *wb = workbook_new(QFile::encodeName(workbook).constData());
+      if (!twoColumns || c.column == u"学籍号"_s || c.column == u"姓名"_s)
+        headings << c.column;
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE; // rows written out as they come
+    lxw_workbook *wb = workbook_new_opt(QFile::encodeName(workbook).constData(), &options);
     lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
     lxw_format *date = workbook_add_format(wb);
     format_set_num_format(date, "yyyy-mm-dd");
     for (int c = 0; c < headings.size(); ++c)
       worksheet_write_string(ws, 0, lxw_col_t(c), headings[c].toUtf8().constData(), nullptr);
-    for (int r = 1; r <= kStudents; ++r) {
+    for (int r = 1; r <= students; ++r) {
       const auto row = lxw_row_t(r);
       for (int c = 0; c < headings.size(); ++c) {
         const QString &h = headings[c];
@@ -146,9 +152,9 @@ struct Program {
     q.setParam(u"zp"_s, QString());
     db::Transaction t(*app::dm().mainADOC);
     for (qsizetype r = 1; r < s.rows.size(); ++r) {
-      const QList<sheet::Cell> &cells = s.rows[r].cells;
+      const sheet::Row &row = s.rows[r];
       for (int c = 0; c < params.size(); ++c) {
-        const sheet::Cell &cell = cells[c];
+        const sheet::Cell &cell = row.cell(c);
         q.setParam(params[c], cell.type == sheet::Cell::Type::Number
                                   ? (cell.dateStyle ? QVariant(sheet::dateOfSerial(cell.number))
                                                     : QVariant(qint64(cell.number)))
@@ -172,7 +178,37 @@ void run(benchmark::State &state, Program &p, void (Program::*step)()) {
 
 } // namespace
 
+// SCHOOLMS_BENCH_IMPORT_ROWS=N: one import through the window of N
+// students given by number and name alone (1,048,575: a whole sheet), its
+// time and the process's resident memory before and at its peak.
+long residentKb(const char *field) {
+  QFile status(u"/proc/self/status"_s);
+  if (!status.open(QIODevice::ReadOnly))
+    return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+int importOnce(int students) {
+  Program p(students, true);
+  const long before = residentKb("VmRSS:");
+  QElapsedTimer t;
+  t.start();
+  p.importWindow();
+  std::printf("import of %d students through the window: %.1f s, %d imported; resident "
+              "%.0f MB before, peak %.0f MB\n",
+              students, t.elapsed() / 1000.0, p.imported(), before / 1024.0,
+              residentKb("VmHWM:") / 1024.0);
+  return 0;
+}
+
 int main(int argc, char **argv) {
+  if (const QByteArray rows = qgetenv("SCHOOLMS_BENCH_IMPORT_ROWS"); !rows.isEmpty()) {
+    benchsupport::WindowBench bench(argc, argv);
+    return importOnce(rows.toInt());
+  }
   benchsupport::WindowBench bench(argc, argv);
   benchsupport::TimeCollector &collector = bench.collector;
   {

@@ -41,6 +41,10 @@ QList<Table> buildTables() {
 
       // Operators and permissions.
       plain(u"操作人员", {t(u"操作人员"), t(u"操作密码")}),
+      // Wrong passwords in a row per operator, and when the last one was
+      // typed (milliseconds since 1970), so that the wait between guesses
+      // holds across windows, seats and restarts.
+      plain(u"登录失败", {t(u"操作人员"), i(u"失败次数"), n(u"最后失败时间")}),
       plain(u"工作人员操作权限",
             {t(u"操作人员"), t(u"系统功能类别"), t(u"系统功能名称"), b(u"操作权限")}),
       plain(u"操作权限集合表", {t(u"系统功能类别"), t(u"系统功能名称")}),

@@ -60,6 +60,28 @@ bool readAs(const ImportColumn &column, const sheet::Cell &cell,
   return true;
 }
 
+// The reason a cell's text is not what an operator can type into the
+// entry window: a control character (NUL and the like; tab and line breaks
+// are typed into a memo field), or more characters than the field takes.
+QString textProblem(const ImportColumn &column, const QString &text) {
+  const bool memo = column.kind == Kind::Memo;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    if (control && !(memo && (c == u'\t' || c == u'\n' || c == u'\r')))
+      return QStringLiteral(u"%1：第 %2 个字符是控制字符（U+%3），不能导入")
+          .arg(column.column)
+          .arg(i + 1)
+          .arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+  }
+  if (text.size() > kMaxFieldText)
+    return QStringLiteral(u"%1：有 %2 个字符，超过录入窗口能输入的 %3 个字符")
+        .arg(column.column)
+        .arg(text.size())
+        .arg(kMaxFieldText);
+  return {};
+}
+
 // The value of a column a file lacks: its add default, else empty.
 QVariant defaultValue(const ImportColumn &column) {
   sheet::Cell cell;
@@ -122,8 +144,9 @@ QStringList sheetHeadings(const sheet::Sheet &s) {
   QStringList out;
   if (s.rows.isEmpty())
     return out;
-  for (const sheet::Cell &c : s.rows.first().cells)
-    out << sheet::cellText(c);
+  const sheet::Row &first = s.rows.first();
+  for (int c = 0; c < first.width(); ++c)
+    out << sheet::cellText(first.cell(c));
   return out;
 }
 
@@ -133,6 +156,11 @@ bool convertCell(const ImportColumn &column, const sheet::Cell &cell, const QStr
   if (cell.type == sheet::Cell::Type::Error) {
     reason = QStringLiteral(u"%1：单元格是错误值 %2").arg(column.column, cell.text);
     return false;
+  }
+  if (cell.type == sheet::Cell::Type::Text) {
+    reason = textProblem(column, text);
+    if (!reason.isEmpty())
+      return false;
   }
   switch (column.kind) {
   case Kind::Text:
@@ -231,7 +259,6 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &ma
   for (int c = 0; c < columns.size(); ++c)
     headingOf[c] = mapping.headingFor(c);
 
-  static const sheet::Cell empty;
   for (qsizetype r = 1; r < s.rows.size(); ++r) {
     const sheet::Row &row = s.rows[r];
     if (row.isBlank())
@@ -246,7 +273,7 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &ma
         planned.values[c] = defaults[c];
         continue;
       }
-      const sheet::Cell &cell = h < row.cells.size() ? row.cells[h] : empty;
+      const sheet::Cell &cell = row.cell(h);
       QString reason;
       if (!convertCell(columns[c], cell, choices[c], planned.values[c], reason))
         reasons << reason;

@@ -106,8 +106,14 @@ QString foldedHeading(const QString &heading);
 // The headings of the sheet: its first row's cells as text.
 QStringList sheetHeadings(const sheet::Sheet &sheet);
 
+// The most characters a text field takes: what an entry window's line edit
+// holds (Qt's limit of a QLineEdit), and what a spreadsheet cell holds.
+inline constexpr int kMaxFieldText = 32767;
+
 // A cell as the column's value, converted as the entry window would store it;
-// false with the reason. `choices` are the entries of a pick list.
+// false with the reason. Text is refused as the entry window never takes
+// it: with a control character (tab and line breaks aside in a memo field)
+// or longer than kMaxFieldText. `choices` are the entries of a pick list.
 bool convertCell(const ImportColumn &column, const sheet::Cell &cell, const QStringList &choices,
                  QVariant &value, QString &reason);
 

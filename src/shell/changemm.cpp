@@ -1,6 +1,7 @@
 #include "shell/changemm.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/password.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
@@ -35,7 +36,7 @@ TchangemmForm::TchangemmForm(QWidget *parent) : QDialog(parent) {
   BitBtn2 = shell::button(this, "BitBtn2", QStringLiteral(u"取消"));
   shell::frameSmallDialog(this, grid, shell::buttonRow({BitBtn1, BitBtn2}));
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TchangemmForm::BitBtn1Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &TchangemmForm::BitBtn2Click);
   widgets::installEnterToNext(this);
 }
@@ -48,13 +49,21 @@ void TchangemmForm::prepare(const QString &target) {
 }
 
 void TchangemmForm::BitBtn1Click() {
+  // The old password is a sign-in like any other: counted, and waited for.
+  if (shell::signin::refuseWhileWaiting(this, targetOperator)) {
+    Edit1->clear();
+    Edit1->setFocus();
+    return;
+  }
   if (shell::checkOperatorThroughChange(targetOperator, Edit1->text()) !=
       shell::OperatorCheck::Ok) {
+    shell::signin::failed(targetOperator);
     dialogs::error(this, QStringLiteral(u"原密码不正确，不能更改密码！"));
     Edit1->clear();
     Edit1->setFocus();
     return;
   }
+  shell::signin::succeeded(targetOperator);
   const QString password = Edit2->text().trimmed();
   if (password.isEmpty()) {
     dialogs::error(this, QStringLiteral(u"操作密码不能为空！"));

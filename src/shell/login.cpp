@@ -1,6 +1,7 @@
 #include "shell/login.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "shell/formparts.h"
 #include "shell/main.h"
@@ -76,8 +77,7 @@ TLoginForm::TLoginForm(QWidget *parent)
     move(s->availableGeometry().center() - rect().center());
 
   connect(ComboBox1, &QComboBox::activated, this, &TLoginForm::ComboBox1Change);
-  m_throttle = new shell::SignInThrottle(BitBtn1);
-  connect(BitBtn1, &QPushButton::clicked, this, &TLoginForm::BitBtn1Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::BitBtn2Click);
 
   // At start-up the window is made before the database has been opened;
@@ -101,11 +101,10 @@ void TLoginForm::ComboBox1Change(int index) {
 }
 
 void TLoginForm::BitBtn1Click() {
-  if (m_throttle->waiting())
-    return;
+  const QString name = CurrentOperator();
   if (!shell::acceptSignIn(
-          shell::checkOperator(app::dm().ADOQ_findkey, CurrentOperator(), Edit1->text()), this,
-          ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！"), *m_throttle))
+          [&] { return shell::checkOperator(app::dm().ADOQ_findkey, name, Edit1->text()); }, name,
+          this, ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！")))
     return;
   app::ctx().destroySplash();
   hide();

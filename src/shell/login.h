@@ -8,9 +8,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace shell {
-class SignInThrottle;
-}
 class QFrame;
 
 class TLoginForm : public QDialog {
@@ -45,11 +42,4 @@ protected:
   void keyPressEvent(QKeyEvent *event) override;
   // The first operator is preselected: the password is typed first.
   void showEvent(QShowEvent *event) override;
-
-public:
-  // Slows down password guessing (three wrong in a row, then a wait).
-  shell::SignInThrottle &throttle() { return *m_throttle; }
-
-private:
-  shell::SignInThrottle *m_throttle;
 };

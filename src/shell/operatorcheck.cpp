@@ -6,10 +6,11 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 
+#include "platform/db/transaction.h"
+
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 
 namespace shell {
@@ -36,52 +37,110 @@ OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typ
   return checkOperator(q, name, typed);
 }
 
-SignInThrottle::SignInThrottle(QPushButton *checkButton)
-    : QObject(checkButton), m_button(checkButton), m_timer(new QTimer(this)) {
-  m_timer->setSingleShot(true);
-  m_waiter = [this](int ms, std::function<void()> done) {
-    m_timer->disconnect();
-    connect(m_timer, &QTimer::timeout, this, std::move(done));
-    m_timer->start(ms);
-  };
+namespace signin {
+
+namespace {
+
+Clock &clock() {
+  static Clock c;
+  return c;
+}
+qint64 now() { return clock() ? clock()() : QDateTime::currentMSecsSinceEpoch(); }
+
+struct Record {
+  int failures = 0;
+  qint64 last = 0;
+};
+Record recordOf(const QString &name) {
+  db::Query q(app::dm().mainADOC, QStringLiteral("signin"));
+  q.setSQL(
+      QStringLiteral(u"select [失败次数],[最后失败时间] from [登录失败] where [操作人员]=:czry"));
+  q.setParam(QStringLiteral("czry"), name);
+  q.open();
+  Record r;
+  if (!q.isEmpty()) {
+    q.first();
+    r.failures = int(q.field(0).toLongLong());
+    r.last = qint64(q.field(1).toDouble());
+  }
+  q.close();
+  return r;
 }
 
-void SignInThrottle::failed() {
-  ++m_failures;
-  if (m_failures < 3)
-    return;
+} // namespace
+
+void setClock(Clock c) { clock() = std::move(c); }
+
+qint64 waitAfter(int failures) {
+  if (failures < 3)
+    return 0;
   // 1 s after the third, doubling: 1, 2, 4, 8, 16, then 30 s.
-  const int doublings = std::min(m_failures - 3, 5);
-  m_lastWait = std::min(1000 << doublings, 30000);
-  m_waiting = true;
-  m_button->setEnabled(false);
-  m_waiter(m_lastWait, [this] {
-    m_waiting = false;
-    m_button->setEnabled(true);
-  });
+  return std::min<qint64>(1000ll << std::min(failures - 3, 5), 30000);
 }
 
-void SignInThrottle::succeeded() {
-  m_failures = 0;
-  m_lastWait = 0;
+qint64 remainingWait(const QString &name) {
+  const Record r = recordOf(name);
+  const qint64 wait = waitAfter(r.failures);
+  if (wait == 0)
+    return 0;
+  // A clock set back since the failure never makes the wait longer.
+  return std::clamp<qint64>(r.last + wait - now(), 0, wait);
 }
 
-bool acceptSignIn(OperatorCheck result, QWidget *window, QComboBox *list, QLineEdit *password,
-                  const QString &wrongPassword, SignInThrottle &throttle) {
-  switch (result) {
+bool refuseWhileWaiting(QWidget *window, const QString &name) {
+  const qint64 ms = remainingWait(name);
+  if (ms <= 0)
+    return false;
+  dialogs::error(window, QStringLiteral(u"密码连续输错 %1 次，请在 %2 秒后重试。")
+                             .arg(recordOf(name).failures)
+                             .arg((ms + 999) / 1000));
+  return true;
+}
+
+void failed(const QString &name) {
+  TschoolmsDMForm &dm = app::dm();
+  db::Transaction t(*dm.mainADOC);
+  const Record r = recordOf(name);
+  dm.change(QStringLiteral(u"delete from [登录失败] where [操作人员]=:czry"),
+            {{QStringLiteral("czry"), name}});
+  dm.change(QStringLiteral(u"insert into [登录失败] ([操作人员],[失败次数],[最后失败时间]) "
+                           u"values (:czry,:n,:t)"),
+            {{QStringLiteral("czry"), name},
+             {QStringLiteral("n"), qint64(r.failures) + 1},
+             {QStringLiteral("t"), double(now())}});
+  t.commit();
+}
+
+void succeeded(const QString &name) {
+  if (recordOf(name).failures == 0)
+    return;
+  app::dm().change(QStringLiteral(u"delete from [登录失败] where [操作人员]=:czry"),
+                   {{QStringLiteral("czry"), name}});
+}
+
+} // namespace signin
+
+bool acceptSignIn(const std::function<OperatorCheck()> &check, const QString &name, QWidget *window,
+                  QComboBox *list, QLineEdit *password, const QString &wrongPassword) {
+  if (signin::refuseWhileWaiting(window, name)) {
+    password->clear();
+    password->setFocus();
+    return false;
+  }
+  switch (check()) {
   case OperatorCheck::NoSuchOperator:
     dialogs::error(window, QStringLiteral(u"查无此人！"));
     list->setCurrentIndex(-1);
     list->setFocus();
     return false;
   case OperatorCheck::WrongPassword:
+    signin::failed(name);
     dialogs::error(window, wrongPassword);
     password->clear();
     password->setFocus();
-    throttle.failed();
     return false;
   case OperatorCheck::Ok:
-    throttle.succeeded();
+    signin::succeeded(name);
     break;
   }
   return true;

@@ -7,8 +7,6 @@
 #include <functional>
 
 class QComboBox;
-class QPushButton;
-class QTimer;
 class QLineEdit;
 class QWidget;
 
@@ -27,40 +25,37 @@ OperatorCheck checkOperator(db::Query *q, const QString &name, const QString &ty
 // The same lookup through the scratch statement ADOQ_change.
 OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typed);
 
-// Slows down guessing: after three wrong passwords in a row the next check
-// waits one second, each further wrong one doubles the wait, up to thirty
-// seconds. Meanwhile the window's check button is disabled and the window
-// stays responsive; a right password resets the count.
-class SignInThrottle : public QObject {
-  Q_OBJECT
-public:
-  explicit SignInThrottle(QPushButton *checkButton);
+// Slows down guessing: the wrong passwords of each operator are counted in
+// the database ([登录失败]: how many in a row, and when the last one was), so
+// the count holds across windows, seats and restarts of the program. After
+// the third wrong password in a row the next check must wait one second,
+// each further wrong one doubles the wait, up to thirty seconds; a check
+// tried meanwhile is refused with the seconds still to wait, without the
+// password being looked at. A right password clears the count.
+namespace signin {
 
-  void failed();
-  void succeeded();
-  bool waiting() const { return m_waiting; }
-  // The wait after the last failure in milliseconds (0: none).
-  int lastWait() const { return m_lastWait; }
+// The milliseconds the operator must still wait (0: none).
+qint64 remainingWait(const QString &name);
+// Refuses the check while the operator must wait: shows "…请在 N 秒后重试。"
+// in `window` and returns true.
+bool refuseWhileWaiting(QWidget *window, const QString &name);
+void failed(const QString &name);
+void succeeded(const QString &name);
+// The wait that follows `failures` wrong passwords in a row, in milliseconds.
+qint64 waitAfter(int failures);
 
-  // How a wait is run: by default a single-shot timer that calls `done`;
-  // tests put a stand-in here so that they need not sleep.
-  using Waiter = std::function<void(int ms, std::function<void()> done)>;
-  void setWaiter(Waiter waiter) { m_waiter = std::move(waiter); }
+// The clock the waits are measured by (milliseconds since the epoch); tests
+// put a stand-in here so that they need not sleep. Empty: the system clock.
+using Clock = std::function<qint64()>;
+void setClock(Clock clock);
 
-private:
-  QPushButton *m_button;
-  QTimer *m_timer;
-  Waiter m_waiter;
-  int m_failures = 0;
-  int m_lastWait = 0;
-  bool m_waiting = false;
-};
+} // namespace signin
 
-// The answer of the login and shift-change windows to a failed check:
-// "查无此人！" clears the list's selection and focuses it; a wrong password
-// shows wrongPassword, clears the password and focuses it. True when the
-// check passed. The throttle counts the wrong passwords.
-bool acceptSignIn(OperatorCheck result, QWidget *window, QComboBox *list, QLineEdit *password,
-                  const QString &wrongPassword, SignInThrottle &throttle);
+// The check of the login and shift-change windows: refused while the
+// operator must wait; "查无此人！" clears the list's selection and focuses it;
+// a wrong password shows wrongPassword, clears the password and focuses it
+// (and is counted). True when the check passed.
+bool acceptSignIn(const std::function<OperatorCheck()> &check, const QString &name, QWidget *window,
+                  QComboBox *list, QLineEdit *password, const QString &wrongPassword);
 
 } // namespace shell

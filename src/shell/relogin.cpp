@@ -1,6 +1,7 @@
 #include "shell/relogin.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "platform/widgets/enternext.h"
 #include "shell/formparts.h"
@@ -33,8 +34,7 @@ TreloginForm::TreloginForm(QWidget *parent) : QDialog(parent) {
   shell::frameSmallDialog(this, grid, shell::buttonRow({BitBtn1, BitBtn2}));
 
   connect(ComboBox1, &QComboBox::activated, this, &TreloginForm::ComboBox1Change);
-  m_throttle = new shell::SignInThrottle(BitBtn1);
-  connect(BitBtn1, &QPushButton::clicked, this, &TreloginForm::BitBtn1Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, &TreloginForm::BitBtn2Click);
   widgets::installEnterToNext(this);
 }
@@ -48,11 +48,10 @@ void TreloginForm::prepare() {
 void TreloginForm::ComboBox1Change(int) { Edit1->setFocus(); }
 
 void TreloginForm::BitBtn1Click() {
-  if (m_throttle->waiting())
-    return;
   const QString name = ComboBox1->currentText();
-  if (!shell::acceptSignIn(shell::checkOperatorThroughChange(name, Edit1->text()), this, ComboBox1,
-                           Edit1, QStringLiteral(u"您输入的密码不对，不能换班登录！"), *m_throttle))
+  if (!shell::acceptSignIn([&] { return shell::checkOperatorThroughChange(name, Edit1->text()); },
+                           name, this, ComboBox1, Edit1,
+                           QStringLiteral(u"您输入的密码不对，不能换班登录！")))
     return;
   app::ctx().setCurrentOperator(name);
   if (auto *main = app::window<TmainForm>())

@@ -7,10 +7,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace shell {
-class SignInThrottle;
-}
-
 class TreloginForm : public QDialog {
   Q_OBJECT
 public:
@@ -30,11 +26,4 @@ public Q_SLOTS:
   void ComboBox1Change(int index);
   void BitBtn1Click();
   void BitBtn2Click();
-
-public:
-  // Slows down password guessing (three wrong in a row, then a wait).
-  shell::SignInThrottle &throttle() { return *m_throttle; }
-
-private:
-  shell::SignInThrottle *m_throttle;
 };

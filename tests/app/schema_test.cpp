@@ -101,6 +101,7 @@ QString declaredType(QChar kind) {
 
 const QStringList kCatalogue = {u"用户信息"_s,
                                 u"操作人员"_s,
+                                u"登录失败"_s,
                                 u"工作人员操作权限"_s,
                                 u"操作权限集合表"_s,
                                 u"班级"_s,
@@ -138,11 +139,12 @@ const QStringList kCatalogue = {u"用户信息"_s,
                                 u"选择班级2"_s,
                                 u"成绩通知单名单"_s};
 
-const QStringList kKeyless = {
-    u"用户信息"_s,           u"操作人员"_s,       u"工作人员操作权限"_s, u"操作权限集合表"_s,
-    u"学生档案"_s,           u"学生成绩"_s,       u"临时学生成绩"_s,     u"班级成绩统计表"_s,
-    u"不及格名单"_s,         u"单科成绩名次表"_s, u"总分成绩名次表"_s,   u"临时单科成绩名次表"_s,
-    u"临时总分成绩名次表"_s, u"选择班级1"_s,      u"选择班级2"_s,        u"成绩通知单名单"_s};
+const QStringList kKeyless = {u"用户信息"_s,           u"操作人员"_s,           u"登录失败"_s,
+                              u"工作人员操作权限"_s,   u"操作权限集合表"_s,     u"学生档案"_s,
+                              u"学生成绩"_s,           u"临时学生成绩"_s,       u"班级成绩统计表"_s,
+                              u"不及格名单"_s,         u"单科成绩名次表"_s,     u"总分成绩名次表"_s,
+                              u"临时单科成绩名次表"_s, u"临时总分成绩名次表"_s, u"选择班级1"_s,
+                              u"选择班级2"_s,          u"成绩通知单名单"_s};
 
 const QStringList kEventTables = {u"员工变动"_s, u"学生变动"_s, u"员工考勤"_s, u"学生考勤"_s,
                                   u"员工培训"_s, u"学生体检"_s, u"任课"_s,     u"员工奖惩"_s,

@@ -11,6 +11,7 @@
 #include "platform/db/query.h"
 #include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
+#include "support/mutate.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 #include <sqlcipher/sqlite3.h>
 
@@ -234,9 +236,10 @@ private Q_SLOTS:
       c->execute(sql.first() + QStringLiteral(" AND 0"));
       sqlite3 *h = c->handle();
       QCOMPARE(sqlite3_exec(h, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr), SQLITE_OK);
-      const QByteArray fix = QStringLiteral("UPDATE sqlite_master SET sql='%1' WHERE name='%2'")
-                                 .arg(QString(sql.first()).replace(QStringLiteral("'"), QStringLiteral("''")), index)
-                                 .toUtf8();
+      const QByteArray fix =
+          QStringLiteral("UPDATE sqlite_master SET sql='%1' WHERE name='%2'")
+              .arg(QString(sql.first()).replace(QStringLiteral("'"), QStringLiteral("''")), index)
+              .toUtf8();
       QCOMPARE(sqlite3_exec(h, fix.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
       QCOMPARE(sqlite3_exec(h, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr), SQLITE_OK);
     } else if (kind == u"huge") {
@@ -282,6 +285,44 @@ private Q_SLOTS:
     QVERIFY(app::dm().ADODS_bjdj->isOpen());
     QCOMPARE(app::dm().listValues(QStringLiteral("select [班级名称] from [班级]")),
              QStringList{QStringLiteral("备份时的班")});
+  }
+
+  // A bounded fuzz of the check restore makes: random changes of a good
+  // backup (bytes overwritten, bits flipped, the file cut short or grown),
+  // a fixed number of cases from a fixed seed. Every check ends, and a
+  // changed file is refused unless what it holds is the whole backup's.
+  void fuzzedBackupsAreRefused() {
+    SCHOOLMS_FILE_ONLY();
+    AppFixture f;
+    QVERIFY(f.start());
+    QTemporaryDir folder;
+    const QString good = makeBackup(f, folder);
+    const QString password = testsupport::defaultPassword();
+    const QByteArray expected = mainttest::contentsHash(*mainttest::openFile(good, password));
+    QFile in(good);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray original = in.readAll();
+    QRandomGenerator random(20261221);
+    const QString file = folder.filePath(QStringLiteral("fuzzed.vqb"));
+    int refused = 0;
+    constexpr int kCases = 40;
+    for (int i = 0; i < kCases; ++i) {
+      // (Bytes put in only at the end, where a longer file keeps its pages.)
+      const QByteArray bytes = testsupport::mutated(original, random, 3, 8192, true);
+      QFile::remove(file);
+      QFile out(file);
+      QVERIFY(out.open(QIODevice::WriteOnly));
+      out.write(bytes);
+      out.close();
+      const maint::FileCheck check = maint::checkDatabaseFile(file, password);
+      if (check.accepted()) {
+        QVERIFY2(mainttest::contentsHash(*mainttest::openFile(file, password)) == expected,
+                 qPrintable(QStringLiteral("case %1 accepted with other contents").arg(i)));
+      } else {
+        ++refused;
+      }
+    }
+    QVERIFY(refused > kCases / 2);
   }
 
   void earlierBackupGetsTheIndexesAddedSince() {

@@ -18,11 +18,13 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
 
@@ -268,6 +270,60 @@ private Q_SLOTS:
                        u"[部门名称] from [员工档案] order by [编号]"_s),
              (QStringList{u"T01|王老师|教师|2020-09-01|汉族|0|D07|教务处"_s,
                           u"T01|李老师|||汉族|0||"_s}));
+  }
+
+  // Imported text is cleaned as the entry window cleans typed text: a
+  // control character (NUL first of all) is refused naming the row, the
+  // column and the character, tab and line breaks pass in a memo field
+  // (简历), a text longer than an entry field takes is refused.
+  void importedTextIsCleaned() {
+    Env env;
+    QVERIFY(env.begin());
+    const QString path = env.file(u"clean.csv"_s);
+    const QString longName(100000, u'长');
+    QVERIFY(testsupport::writeCsv(path,
+                                  {{u"员工编号"_s, u"姓名"_s, u"简历"_s},
+                                   {u"T01"_s, u"张"_s + QChar(0) + u"三"_s, u""_s},
+                                   {u"T02"_s, QString(QChar(0)), u""_s},
+                                   {u"T03"_s, longName, u""_s},
+                                   {u"T04"_s, u"李四"_s, u"2010 入学\t班长\n2013 毕业"_s},
+                                   {u"T05"_s, u"王五"_s, u"备注\x01"_s},
+                                   {u"T06"_s, u"赵\x7f六"_s, u""_s}},
+                                  testsupport::CsvEncoding::Utf8));
+    env.choose(u"员工档案"_s);
+    env.preview(path);
+    QCOMPARE(env.f.dialogs.texts(), QStringList{});
+    QCOMPARE(env.refused(),
+             (QStringList{u"2: 姓名：第 2 个字符是控制字符（U+0000），不能导入"_s,
+                          u"3: 姓名：第 1 个字符是控制字符（U+0000），不能导入"_s,
+                          u"4: 姓名：有 100000 个字符，超过录入窗口能输入的 32767 个字符"_s,
+                          u"6: 简历：第 3 个字符是控制字符（U+0001），不能导入"_s,
+                          u"7: 姓名：第 2 个字符是控制字符（U+007F），不能导入"_s}));
+    env.imported(u"新增 1 条，更新 0 条，跳过 0 条，不能导入 5 条。"_s);
+    QCOMPARE(Env::rows(u"select [员工编号],[姓名],[简历] from [员工档案]"_s),
+             QStringList{u"T04|李四|2010 入学\t班长\n2013 毕业"_s});
+  }
+
+  // A .csv file in no one encoding (UTF-8 with a line pasted in GB18030)
+  // is refused saying so, not read with its headings garbled.
+  void mixedEncodingIsRefused() {
+    Env env;
+    QVERIFY(env.begin());
+    const QString path = env.file(u"mixed.csv"_s);
+    {
+      QFile f(path);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(u"学籍号,姓名\r\nS001,张三\r\n"_s.toUtf8());
+      QStringEncoder gb("GB18030");
+      f.write(gb(u"S002,李四\r\n"_s));
+    }
+    env.choose(u"学生档案"_s);
+    env.preview(path);
+    QCOMPARE(env.f.dialogs.texts(),
+             QStringList{u"读取文件失败：文件的编码不一致：文件是 UTF-8 编码，但第 3 行有不是 "
+                         u"UTF-8 的字节（可能混入了其他编码的文字），文件没有读入。请在表格程序中"
+                         u"把文件另存为 UTF-8 编码的 CSV 后再导入。"_s});
+    QVERIFY(!env.w->plan());
   }
 
   // Scores of a grade set go through grade entry's save: only the class's

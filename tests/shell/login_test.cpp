@@ -8,12 +8,18 @@
 #include "shell/operatorcheck.h"
 #include "shell/relogin.h"
 
+#include "root/startup.h"
+
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 using shelltest::Started;
@@ -23,6 +29,33 @@ namespace {
 const QString kWrongLogin = QStringLiteral(u"您输入的密码不对，不能登录！");
 const QString kWrongShift = QStringLiteral(u"您输入的密码不对，不能换班登录！");
 const QString kNoSuch = QStringLiteral(u"查无此人！");
+const QString kWrongOld = QStringLiteral(u"原密码不正确，不能更改密码！");
+const QString kWait = QStringLiteral(u"密码连续输错 %1 次，请在 %2 秒后重试。");
+
+// Child: starts the program on <folder> and types a wrong password into the
+// login window eight times, each as soon as the wait lets it (its clock
+// runs through the waits, 31 s, ending at the real time); prints how many
+// were refused as wrong.
+int guessChild(const QStringList &args) {
+  if (args.size() != 1)
+    return 2;
+  testsupport::ScriptedDialogs dialogs;
+  app::Context context(args[0]);
+  if (!app::startup(context))
+    return 1;
+  qint64 now = QDateTime::currentMSecsSinceEpoch() - 31000;
+  shell::signin::setClock([&now] { return now; });
+  auto *login = app::window<TLoginForm>();
+  for (int i = 1; i <= 8; ++i) {
+    login->Edit1->setText(QStringLiteral("wrong"));
+    login->BitBtn1->click();
+    if (i < 8)
+      now += shell::signin::waitAfter(i);
+  }
+  std::printf("%d refused\n", int(dialogs.texts().count(kWrongLogin)));
+  std::fflush(stdout);
+  return 0;
+}
 const QString kTitle = QStringLiteral(u"禾鸣学校管理系统6.1版     学校名称：禾鸣实验学校");
 
 // How a test operator's password is stored.
@@ -73,6 +106,8 @@ void addStoredCases() {
 }
 
 } // namespace
+
+SCHOOLMS_TEST_CHILD(shellGuess, guessChild)
 
 class TestLogin : public QObject {
   Q_OBJECT
@@ -435,87 +470,126 @@ private Q_SLOTS:
     w->hide();
   }
 
-  // Guessing is slowed down in both windows that let an operator in.
+  // Guessing is slowed down in the three windows that check a password, by
+  // the count kept in the database: the wait is told, the button stays.
   void wrongPasswordsWait_data() {
-    QTest::addColumn<bool>("shift");
-    QTest::newRow("login") << false;
-    QTest::newRow("shift change") << true;
+    QTest::addColumn<QString>("window");
+    QTest::newRow("login") << "login";
+    QTest::newRow("shift change") << "shift";
+    QTest::newRow("password change") << "password";
   }
   void wrongPasswordsWait() {
-    QFETCH(bool, shift);
+    QFETCH(QString, window);
     Started f;
+    qint64 now = 1'700'000'000'000;
+    shell::signin::setClock([&now] { return now; });
+    const auto realClock = qScopeGuard([] { shell::signin::setClock({}); });
     auto *login = app::window<TLoginForm>();
     auto *relogin = app::window<TreloginForm>();
-    if (shift)
+    auto *change = app::window<TchangemmForm>();
+    QPushButton *button = login->BitBtn1;
+    QLineEdit *edit = login->Edit1;
+    QString wrong = kWrongLogin;
+    if (window == u"shift") {
       relogin->prepare();
-    QPushButton *button = shift ? relogin->BitBtn1 : login->BitBtn1;
-    QLineEdit *edit = shift ? relogin->Edit1 : login->Edit1;
-    shell::SignInThrottle &throttle = shift ? relogin->throttle() : login->throttle();
-    QList<int> waits;
-    std::function<void()> endWait;
-    throttle.setWaiter([&](int ms, std::function<void()> done) {
-      waits << ms;
-      endWait = std::move(done);
-    });
-    auto attempt = [&](const QString &typed) {
-      QVERIFY(button->isEnabled());
+      button = relogin->BitBtn1;
+      edit = relogin->Edit1;
+      wrong = kWrongShift;
+    } else if (window == u"password") {
+      change->prepare(QStringLiteral("cpei"));
+      change->Edit2->setText(QStringLiteral("9742"));
+      change->Edit3->setText(QStringLiteral("9742"));
+      button = change->BitBtn1;
+      edit = change->Edit1;
+      wrong = kWrongOld;
+    }
+    const auto passed = [&] {
+      return window == u"login"   ? !app::ctx().splash()
+             : window == u"shift" ? relogin->result() == QDialog::Accepted
+                                  : change->result() == QDialog::Accepted;
+    };
+    const auto attempt = [&](const QString &typed) {
+      QVERIFY(button->isEnabled()); // never a dead button
+      f.dialogs.clear();
       edit->setText(typed);
       button->click();
     };
-    const QString wrong = shift ? kWrongShift : kWrongLogin;
     attempt(QStringLiteral("1"));
+    QCOMPARE(f.dialogs.texts(), QStringList{wrong});
     attempt(QStringLiteral("2"));
-    QVERIFY(waits.isEmpty());
-    QVERIFY(button->isEnabled());
+    QCOMPARE(f.dialogs.texts(), QStringList{wrong});
     const QList<int> expected{1000, 2000, 4000, 8000, 16000, 30000, 30000};
     for (int i = 0; i < expected.size(); ++i) {
-      f.dialogs.clear();
       attempt(QStringLiteral("wrong"));
       QCOMPARE(f.dialogs.texts(), QStringList{wrong});
-      QCOMPARE(waits.size(), i + 1);
-      QCOMPARE(waits.last(), expected[i]);
-      // While it waits, even the right password typed with Enter checks nothing.
-      QVERIFY(!button->isEnabled());
-      f.dialogs.clear();
-      edit->setText(QStringLiteral("9742"));
-      QTest::keyClick(edit, Qt::Key_Return);
-      QVERIFY(f.dialogs.messages.isEmpty());
-      if (shift)
-        QVERIFY(relogin->result() != QDialog::Accepted);
-      else
-        QVERIFY(app::ctx().splash()); // still not logged in
-      endWait();
+      // Meanwhile even the right password is not looked at.
+      for (const qint64 step : {qint64(0), qint64(expected[i] - 1)}) {
+        now += step;
+        attempt(QStringLiteral("9742"));
+        QCOMPARE(f.dialogs.texts(),
+                 QStringList{kWait.arg(i + 3).arg(step ? 1 : expected[i] / 1000)});
+        QVERIFY(!passed());
+      }
+      now += 1;
     }
-    // After the wait the right password works.
-    f.dialogs.clear();
+    // After the wait the right password works and clears the count.
     attempt(QStringLiteral("9742"));
-    QVERIFY(f.dialogs.messages.isEmpty());
-    if (shift)
-      QCOMPARE(relogin->result(), int(QDialog::Accepted));
-    else
-      QVERIFY(!app::ctx().splash()); // logged in
+    QVERIFY2(f.dialogs.messages.isEmpty(), qPrintable(f.dialogs.texts().join(u'|')));
+    QVERIFY(passed());
+    QCOMPARE(app::dm().listValues(QStringLiteral(u"select [操作人员] from [登录失败]")),
+             QStringList());
     if (auto *main = app::window<TmainForm>())
       main->hide();
   }
 
-  void waitRunsOnATimer() {
-    // The real wait: the window keeps working while the button is disabled.
-    Started f;
+  // The count outlives the program: eight wrong passwords typed in one run
+  // (a process of its own) make the next run wait the thirty seconds, in
+  // each of its windows, for that operator alone.
+  void waitSurvivesARestart() {
+    SCHOOLMS_FILE_ONLY(); // the child process opens the file
+    testsupport::AppFixture f;
+    QProcess guesser;
+    testsupport::startChild(guesser, "shellGuess", {f.dir.path()});
+    QVERIFY(guesser.waitForFinished(60000));
+    QCOMPARE(guesser.readAllStandardOutput(), QByteArray("8 refused\n"));
+    QCOMPARE(guesser.exitCode(), 0);
+    QVERIFY(f.start());
+    app::dm().change(
+        QStringLiteral(u"insert into [操作人员] ([操作人员],[操作密码]) values ('其他',:b)"),
+        {{QStringLiteral("b"), security::hashPassword(QStringLiteral("pw"))}});
+    const auto waitText = [&] {
+      const QString text = f.dialogs.lastText();
+      return text.startsWith(kWait.left(kWait.indexOf(u'%'))) &&
+             text.contains(QStringLiteral(u"8 次")) && text.endsWith(QStringLiteral(u"秒后重试。"));
+    };
     auto *login = app::window<TLoginForm>();
-    for (int i = 0; i < 3; ++i) {
-      login->Edit1->setText(QStringLiteral("wrong"));
-      login->BitBtn1->click();
-    }
-    QCOMPARE(f.dialogs.texts(), QStringList(3, kWrongLogin));
-    QCOMPARE(login->throttle().lastWait(), 1000);
-    QVERIFY(!login->BitBtn1->isEnabled());
-    QTest::qWait(100);
-    QVERIFY(!login->BitBtn1->isEnabled());
-    QVERIFY(QTest::qWaitFor([&] { return login->BitBtn1->isEnabled(); }, 3000));
     login->Edit1->setText(QStringLiteral("9742"));
     login->BitBtn1->click();
-    QVERIFY(!app::ctx().splash());
-    app::window<TmainForm>()->hide();
+    QVERIFY2(waitText(), qPrintable(f.dialogs.lastText()));
+    QVERIFY(app::ctx().splash()); // not in
+    auto *relogin = app::window<TreloginForm>();
+    relogin->prepare();
+    relogin->Edit1->setText(QStringLiteral("9742"));
+    relogin->BitBtn1->click();
+    QVERIFY2(waitText(), qPrintable(f.dialogs.lastText()));
+    QVERIFY(relogin->result() != QDialog::Accepted);
+    auto *change = app::window<TchangemmForm>();
+    change->prepare(QStringLiteral("cpei"));
+    change->Edit1->setText(QStringLiteral("9742"));
+    change->Edit2->setText(QStringLiteral("new"));
+    change->Edit3->setText(QStringLiteral("new"));
+    change->BitBtn1->click();
+    QVERIFY2(waitText(), qPrintable(f.dialogs.lastText()));
+    QCOMPARE(shell::checkOperatorThroughChange(QStringLiteral("cpei"), QStringLiteral("9742")),
+             shell::OperatorCheck::Ok); // unchanged
+    // Another operator signs in at once.
+    f.dialogs.clear();
+    relogin->prepare();
+    relogin->ComboBox1->setCurrentIndex(relogin->ComboBox1->findText(QStringLiteral("其他")));
+    relogin->Edit1->setText(QStringLiteral("pw"));
+    relogin->BitBtn1->click();
+    QVERIFY(f.dialogs.messages.isEmpty());
+    QCOMPARE(relogin->result(), int(QDialog::Accepted));
   }
 };
 

@@ -21,12 +21,12 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QBuffer>
-#include <QDir>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -117,7 +117,9 @@ bool makePictureFile(StudentEnv &env, const QString &name, const QString &path) 
   if (name == u"device.jpg")
     return QFile::link(u"/dev/zero"_s, path);
   if (name.startsWith(u"cut.")) {
-    const QByteArray whole = encoded(name.endsWith(u"jpg") ? "JPG" : name.endsWith(u"png") ? "PNG" : "BMP");
+    const QByteArray whole = encoded(name.endsWith(u"jpg")   ? "JPG"
+                                     : name.endsWith(u"png") ? "PNG"
+                                                             : "BMP");
     return !whole.isEmpty() && write(whole.left(whole.size() / 2));
   }
   if (name == u"huge.bmp") {
@@ -325,7 +327,8 @@ private Q_SLOTS:
     env.fixture.dialogs.clear();
     w->N2Click();
     QCOMPARE(env.fixture.dialogs.messages.size(), 1);
-    QVERIFY2(env.fixture.dialogs.lastText().contains(path), qPrintable(env.fixture.dialogs.lastText()));
+    QVERIFY2(env.fixture.dialogs.lastText().contains(path),
+             qPrintable(env.fixture.dialogs.lastText()));
     QCOMPARE(env.fixture.dialogs.messages.last().icon, dialogs::Icon::Error);
     QVERIFY(!app::window<TphotoForm>()->isVisible());
     w->hide();

@@ -80,7 +80,20 @@ bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding e
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts) {
+QByteArray handWorkbook() {
+  return "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+}
+
+QByteArray handSheet(const QByteArray &rows) {
+  return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<sheetData>" +
+         rows + "</sheetData></worksheet>";
+}
+
+bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts,
+              bool deflate) {
   zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
   if (!zf)
     return false;
@@ -89,7 +102,7 @@ bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &
     zip_fileinfo info{};
     ok = ok &&
          zipOpenNewFileInZip(zf, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                             0, 0) == ZIP_OK &&
+                             deflate ? Z_DEFLATED : 0, deflate ? 9 : 0) == ZIP_OK &&
          zipWriteInFileInZip(zf, bytes.constData(), unsigned(bytes.size())) == ZIP_OK &&
          zipCloseFileInZip(zf) == ZIP_OK;
   }

@@ -16,9 +16,15 @@ namespace testsupport {
 using SheetRows = QList<QList<QVariant>>;
 bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings = false);
 
-// A zip of the given parts (name, bytes), stored as they are: a workbook
-// put together by hand, with content no spreadsheet program would write.
-bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts);
+// A zip of the given parts (name, bytes), stored as they are (or deflated
+// at the highest level): a workbook put together by hand, with content no
+// spreadsheet program would write.
+bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts,
+              bool deflate = false);
+// The workbook part naming one sheet, and that sheet's part around the
+// given rows (<row> elements), as a workbook put together by hand has them.
+QByteArray handWorkbook();
+QByteArray handSheet(const QByteArray &rows);
 
 enum class CsvEncoding { Utf8, Utf8Bom, Gb18030 };
 // Rows of text joined by commas (a field with a comma, quote or line break

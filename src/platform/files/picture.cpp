@@ -49,7 +49,8 @@ QStringList *g_complaints = nullptr;
 QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-  const bool loader = context.category && QByteArrayView(context.category).startsWith("qt.gui.imageio");
+  const bool loader =
+      context.category && QByteArrayView(context.category).startsWith("qt.gui.imageio");
   if (g_complaints && type != QtDebugMsg && type != QtInfoMsg && loader)
     *g_complaints << text;
   else if (g_previous)
@@ -68,8 +69,8 @@ bool readBytes(const QString &path, QByteArray &bytes, QString *error) {
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    refuse(error, QStringLiteral(u"“%1”不是普通文件（是文件夹、设备或管道），不能作为图片。")
-                      .arg(shown));
+    refuse(error,
+           QStringLiteral(u"“%1”不是普通文件（是文件夹、设备或管道），不能作为图片。").arg(shown));
     return false;
   }
   const auto tooLarge = [&] {
@@ -90,8 +91,8 @@ bool readBytes(const QString &path, QByteArray &bytes, QString *error) {
     ::close(fd);
     if (S_ISREG(opened.st_mode))
       return tooLarge();
-    refuse(error, QStringLiteral(u"“%1”不是普通文件（是文件夹、设备或管道），不能作为图片。")
-                      .arg(shown));
+    refuse(error,
+           QStringLiteral(u"“%1”不是普通文件（是文件夹、设备或管道），不能作为图片。").arg(shown));
     return false;
   }
   bytes.resize(qsizetype(opened.st_size));
@@ -141,13 +142,13 @@ QImage loadPicture(const QString &path, QString *error) {
   qInstallMessageHandler(g_previous);
   g_complaints = nullptr;
   if (image.isNull())
-    return refuse(error, QStringLiteral(u"无法读取图片文件“%1”：%2").arg(shown, reader.errorString()));
+    return refuse(error,
+                  QStringLiteral(u"无法读取图片文件“%1”：%2").arg(shown, reader.errorString()));
   if (bmpBytesNeeded(bytes) > bytes.size())
     complaints << QStringLiteral(u"文件比图片数据短，图片只读到一部分");
   if (!complaints.isEmpty())
-    return refuse(error,
-                  QStringLiteral(u"图片文件“%1”不完整或已损坏：%2")
-                      .arg(shown, complaints.join(QStringLiteral(u"；"))));
+    return refuse(error, QStringLiteral(u"图片文件“%1”不完整或已损坏：%2")
+                             .arg(shown, complaints.join(QStringLiteral(u"；"))));
   if (image.width() > kMaxPictureSide || image.height() > kMaxPictureSide)
     return tooLarge(image.size());
   return image;
