@@ -93,14 +93,13 @@ private Q_SLOTS:
     for (int c = 0; c < 7; ++c)
       QCOMPARE(w->DBGrid1->columnWidth(c), widths[c]);
     QCOMPARE(w->DBGrid1->painting().buttonFaceColumns, (QList<int>{0, 1, 2, 3}));
-    // The close command is not offered, and neither Esc nor closing leave.
+    // The close command is not offered and closing does not leave; Esc does
+    // what 退出 does (with nothing typed, it leaves at once).
     QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
     w->show();
-    QTest::keyClick(w, Qt::Key_Escape);
-    QVERIFY(w->isVisible());
     w->close();
     QVERIFY(w->isVisible());
-    w->BitBtn3->click();
+    QTest::keyClick(w, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
     QVERIFY(!app::dm().ADODS_tmpxscj->isOpen());
   }

@@ -9,6 +9,7 @@
 #include "mkdb/database.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/db/sqliteengine.h"
 #include "platform/dialogs/progress.h"
 #include "support/appfixture.h"
 #include "support/mutate.h"
@@ -234,7 +235,7 @@ private Q_SLOTS:
       QVERIFY(sql.first().startsWith(QStringLiteral("CREATE UNIQUE INDEX")));
       c->execute(QStringLiteral("DROP INDEX [%1]").arg(index));
       c->execute(sql.first() + QStringLiteral(" AND 0"));
-      sqlite3 *h = c->handle();
+      sqlite3 *h = db::SqliteEngine::fileHandle(*c);
       QCOMPARE(sqlite3_exec(h, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr), SQLITE_OK);
       const QByteArray fix =
           QStringLiteral("UPDATE sqlite_master SET sql='%1' WHERE name='%2'")

@@ -246,10 +246,11 @@ private Q_SLOTS:
     auto *w = env.modifyWithPhoto(path);
     QCOMPARE(w->PhotoPath, path);
     const QSize shown = w->Image1->pixmap().size();
-    // Laid out as the operator sees it, the picture covers the label.
+    // Laid out as the operator sees it, the picture covers the label inside
+    // the room kept for its focus frame.
     w->setAttribute(Qt::WA_DontShowOnScreen);
     w->show();
-    QCOMPARE(shown, w->Image1->size());
+    QCOMPARE(shown, w->Image1->contentsRect().size());
     w->hide();
   }
 
@@ -536,7 +537,7 @@ private Q_SLOTS:
     QVERIFY(sheet::readXlsx(path, exported, nullptr));
     QStringList exportedOrder;
     for (const sheet::Row &row : exported.rows)
-      for (const sheet::Cell &cell : row.cells)
+      for (const sheet::Cell &cell : row.filled)
         if (shown.contains(cell.text))
           exportedOrder << cell.text;
     QCOMPARE(exportedOrder, shown);

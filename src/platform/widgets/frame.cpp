@@ -15,7 +15,8 @@ void closeBoxOnlyWhenFixed(QWidget *window) {
   const bool fixed =
       window->minimumSize() == window->maximumSize() ||
       (window->layout() && window->layout()->sizeConstraint() == QLayout::SetFixedSize);
-  if (window->isWindow() && fixed)
+  // A frameless window (a progress strip, the splash) has no buttons to trim.
+  if (window->isWindow() && fixed && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
     closeBoxOnly(window);
 }
 
