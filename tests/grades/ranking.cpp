@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -345,6 +346,10 @@ private Q_SLOTS:
     int savedShare = 0;
     bool noticeOverDialog = false;
     dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    });
     dialogs::Progress::setObserver([&](dialogs::Progress &p) {
       QCOMPARE(p.title(), u"统计数据"_s);
       if (seen.isEmpty() || seen.last() != p.stage())
@@ -355,8 +360,6 @@ private Q_SLOTS:
                           app::window<TysgcForm>()->isVisible();
     });
     buildRanking(w, false);
-    dialogs::Progress::setObserver({});
-    dialogs::Progress::setDelay(500);
     QVERIFY(env.takeMessages().isEmpty());
     QCOMPARE(seen, stages);
     QCOMPARE(savedShare, 100);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,6 +154,10 @@ private Q_SLOTS:
     QList<int> shares;
     bool shown = false;
     dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    });
     dialogs::Progress::setObserver([&](dialogs::Progress &p) {
       QCOMPARE(p.title(), u"成绩统计"_s);
       if (seen.isEmpty() || seen.last() != p.stage())
@@ -162,8 +167,6 @@ private Q_SLOTS:
       shown |= p.dialog() && p.dialog()->isVisible();
     });
     runFor(w, u"一班"_s);
-    dialogs::Progress::setObserver({});
-    dialogs::Progress::setDelay(500);
     QCOMPARE(env.takeMessages(), QStringList());
     QCOMPARE(seen, (QStringList{u"正在读取成绩……"_s, u"正在统计 2 门科目……"_s}));
     QCOMPARE(shares, (QList<int>{0, 50, 100}));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::AppFixture;
@@ -123,7 +124,11 @@ private Q_SLOTS:
     QStringList seen;
     QHash<QString, int> highest;
     bool noticeOverDialog = false, shownAtCopy = false;
-    dialogs::Progress::setDelay(0); // every step counts as long
+    dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    }); // every step counts as long
     dialogs::Progress::setObserver([&](dialogs::Progress &p) {
       const QString key = p.title() + u'|' + p.stage();
       if (seen.isEmpty() || seen.last() != key)
@@ -141,8 +146,6 @@ private Q_SLOTS:
           leftAtMessage = true;
     };
     app::window<TsjysForm>()->BitBtn1->click();
-    dialogs::Progress::setObserver({});
-    dialogs::Progress::setDelay(500);
     QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("恭喜，您已经压缩数据成功！")});
     QCOMPARE(seen, (QStringList{QStringLiteral("压缩数据|正在压缩数据……"),
                                 QStringLiteral("压缩数据|正在检查压缩后的文件……"),
