@@ -260,8 +260,12 @@ private Q_SLOTS:
       if (w->minimumSize() != w->maximumSize())
         continue;
       ++fixed;
-      if (w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
-          !(w->windowFlags() & Qt::CustomizeWindowHint))
+      // A frameless window (the compaction notice) has no buttons at all.
+      const Qt::WindowFlags flags = w->windowFlags();
+      if (flags & Qt::FramelessWindowHint)
+        continue;
+      if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
+          !(flags & Qt::CustomizeWindowHint))
         framed << QString::fromLatin1(w->metaObject()->className());
     }
     QVERIFY(fixed > 10);
