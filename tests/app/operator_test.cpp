@@ -257,7 +257,8 @@ private Q_SLOTS:
     QStringList framed;
     int fixed = 0;
     for (QWidget *w : app::ctx().windows().all()) {
-      if (w->minimumSize() != w->maximumSize())
+      // A frameless strip (the progress window) has no buttons at all.
+      if (w->minimumSize() != w->maximumSize() || w->windowFlags() & Qt::FramelessWindowHint)
         continue;
       ++fixed;
       // A frameless window (the compaction notice) has no buttons at all.
