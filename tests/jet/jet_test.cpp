@@ -59,24 +59,44 @@ class JetReaderTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   // The files of the real engine read as mdb-export reads them: every table,
-  // every row, every column but the pictures (OLE).
+  // every row, every column but the pictures (OLE). A Jet 3 file holds its
+  // text in the code page of the Windows that wrote it, which its header
+  // records: the same file recorded as written on a Chinese Windows (936)
+  // reads as MDB Tools reads it in that code page.
   void realFilesReadAsMdbExport_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("version");
-    QTest::newRow("Jet 4: dates, times, memo, text") << u"DateTestDatabase.mdb"_s << 4;
-    QTest::newRow("Jet 3: 10 tables, Umsätze") << u"nwind.mdb"_s << 3;
+    QTest::addColumn<int>("codePage"); // recorded in a copy; 0: the file as it is
+    QTest::addColumn<QString>("nonAscii"); // a table name read in that code page
+    QTest::newRow("Jet 4: dates, times, memo, text") << u"DateTestDatabase.mdb"_s << 4 << 0
+                                                     << QString();
+    QTest::newRow("Jet 3: 10 tables, Umsätze") << u"nwind.mdb"_s << 3 << 0 << u"Umsätze"_s;
+    QTest::newRow("Jet 3 from a Chinese Windows")
+        << u"nwind.mdb"_s << 3 << 936 << QString(u"Ums"_s + QChar(0x92de) + u"ze"_s);
   }
   void realFilesReadAsMdbExport() {
     QFETCH(QString, file);
     QFETCH(int, version);
-    const QString path = samples() + file;
+    QFETCH(int, codePage);
+    QFETCH(QString, nonAscii);
+    QString path = samples() + file;
     if (!QFile::exists(path))
       QSKIP("the sample files are not on this machine");
+    QTemporaryDir dir;
+    QString charset;
+    if (codePage) {
+      const QString copy = dir.filePath(file);
+      QVERIFY(QFile::copy(path, copy));
+      QVERIFY(QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+      QVERIFY(jetw::setCodePage(copy, codePage));
+      path = copy;
+      charset = u"CP%1"_s.arg(codePage);
+    }
     jet::File f;
     QString why;
     QVERIFY2(f.open(path, &why), qPrintable(why));
     QCOMPARE(f.version(), version);
-    const QStringList listed = jettest::mdbTool(u"mdb-tables"_s, {u"-1"_s, path})
+    const QStringList listed = jettest::mdbTool(u"mdb-tables"_s, {u"-1"_s, path}, nullptr, charset)
                                    .split(u'\n', Qt::SkipEmptyParts);
     QStringList ours;
     for (const jet::Table &t : f.tables())
@@ -84,7 +104,7 @@ private Q_SLOTS:
     QCOMPARE(ours, listed);
     int values = 0;
     for (const jet::Table &t : f.tables()) {
-      const QList<QVariantList> theirs = jettest::mdbExport(path, t.name);
+      const QList<QVariantList> theirs = jettest::mdbExport(path, t.name, charset);
       const QList<QVariantList> mine = readAll(f, t.name);
       QCOMPARE(mine.size(), theirs.size());
       for (int r = 0; r < mine.size(); ++r)
@@ -100,8 +120,8 @@ private Q_SLOTS:
         }
     }
     QVERIFY(values > 0);
-    if (version == 3)
-      QVERIFY(ours.contains(u"Umsätze"_s));
+    if (!nonAscii.isEmpty())
+      QVERIFY2(ours.contains(nonAscii), qPrintable(ours.join(u' ')));
   }
 
   // The writer's file, checked by MDB Tools first, reads back through our

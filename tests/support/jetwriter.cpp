@@ -45,6 +45,13 @@ void rc4(const unsigned char *key, int keyLength, unsigned char *data, int lengt
   }
 }
 
+// The database definition page is masked from 0x18 with RC4 under a fixed
+// key: 126 bytes in Jet 3, 128 in Jet 4.
+void maskHeader(QByteArray &page, int version) {
+  const unsigned char key[4] = {0xC7, 0xDA, 0x39, 0x6B};
+  rc4(key, 4, reinterpret_cast<unsigned char *>(page.data()) + 0x18, version == 3 ? 126 : 128);
+}
+
 double jetDays(const QDateTime &dt) {
   static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
   const qint64 days = epoch.date().daysTo(dt.date());
@@ -516,9 +523,22 @@ void write(const QString &path, const QList<Table> &tables, const Options &optio
     const int byte = (i % 2 == 0) ? (ch & 0xff) : (ch >> 8);
     h[0x42 + i] = char(byte ^ mask[i % 4]);
   }
-  const unsigned char key[4] = {0xC7, 0xDA, 0x39, 0x6B};
-  rc4(key, 4, reinterpret_cast<unsigned char *>(h.data()) + 0x18, 128);
+  maskHeader(h, 4);
   w.writePage(0, h);
+}
+
+bool setCodePage(const QString &path, int codePage) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadWrite))
+    return false;
+  QByteArray h = f.read(0x80 + 0x18);
+  if (h.size() < 0x80 + 0x18)
+    return false;
+  const int version = h[0x14] == 0 ? 3 : 4;
+  maskHeader(h, version); // the mask undoes itself
+  put16(h, 0x3c, codePage);
+  maskHeader(h, version);
+  return f.seek(0) && f.write(h) == h.size();
 }
 
 } // namespace testsupport::jetw

@@ -50,6 +50,11 @@ struct Options {
 // it cannot write (a memo longer than one page, a row longer than a page).
 void write(const QString &path, const QList<Table> &tables, const Options &options = {});
 
+// Records another code page in a Jet 3 or Jet 4 file's database definition
+// page (unmasked and masked again), as a file written on a Windows of that
+// code page records it (936: Chinese). False when the file cannot be changed.
+bool setCodePage(const QString &path, int codePage);
+
 // Text as Jet 4 stores it: "compressed" (0xff 0xfe, then one byte a
 // character where the high byte is zero) where that is shorter and possible,
 // else UCS-2.
