@@ -160,12 +160,20 @@ class JetCommandTest : public QObject {
 private Q_SLOTS:
   // mkdb --from-jet on the old school: every table, every row, each column
   // in this schema's kind, and the rows that cannot be stored as they are
-  // listed with what was stored instead.
+  // listed with what was stored instead; a file written by Jet 3 (on a
+  // Chinese Windows: its text in code page 936) the same as a Jet 4 one.
+  void carriesTheSchoolOver_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("Jet 4") << 4;
+    QTest::newRow("Jet 3") << 3;
+  }
   void carriesTheSchoolOver() {
+    QFETCH(int, version);
     QTemporaryDir dir;
     const QString old = dir.filePath(u"old.vqd"_s);
     jetw::Options o;
     o.password = testsupport::defaultPassword();
+    o.version = version;
     QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), o));
     const QString target = newTarget(dir);
     QCOMPARE(mkdb::fromJet(old, target, testsupport::defaultPassword(), QString()), 0);
@@ -290,6 +298,8 @@ private Q_SLOTS:
     QTest::newRow("a damaged data page") << u"damaged"_s << u"文件已损坏"_s;
     QTest::newRow("cut short inside a page") << u"cut"_s << u"可能在复制时被截断"_s;
     QTest::newRow("cut short at a page") << u"cutPages"_s << u"文件已损坏"_s;
+    QTest::newRow("a Jet 3 school cut short") << u"jet3Cut"_s << u"可能在复制时被截断"_s;
+    QTest::newRow("a Jet 3 school cut at a page") << u"jet3CutPages"_s << u"文件已损坏"_s;
     QTest::newRow("not a Jet database") << u"text"_s << u"不是 Jet 数据库文件"_s;
     QTest::newRow("this system's own file") << u"ours"_s << u"不是 Jet 数据库文件"_s;
     QTest::newRow("missing") << u"missing"_s << u"找不到文件"_s;
@@ -299,8 +309,10 @@ private Q_SLOTS:
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QString old = dir.filePath(u"old.vqd"_s);
-    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(),
-                                  {kind == u"password" ? u"另一个密码"_s : u"pq35mz09bkds"_s}));
+    jetw::Options o;
+    o.password = kind == u"password" ? u"另一个密码"_s : u"pq35mz09bkds"_s;
+    o.version = kind.startsWith(u"jet3Cut"_s) ? 3 : 4;
+    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), o));
     QFile f(old);
     if (kind == u"jet3") {
       old = samples() + u"nwind.mdb"_s;
@@ -319,10 +331,12 @@ private Q_SLOTS:
       f.seek(at / 4096 * 4096 + 14);
       f.write(QByteArray(200, '\x7f'));
       f.close();
-    } else if (kind == u"cut") {
+    } else if (kind == u"cut" || kind == u"jet3Cut") {
       QVERIFY(f.resize(f.size() - 1000));
     } else if (kind == u"cutPages") {
       QVERIFY(f.resize(f.size() - 3 * 4096));
+    } else if (kind == u"jet3CutPages") {
+      QVERIFY(f.resize(f.size() - 3 * 2048));
     } else if (kind == u"text") {
       QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(QByteArray("学籍号,姓名\nS001,张三\n").repeated(500));
