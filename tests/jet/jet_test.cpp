@@ -10,6 +10,7 @@
 #include "mkdb/copy.h"
 #include "mkdb/fromjet.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/jet/jetfile.h"
 #include "support/testsupport.h"
@@ -361,6 +362,32 @@ private Q_SLOTS:
     } else {
       QVERIFY(!QFile::exists(path));
     }
+  }
+
+  // The row counts of every table are checked before the import commits: a
+  // target that lets rows go silently (here a trigger or rule dropping every
+  // class) fails the whole run, and nothing is written.
+  void rowCountsCheckedAfterTheRun() {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"old.vqd"_s);
+    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), {u"pq35mz09bkds"_s}));
+    const QString target = newTarget(dir);
+    QString failure;
+    try {
+      mkdb::fillNewDatabase(target, [&](db::Connection &c) {
+        c.execute(testsupport::onServer()
+                      ? u"create rule drop_classes as on insert to [班级] do instead nothing"_s
+                      : u"create trigger drop_classes before insert on [班级] "
+                        u"begin select raise(ignore); end"_s);
+        const maint::JetPlan plan = maint::importJet(c, old, {u"pq35mz09bkds"_s, {}, {}});
+        QVERIFY2(false, "the import went through");
+      });
+    } catch (const db::Error &e) {
+      failure = e.message();
+    }
+    QCOMPARE(failure, u"表 [班级]：存入 1 行，库中却有 0 行"_s);
+    if (!testsupport::onServer())
+      QVERIFY(!QFile::exists(dir.filePath(u"new.vqd"_s)));
   }
 
   // The file's own password opens it.
