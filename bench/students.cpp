@@ -17,7 +17,8 @@
 //  - the quick find by pinyin: "ming" typed into the window, whose filter
 //    tests the syllables of every name (no select can), against the engine
 //    finding the character 明 as above, read and shown in the bare view:
-//    what the pinyin find costs over the find by characters, target <= 1.5;
+//    what the pinyin find costs over the find by characters, target <= 1.2
+//    (the quick find's); "_unpainted" without the paint and the view;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
 //    the grid, against the engine running the same parameterised insert,
@@ -128,10 +129,13 @@ struct Program : benchsupport::WindowProgram {
     findNameUnpainted();
     archive->repaint();
   }
-  void findPinyinWindow() {
+  void findPinyinUnpainted() {
     archive->ComboBox1->setCurrentIndex(0);
     archive->Edit1->setText(kPinyinPart);
     archive->BitBtn1Click();
+  }
+  void findPinyinWindow() {
+    findPinyinUnpainted();
     archive->repaint();
   }
   void findNameDatasetUnpainted() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
@@ -202,6 +206,8 @@ int main(int argc, char **argv) {
                           &Program::openWindow);
     benchsupport::addStep("find_name_dataset_unpainted", p, &Program::findNameDatasetUnpainted,
                           &Program::openDataset);
+    benchsupport::addStep("find_pinyin_window_unpainted", p, &Program::findPinyinUnpainted,
+                          &Program::openWindow);
     benchsupport::addStep("save_window", p, &Program::saveWindow, &Program::openWindow);
     benchsupport::addStep("save_dataset", p, &Program::saveDataset, &Program::openDataset);
     benchsupport::runRegistered(collector);
@@ -215,6 +221,8 @@ int main(int argc, char **argv) {
                              {"students_find_class_unpainted", "find_class_window_unpainted",
                               "find_class_dataset_unpainted"},
                              {"students_find_name_unpainted", "find_name_window_unpainted",
+                              "find_name_dataset_unpainted"},
+                             {"students_find_pinyin_unpainted", "find_pinyin_window_unpainted",
                               "find_name_dataset_unpainted"},
                              {"students_save", "save_window", "save_dataset"}});
   return 0;
