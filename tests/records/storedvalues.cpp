@@ -52,6 +52,14 @@ private Q_SLOTS:
            u"values('S1','张三','旧一班','升级','旧一班')"_s
         << QStringList{u"ComboBox1=旧一班"_s, u"ComboBox2=升级"_s, u"ComboBox3=旧一班"_s}
         << u"Edit3=一楼"_s << u"原位置"_s;
+    QTest::newRow("staff changes")
+        << u"员工变动管理"_s << u"员工变动"_s
+        << u"([员工编号],[姓名],[变动类型],[原位置]) values('T1','甲','借调','一楼')"_s
+        << QStringList{u"ComboBox1=借调"_s} << u"Edit4=二楼"_s << u"新位置"_s;
+    QTest::newRow("staff rewards")
+        << u"员工奖惩管理"_s << u"员工奖惩"_s
+        << u"([员工编号],[姓名],[奖惩类型]) values('T1','甲','通报表扬')"_s
+        << QStringList{u"ComboBox1=通报表扬"_s} << u"Edit4=补记"_s << u"备注"_s;
     QTest::newRow("staff attendance")
         << u"员工考勤管理"_s << u"员工考勤"_s
         << u"([员工编号],[姓名],[部门编号],[部门名称],[考勤类型],[天数]) "
