@@ -1,7 +1,9 @@
 #include "grades/gradewindow.h"
 
 #include "app/context.h"
+#include "app/ysgc.h"
 #include "app/schoolmsDM.h"
+#include "grades/grademodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -88,15 +91,9 @@ std::pair<QString, QString> rosterStudent(const QString &entry) {
 }
 
 QStringList classRoster(const QString &className) {
-  db::Query *students = app::dm().ADOQ_xsmd;
-  students->close();
-  students->setParam(QStringLiteral("szbj"), className);
-  students->open();
   QStringList entries;
-  for (students->first(); !students->eof(); students->next())
-    entries << rosterEntry(students->fieldText(QStringLiteral(u"学籍号")),
-                           students->fieldText(QStringLiteral(u"姓名")));
-  students->close();
+  for (const Student &s : currentStudents(className))
+    entries << rosterEntry(db::Query::displayText(s.number), db::Query::displayText(s.name));
   return entries;
 }
 
@@ -170,6 +167,21 @@ bool ClassSetDialog::takeChoices() {
   Edit1->setText(ComboBox1->currentText().trimmed());
   Edit2->setText(ComboBox2->currentText().trimmed());
   Edit3->setText(ComboBox3->currentText().trimmed());
+  return true;
+}
+
+bool ClassSetDialog::buildForChoices(const std::function<void()> &build) {
+  const QStringList before = {Edit1->text(), Edit2->text(), Edit3->text()};
+  if (!takeChoices())
+    return false;
+  auto restore = qScopeGuard([&] {
+    Edit1->setText(before[0]);
+    Edit2->setText(before[1]);
+    Edit3->setText(before[2]);
+  });
+  const app::WaitCursor wait;
+  build();
+  restore.dismiss();
   return true;
 }
 
