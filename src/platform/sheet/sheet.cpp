@@ -103,14 +103,15 @@ public:
         }
         m_read += n;
         m_zip.m_unpacked += n;
-        if (m_read > m_limit) {
-          m_problem = m_limitMessage;
-          return -1;
-        }
+        // The file's limit first: a part (the sheet) may have the same.
         if (m_zip.m_unpacked > kMaxUnpackedBytes) {
           m_problem =
               QStringLiteral("工作簿解压后超过 %1 MB，超出本程序能读入的范围，文件没有读入。")
                   .arg(megabytes(kMaxUnpackedBytes));
+          return -1;
+        }
+        if (m_read > m_limit) {
+          m_problem = m_limitMessage;
           return -1;
         }
         const qint64 kept = boundRuns(data, n);
