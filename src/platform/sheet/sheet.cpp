@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cstring>
 #include <unzip.h>
 
 namespace sheet {
@@ -128,13 +129,28 @@ public:
       constexpr qint64 kMaxBlankRun = 32767, kMaxTextRun = 1 << 20;
       qint64 out = 0;
       for (int i = 0; i < n; ++i) {
+        if (m_blank && m_run > kMaxBlankRun) {
+          // Through the blanks being dropped at once: a file padded with
+          // hundreds of MB of them costs little more than its unpacking.
+          const int from = i;
+          for (quint64 eight = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&eight, data + i, 8);
+            if (eight != 0x2020202020202020ull)
+              break;
+          }
+          while (i < n && isBlank(data[i]))
+            ++i;
+          m_run += i - from;
+          if (i == n)
+            break;
+        }
         const char c = data[i];
         if (c == '<' || c == '>') {
           m_run = 0;
           m_blank = true;
         } else {
           ++m_run;
-          if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+          if (!isBlank(c))
             m_blank = false;
           if (m_blank && m_run > kMaxBlankRun)
             continue;
@@ -150,6 +166,7 @@ public:
       return out;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
   private:
     Zip &m_zip;
