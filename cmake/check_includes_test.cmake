@@ -3,6 +3,7 @@
 #
 #   cmake -DWORK_DIR=<scratch folder> -P cmake/check_includes_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/checktest.cmake)
 set(src ${WORK_DIR}/src)
 file(REMOVE_RECURSE ${WORK_DIR})
 
@@ -11,13 +12,6 @@ function(put path)
   file(WRITE ${src}/${path} "${text}\n")
 endfunction()
 
-function(run_check out_rc out_text)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${src} -P ${CMAKE_CURRENT_LIST_DIR}/check_includes.cmake
-    RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
-  set(${out_rc} ${rc} PARENT_SCOPE)
-  set(${out_text} "${o}${e}" PARENT_SCOPE)
-endfunction()
 
 # Allowed: own folder (by path and beside the file), every floor below, the
 # composition root over everything, system headers.
@@ -31,7 +25,7 @@ put(basic/lists.h "#pragma once" "#include \"browse/bjdj.h\"" "#include <app/con
 put(shell/main.h "#pragma once" "#include \"platform/db/query.h\"")
 put(shell/main.cpp "#include \"main.h\"" "  #  include \"app/context.h\"")
 
-run_check(rc text)
+run_check(check_includes.cmake ${src} rc text)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the check refused a tree that keeps to the floors:\n${text}")
 endif()
@@ -49,7 +43,7 @@ put(basic/kccx.cpp "#include <shell/main.h>")
 put(shell/login.cpp "#include \"../basic/lists.h\"")
 put(tools/stray.cpp "#include \"app/context.h\"")
 
-run_check(rc text)
+run_check(check_includes.cmake ${src} rc text)
 if(rc EQUAL 0)
   message(FATAL_ERROR "the check passed a tree with faults:\n${text}")
 endif()
@@ -62,14 +56,5 @@ set(expected
   "platform/db/filter.cpp (platform) includes app/context.h (app)"
   "shell/login.cpp (shell) includes basic/lists.h (basic)"
   "tools/stray.cpp: lies in no floor")
-foreach(line ${expected})
-  string(FIND "${text}" "${line}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the check did not report \"${line}\":\n${text}")
-  endif()
-endforeach()
-string(REGEX MATCH "([0-9]+) include\\(s\\) break" count "${text}")
-if(NOT CMAKE_MATCH_1 EQUAL 8)
-  message(FATAL_ERROR "the check reported other faults than the eight planted:\n${text}")
-endif()
+expect_faults("${text}" "([0-9]+) include\\(s\\) break" 8 ${expected})
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -1,5 +1,6 @@
 #include "browse/quonpreview.h"
 
+#include "app/guarded.h"
 #include "browse/savefile.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/progress.h"
@@ -212,18 +213,18 @@ TQuonPreview::TQuonPreview(QWidget *parent) : QDialog(parent) {
   QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
   outer->addWidget(QRPreview1, 1);
 
-  connect(ToolButton1, &QToolButton::clicked, this, &TQuonPreview::ToolButton1Click);
-  connect(ToolButton2, &QToolButton::clicked, this, &TQuonPreview::ToolButton2Click);
-  connect(ToolButton3, &QToolButton::clicked, this, &TQuonPreview::ToolButton3Click);
-  connect(TrackBar1, &QSlider::valueChanged, this, &TQuonPreview::TrackBar1Change);
-  connect(ToolButton5, &QToolButton::clicked, this, &TQuonPreview::ToolButton5Click);
-  connect(ToolButton6, &QToolButton::clicked, this, &TQuonPreview::ToolButton6Click);
-  connect(ToolButton7, &QToolButton::clicked, this, &TQuonPreview::ToolButton7Click);
-  connect(ToolButton8, &QToolButton::clicked, this, &TQuonPreview::ToolButton8Click);
-  connect(ToolButton10, &QToolButton::clicked, this, &TQuonPreview::ToolButton10Click);
-  connect(ToolButton11, &QToolButton::clicked, this, &TQuonPreview::ToolButton11Click);
-  connect(ToolButton12, &QToolButton::clicked, this, &TQuonPreview::ToolButton12Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &TQuonPreview::BitBtn1Click);
+  app::connectGuarded(ToolButton1, &QToolButton::clicked, this, &TQuonPreview::ToolButton1Click);
+  app::connectGuarded(ToolButton2, &QToolButton::clicked, this, &TQuonPreview::ToolButton2Click);
+  app::connectGuarded(ToolButton3, &QToolButton::clicked, this, &TQuonPreview::ToolButton3Click);
+  app::connectGuarded(TrackBar1, &QSlider::valueChanged, this, &TQuonPreview::TrackBar1Change);
+  app::connectGuarded(ToolButton5, &QToolButton::clicked, this, &TQuonPreview::ToolButton5Click);
+  app::connectGuarded(ToolButton6, &QToolButton::clicked, this, &TQuonPreview::ToolButton6Click);
+  app::connectGuarded(ToolButton7, &QToolButton::clicked, this, &TQuonPreview::ToolButton7Click);
+  app::connectGuarded(ToolButton8, &QToolButton::clicked, this, &TQuonPreview::ToolButton8Click);
+  app::connectGuarded(ToolButton10, &QToolButton::clicked, this, &TQuonPreview::ToolButton10Click);
+  app::connectGuarded(ToolButton11, &QToolButton::clicked, this, &TQuonPreview::ToolButton11Click);
+  app::connectGuarded(ToolButton12, &QToolButton::clicked, this, &TQuonPreview::ToolButton12Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TQuonPreview::BitBtn1Click);
   connect(QRPreview1, &report::PageView::pageChanged, this, &TQuonPreview::showState);
   connect(QRPreview1, &report::PageView::zoomChanged, this, &TQuonPreview::showState);
 
@@ -353,9 +354,8 @@ void TQuonPreview::ToolButton12Click() {
   {
     dialogs::Progress progress(this, QStringLiteral("保存为PDF文件"), true);
     progress.setStage(QStringLiteral("正在写入 %1 页……").arg(pageCount()), pageCount());
-    written = report::writePdf(*pages(), path, &why, [&progress](int done, int) {
-      return progress.advance(done);
-    });
+    written = report::writePdf(*pages(), path, &why,
+                               [&progress](int done, int) { return progress.advance(done); });
     if (progress.wasCancelled())
       return; // nothing written: an earlier file, if any, is as it was
   }

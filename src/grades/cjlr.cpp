@@ -81,8 +81,8 @@ TcjlrForm::TcjlrForm(QWidget *parent)
   grades::connectGuarded(BitBtn1, this, &TcjlrForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TcjlrForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TcjlrForm::BitBtn3Click);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TcjlrForm::DBGrid1ColEnter);
+  app::connectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                      &TcjlrForm::DBGrid1ColEnter);
   // Space on 缺考标志 flips the flag, as a click does (Enter moves on).
   widgets::pressCellsByKeys(
       DBGrid1,
@@ -93,17 +93,12 @@ TcjlrForm::TcjlrForm(QWidget *parent)
         return true;
       },
       widgets::PressKeys::Space);
-  connect(DBGrid1, &QAbstractItemView::clicked, this,
-          [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
-  connect(DBGrid1->source(), &db::DatasetModel::refused, this,
-          [this](const QModelIndex &i, const QString &text) {
-            grades::refuseNumber(
-                this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal).toString(),
-                i.row() + 1, text);
-          });
+  app::connectGuarded(DBGrid1, &QAbstractItemView::clicked, this,
+                      [this](const QModelIndex &i) { DBGrid1CellClick(i); });
+  grades::showRefusals(DBGrid1, this);
   db::Query *scratch = app::dm().ADODS_tmpxscj;
-  connect(scratch, &db::Query::rowsReset, this, &TcjlrForm::showStatus);
-  connect(scratch, &db::Query::rowChanged, this, &TcjlrForm::showStatus);
+  app::connectGuarded(scratch, &db::Query::rowsReset, this, &TcjlrForm::showStatus);
+  app::connectGuarded(scratch, &db::Query::rowChanged, this, &TcjlrForm::showStatus);
   showStatus();
   // Enter in a choice goes on to the next, from the last to the button.
   widgets::installEnterToNext(this);

@@ -70,9 +70,8 @@ TcjtzdForm::TcjtzdForm(QWidget *parent)
   grades::connectGuarded(BitBtn1, this, &TcjtzdForm::BitBtn1Click);
   grades::connectGuarded(BitBtn3, this, &TcjtzdForm::BitBtn3Click);
   grades::connectGuarded(BitBtn4, this, &TcjtzdForm::BitBtn4Click);
-  connect(StringGrid1, &widgets::StringGrid::mouseDown, this, [this](int column, int row) {
-    app::guarded([&] { StringGrid1MouseDown(column, row); });
-  });
+  app::connectGuarded(StringGrid1, &widgets::StringGrid::mouseDown, this,
+                      [this](int column, int row) { StringGrid1MouseDown(column, row); });
   // Enter in a choice goes on to the next, from the last to the button.
   widgets::installEnterToNext(this);
 }

@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "grades/grademodel.h"
 #include "grades/gradegrid.h"
+#include "grades/grademodel.h"
 #include "grades/gradewindow.h"
 #include "platform/db/datasetmodel.h"
 #include "platform/db/query.h"
@@ -35,14 +35,9 @@ TfzszForm::TfzszForm(QWidget *parent)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(DBGrid1);
-  connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TfzszForm::DBGrid1ColEnter);
-  connect(DBGrid1->source(), &db::DatasetModel::refused, this,
-          [this](const QModelIndex &i, const QString &text) {
-            grades::refuseNumber(
-                this, DBGrid1->source()->headerData(i.column(), Qt::Horizontal).toString(),
-                i.row() + 1, text);
-          });
+  app::connectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                      &TfzszForm::DBGrid1ColEnter);
+  grades::showRefusals(DBGrid1, this);
 }
 
 void TfzszForm::openMarks() {

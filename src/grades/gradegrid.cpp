@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "grades/grademodel.h"
 #include "platform/db/datasetmodel.h"
@@ -22,6 +23,16 @@ namespace grades {
 void refuseNumber(QWidget *parent, const QString &column, int row, const QString &text) {
   const QString where = row > 0 ? u"第%1行的"_s.arg(row) : QString();
   dialogs::error(parent, u"%1%2“%3”不是数字，请输入数字！"_s.arg(where, column, text.trimmed()));
+}
+
+void showRefusals(widgets::DataGrid *grid, QWidget *parent) {
+  app::connectGuarded(grid->source(), &db::DatasetModel::refused, parent,
+                      [grid, parent](const QModelIndex &i, const QString &text) {
+                        refuseNumber(
+                            parent,
+                            grid->source()->headerData(i.column(), Qt::Horizontal).toString(),
+                            i.row() + 1, text);
+                      });
 }
 
 GradeGridKeys::GradeGridKeys(widgets::DataGrid *grid, QList<int> pasteColumns,

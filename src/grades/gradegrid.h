@@ -22,6 +22,8 @@ namespace grades {
 // Shows the refusal of a number cell: the column, the row (1-based, 0 for
 // none) and the text that is no number.
 void refuseNumber(QWidget *parent, const QString &column, int row, const QString &text);
+// Shows every refusal of the grid's number cells that way, over `parent`.
+void showRefusals(widgets::DataGrid *grid, QWidget *parent);
 
 class GradeGridKeys : public QObject {
   Q_OBJECT

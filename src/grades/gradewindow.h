@@ -2,7 +2,7 @@
 // What the grade windows share: the statements that fill their choice lists,
 // the column widths of their grids counted from column 0, and buttons whose
 // errors are shown and end the action.
-#include "app/application.h"
+#include "app/guarded.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -95,8 +95,7 @@ protected:
 // The button runs the window's handler; an error it throws is shown and ends
 // the handler (a transaction open in it rolls back).
 template <class W> void connectGuarded(QAbstractButton *button, W *window, void (W::*handler)()) {
-  QObject::connect(button, &QAbstractButton::clicked, window,
-                   [window, handler] { app::guarded([&] { (window->*handler)(); }); });
+  app::connectGuarded(button, &QAbstractButton::clicked, window, handler);
 }
 
 } // namespace grades

@@ -59,9 +59,8 @@ TxscjcxForm::TxscjcxForm(QWidget *parent)
   layout->addWidget(DBGrid1, 1);
 
   grades::connectGuarded(BitBtn1, this, &TxscjcxForm::BitBtn1Click);
-  connect(StringGrid1, &widgets::StringGrid::mouseDown, this, [this](int column, int row) {
-    app::guarded([&] { StringGrid1MouseDown(column, row); });
-  });
+  app::connectGuarded(StringGrid1, &widgets::StringGrid::mouseDown, this,
+                      [this](int column, int row) { StringGrid1MouseDown(column, row); });
   // Enter in a choice goes on to the next, from the last to the button.
   widgets::installEnterToNext(this);
 }

@@ -86,8 +86,8 @@ TxscjtjForm::TxscjtjForm(QWidget *parent) : grades::ClassSetDialog(parent) {
   grades::connectGuarded(BitBtn1, this, &TxscjtjForm::BitBtn1Click);
   grades::connectGuarded(BitBtn2, this, &TxscjtjForm::BitBtn2Click);
   grades::connectGuarded(BitBtn3, this, &TxscjtjForm::BitBtn3Click);
-  connect(ComboBox4, &QComboBox::currentIndexChanged, this,
-          [this] { app::guarded([this] { ComboBox4Change(); }); });
+  app::connectGuarded(ComboBox4, &QComboBox::currentIndexChanged, this,
+                      [this] { ComboBox4Change(); });
   // The view made a chart of its own, which setChart gives back to us.
   QChart *own = ChartView1->chart();
   ChartView1->setChart(grades::makeChart({}));

@@ -31,10 +31,10 @@ TxzbjForm::TxzbjForm(QWidget *parent)
   layout->addWidget(DBGrid1, 1);
   layout->addWidget(new QLabel(u"添加到"_s, this));
   layout->addWidget(DBGrid2, 1);
-  connect(DBGrid1, &QAbstractItemView::clicked, this,
-          [this](const QModelIndex &i) { app::guarded([&] { DBGrid1CellClick(i); }); });
-  connect(DBGrid2, &QAbstractItemView::clicked, this,
-          [this](const QModelIndex &i) { app::guarded([&] { DBGrid2CellClick(i); }); });
+  app::connectGuarded(DBGrid1, &QAbstractItemView::clicked, this,
+                      [this](const QModelIndex &i) { DBGrid1CellClick(i); });
+  app::connectGuarded(DBGrid2, &QAbstractItemView::clicked, this,
+                      [this](const QModelIndex &i) { DBGrid2CellClick(i); });
   // Enter or Space moves the current row's class, as a click on it does.
   widgets::pressCellsByKeys(DBGrid1, [this](const QModelIndex &i) {
     app::guarded([&] { DBGrid1CellClick(i); });

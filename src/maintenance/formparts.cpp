@@ -1,6 +1,7 @@
 #include "maintenance/formparts.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "platform/db/error.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
@@ -59,9 +60,9 @@ PathForm::PathForm(const QString &title, const QString &fieldLabel, const QStrin
   v->addLayout(grid);
   v->addStretch();
   v->addLayout(buttons);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-  connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  app::connectGuarded(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
   // The path is all the window asks for: Enter in it does the window's work.
   widgets::enterPresses(Edit1, BitBtn1);
 }
@@ -89,7 +90,7 @@ MemoForm::MemoForm(const QString &caption, const QString &buttonText, const QStr
   v->addWidget(BitBtn1);
   v->addSpacing(10);
   v->addWidget(Memo1, 1);
-  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
 bool reopenDatabase(QWidget *parent) {

@@ -107,7 +107,7 @@ TjbdrForm::TjbdrForm(QWidget *parent) : QDialog(parent) {
   app::connectGuarded(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   app::connectGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
   app::connectGuarded(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-  connect(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
+  app::connectGuarded(BitBtn5, &QPushButton::clicked, this, &QDialog::reject);
   widgets::installEnterToNext(this);
   clearPreview();
 }

@@ -1,6 +1,7 @@
 #include "maintenance/selctdirectory.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "maintenance/backup.h"
 
 #include <QDir>
@@ -49,9 +50,9 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget *parent) : QDialog(parent) {
   v->addWidget(box, 1);
   v->addLayout(buttons);
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TselctdirectoryForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ShellTreeView1, &QTreeView::doubleClicked, this, [this] { BitBtn1Click(); });
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TselctdirectoryForm::BitBtn1Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+  app::connectGuarded(ShellTreeView1, &QTreeView::doubleClicked, this, [this] { BitBtn1Click(); });
   selectFolder(QDir::homePath());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/picture.h"
@@ -76,9 +77,9 @@ TBackSelectForm::TBackSelectForm(QWidget *parent) : QDialog(parent) {
   top->addWidget(Panel1);
   setFixedSize(sizeHint());
 
-  connect(BitBtn3, &QPushButton::clicked, this, &TBackSelectForm::BitBtn3Click);
-  connect(BitBtn1, &QPushButton::clicked, this, &TBackSelectForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TBackSelectForm::BitBtn2Click);
+  app::connectGuarded(BitBtn3, &QPushButton::clicked, this, &TBackSelectForm::BitBtn3Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TBackSelectForm::BitBtn1Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TBackSelectForm::BitBtn2Click);
 }
 
 QString TBackSelectForm::pictureFilters() {

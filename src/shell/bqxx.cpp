@@ -1,5 +1,6 @@
 #include "shell/bqxx.h"
 
+#include "app/guarded.h"
 #include "shell/icons.h"
 
 #include <QGroupBox>
@@ -48,7 +49,7 @@ TbqxxForm::TbqxxForm(QWidget *parent) : QDialog(parent) {
 
   BitBtn1 = new QPushButton(QStringLiteral(u"确定"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
   auto *head = new QHBoxLayout;
   head->addWidget(Image1, 0, Qt::AlignTop);

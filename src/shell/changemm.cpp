@@ -37,7 +37,7 @@ TchangemmForm::TchangemmForm(QWidget *parent) : QDialog(parent) {
   shell::frameSmallDialog(this, grid, shell::buttonRow({BitBtn1, BitBtn2}));
 
   app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &TchangemmForm::BitBtn2Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TchangemmForm::BitBtn2Click);
   widgets::installEnterToNext(this);
 }
 

@@ -76,9 +76,9 @@ TLoginForm::TLoginForm(QWidget *parent)
   if (const QScreen *s = QGuiApplication::primaryScreen())
     move(s->availableGeometry().center() - rect().center());
 
-  connect(ComboBox1, &QComboBox::activated, this, &TLoginForm::ComboBox1Change);
+  app::connectGuarded(ComboBox1, &QComboBox::activated, this, &TLoginForm::ComboBox1Change);
   app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &TLoginForm::BitBtn2Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TLoginForm::BitBtn2Click);
 
   // At start-up the window is made before the database has been opened;
   // start-up fills the list once it is.

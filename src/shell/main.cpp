@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/functions.h"
+#include "app/guarded.h"
 #include "app/permission.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/pgtools.h"
@@ -155,11 +156,11 @@ TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent) {
                               shell::tileIcon(QStringLiteral(u"换"), QColor(0x6a, 0x1b, 0x9a)));
   ToolButton5 = addToolButton(QStringLiteral("ToolButton5"), QStringLiteral(u"退出系统"),
                               shell::tileIcon(QStringLiteral(u"退"), QColor(0xc6, 0x28, 0x28)));
-  connect(ToolButton1, &QToolButton::clicked, this, &TmainForm::ToolButton1Click);
-  connect(ToolButton2, &QToolButton::clicked, this, &TmainForm::ToolButton2Click);
-  connect(ToolButton3, &QToolButton::clicked, this, &TmainForm::ToolButton3Click);
-  connect(ToolButton4, &QToolButton::clicked, this, &TmainForm::ToolButton4Click);
-  connect(ToolButton5, &QToolButton::clicked, this, &TmainForm::ToolButton5Click);
+  app::connectGuarded(ToolButton1, &QToolButton::clicked, this, &TmainForm::ToolButton1Click);
+  app::connectGuarded(ToolButton2, &QToolButton::clicked, this, &TmainForm::ToolButton2Click);
+  app::connectGuarded(ToolButton3, &QToolButton::clicked, this, &TmainForm::ToolButton3Click);
+  app::connectGuarded(ToolButton4, &QToolButton::clicked, this, &TmainForm::ToolButton4Click);
+  app::connectGuarded(ToolButton5, &QToolButton::clicked, this, &TmainForm::ToolButton5Click);
 
   auto *central = new QWidget(this);
   central->setObjectName(QStringLiteral("Panel1"));
@@ -252,15 +253,15 @@ void TmainForm::buildMenuAndSideBar() {
     QAction *a =
         menus[section]->addAction(item.menuCaption ? QString::fromUtf16(item.menuCaption) : name);
     a->setObjectName(QString::fromLatin1(item.menuName));
-    connect(a, &QAction::triggered, this, item.menuHandler);
+    app::connectGuarded(a, &QAction::triggered, this, item.menuHandler);
     QToolButton *b = fcOutlookBar1->addItem(
         section, name,
         shell::tileIcon(shell::tileGlyph(name, neighbours), kSectionColours[section]));
-    connect(b, &QToolButton::clicked, this, item.sideHandler);
+    app::connectGuarded(b, &QToolButton::clicked, this, item.sideHandler);
   }
   QAction *input = bar->addAction(QStringLiteral(u"输入法"));
   input->setObjectName(QStringLiteral("N42"));
-  connect(input, &QAction::triggered, this, &TmainForm::N42Click);
+  app::connectGuarded(input, &QAction::triggered, this, &TmainForm::N42Click);
   fcOutlookBar1->setCurrentSection(0);
 }
 

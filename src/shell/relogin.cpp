@@ -33,9 +33,9 @@ TreloginForm::TreloginForm(QWidget *parent) : QDialog(parent) {
   grid->addWidget(Edit1, 1, 1);
   shell::frameSmallDialog(this, grid, shell::buttonRow({BitBtn1, BitBtn2}));
 
-  connect(ComboBox1, &QComboBox::activated, this, &TreloginForm::ComboBox1Change);
+  app::connectGuarded(ComboBox1, &QComboBox::activated, this, &TreloginForm::ComboBox1Change);
   app::connectGuarded(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-  connect(BitBtn2, &QPushButton::clicked, this, &TreloginForm::BitBtn2Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TreloginForm::BitBtn2Click);
   widgets::installEnterToNext(this);
 }
 

@@ -1,6 +1,7 @@
 #include "shell/srf.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/ime/ime.h"
 #include "shell/formparts.h"
@@ -30,8 +31,8 @@ TsrfForm::TsrfForm(QWidget *parent) : QDialog(parent) {
   fields->addWidget(Label2);
   shell::frameSmallDialog(this, fields, shell::buttonRow({BitBtn1, BitBtn2}));
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TsrfForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TsrfForm::BitBtn2Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TsrfForm::BitBtn1Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TsrfForm::BitBtn2Click);
 }
 
 void TsrfForm::ensureListed() {

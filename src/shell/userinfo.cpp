@@ -1,6 +1,7 @@
 #include "shell/userinfo.h"
 
 #include "app/context.h"
+#include "app/guarded.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
@@ -63,8 +64,8 @@ TuserinfoForm::TuserinfoForm(QWidget *parent) : QDialog(parent) {
   fields->addWidget(GroupBox1);
   shell::frameSmallDialog(this, fields, shell::buttonRow({BitBtn1, BitBtn2}));
 
-  connect(BitBtn1, &QPushButton::clicked, this, &TuserinfoForm::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &TuserinfoForm::BitBtn2Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TuserinfoForm::BitBtn1Click);
+  app::connectGuarded(BitBtn2, &QPushButton::clicked, this, &TuserinfoForm::BitBtn2Click);
   widgets::installEnterToNext(this);
 }
 

@@ -1,5 +1,7 @@
 #include "shell/xtjs.h"
 
+#include "app/guarded.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -40,7 +42,7 @@ TxtjsForm::TxtjsForm(QWidget *parent) : QDialog(parent) {
 
   BitBtn1 = new QPushButton(QStringLiteral(u"关闭"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  connect(BitBtn1, &QPushButton::clicked, this, &TxtjsForm::BitBtn1Click);
+  app::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TxtjsForm::BitBtn1Click);
 
   auto *buttons = new QHBoxLayout;
   buttons->addStretch(1);

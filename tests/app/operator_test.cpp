@@ -257,11 +257,16 @@ private Q_SLOTS:
     QStringList framed;
     int fixed = 0;
     for (QWidget *w : app::ctx().windows().all()) {
-      if (w->minimumSize() != w->maximumSize())
+      // A frameless strip (the progress window) has no buttons at all.
+      if (w->minimumSize() != w->maximumSize() || w->windowFlags() & Qt::FramelessWindowHint)
         continue;
       ++fixed;
-      if (w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
-          !(w->windowFlags() & Qt::CustomizeWindowHint))
+      // A frameless window (the compaction notice) has no buttons at all.
+      const Qt::WindowFlags flags = w->windowFlags();
+      if (flags & Qt::FramelessWindowHint)
+        continue;
+      if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
+          !(flags & Qt::CustomizeWindowHint))
         framed << QString::fromLatin1(w->metaObject()->className());
     }
     QVERIFY(fixed > 10);
