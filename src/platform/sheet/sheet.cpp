@@ -469,6 +469,7 @@ bool readXlsx(const QString &path, const RowSink &sink, QString *error) {
       nextCol = 0;
       inRow = true;
     } else if (x.isEndElement() && isName(x, QLatin1StringView("row"))) {
+      row.filled.squeeze(); // a row kept holds its cells, no room for more
       if (!row.filled.isEmpty() && !sink(std::move(row)))
         return false;
       row = {};
