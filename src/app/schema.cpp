@@ -1,5 +1,6 @@
 #include "app/schema.h"
 
+#include "app/functions.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine.h"
 #include "platform/db/transaction.h"
@@ -11,29 +12,12 @@ namespace schema {
 
 namespace {
 
-// Compact column lists: the key column, when there is one, is added by key().
 Column a(const char16_t *name) { return {QString::fromUtf16(name), Kind::AutoNumber}; }
-Column t(const char16_t *name) { return {QString::fromUtf16(name), Kind::Text}; }
-Column i(const char16_t *name) { return {QString::fromUtf16(name), Kind::Integer}; }
-Column n(const char16_t *name) { return {QString::fromUtf16(name), Kind::Number}; }
-Column d(const char16_t *name) { return {QString::fromUtf16(name), Kind::Date}; }
-Column b(const char16_t *name) { return {QString::fromUtf16(name), Kind::Bool}; }
+using namespace columns;
 
-// A table whose rows are addressed by the autonumber [编号].
-Table keyed(const char16_t *name, QList<Column> columns) {
-  columns.prepend(a(u"编号"));
-  return {QString::fromUtf16(name), std::move(columns)};
-}
-// A table without a key column (settings, operators).
-Table plain(const char16_t *name, QList<Column> columns) {
-  return {QString::fromUtf16(name), std::move(columns)};
-}
-// A scratch or result table, without a key, one seat's own.
-Table scratch(const char16_t *name, QList<Column> columns) {
-  return {QString::fromUtf16(name), std::move(columns), true};
-}
-
-QList<Table> buildTables() {
+// The tables of the system's own; the lists' tables come with their
+// functions (app/functions.cpp).
+QList<Table> ownTables() {
   return {
       // School information: exactly one row, all text.
       plain(u"用户信息", {t(u"用户名称"), t(u"联系电话"), t(u"电子邮箱"), t(u"公司网址"),
@@ -49,68 +33,13 @@ QList<Table> buildTables() {
             {t(u"操作人员"), t(u"系统功能类别"), t(u"系统功能名称"), b(u"操作权限")}),
       plain(u"操作权限集合表", {t(u"系统功能类别"), t(u"系统功能名称")}),
 
-      // Classes and their classifying lists.
-      keyed(u"班级", {t(u"班级编号"), t(u"班级名称"), t(u"年段"), t(u"班主任"), t(u"类别"),
-                      i(u"班级人数"), t(u"系组"), t(u"备注")}),
+      // One-column choice lists: the classes' categories and groups, the
+      // kinds of attendance and exam, the periods.
       keyed(u"班级类别", {t(u"类别")}),
       keyed(u"班级系组", {t(u"系组")}),
-
-      // Courses, dormitories, departments.
-      keyed(u"课程", {t(u"课程编号"), t(u"课程名称"), t(u"类型"), t(u"备注")}),
-      keyed(u"宿舍", {t(u"宿舍号"), t(u"宿舍电话"), i(u"人数"), t(u"备注")}),
-      keyed(u"部门", {t(u"部门编号"), t(u"部门名称"), i(u"人数"), t(u"备注")}),
-
-      // One-column choice lists.
       keyed(u"考勤类型", {t(u"考勤类型")}),
       keyed(u"考试类型", {t(u"考试类型")}),
       keyed(u"时间段", {t(u"时间段")}),
-
-      // The staff file.
-      keyed(u"员工档案",
-            {t(u"员工编号"),   t(u"姓名"),       t(u"性别"),       t(u"部门编号"), t(u"部门名称"),
-             t(u"身份"),       d(u"出生日期"),   i(u"年龄"),       t(u"民族"),     t(u"家庭住址"),
-             t(u"联系电话"),   t(u"籍贯"),       t(u"户籍所在地"), t(u"政治面貌"), t(u"婚否"),
-             t(u"职称等级"),   t(u"学历"),       t(u"毕业学校"),   d(u"毕业日期"), t(u"证件名称"),
-             t(u"证件号码"),   d(u"被聘日期"),   t(u"主要职务"),   t(u"其它兼职"), t(u"任课班级"),
-             t(u"任课主科目"), t(u"任课副科目"), t(u"任课科目三"), t(u"办公电话"), t(u"其它电话"),
-             t(u"简历"),       t(u"备注")}),
-
-      // The student file, keyed by the student number.
-      plain(u"学生档案",
-            {t(u"学籍号"),   d(u"入学时间"), t(u"姓名"),     t(u"性别"),     t(u"当前状态"),
-             d(u"出生日期"), i(u"年龄"),     t(u"民族"),     t(u"籍贯"),     t(u"身体状况"),
-             t(u"政治面貌"), t(u"家长姓名"), t(u"家庭地址"), t(u"联系电话"), t(u"宿舍号"),
-             t(u"宿舍电话"), t(u"所在班级"), i(u"年段"),     t(u"备注"),     t(u"照片")}),
-
-      // Event records.
-      keyed(u"员工变动",
-            {t(u"员工编号"), t(u"姓名"), t(u"变动类型"), d(u"变动日期"), t(u"原位置"), t(u"新位置"),
-             d(u"辞职日期"), t(u"辞职原因"), d(u"解聘日期"), t(u"解聘原因"), t(u"备注")}),
-      keyed(u"学生变动",
-            {t(u"学籍号"), t(u"姓名"), t(u"班级名称"), t(u"变动类型"), d(u"变动日期"), t(u"原位置"),
-             t(u"新位置"), d(u"逃学日期"), t(u"逃学原因"), d(u"休学起始日期"), d(u"休学截止日期"),
-             t(u"休学原因"), d(u"复学日期"), t(u"复学编入班级"), d(u"转学日期"), t(u"转学原因"),
-             t(u"转至学校"), d(u"退学日期"), t(u"退学原因")}),
-      keyed(u"员工考勤", {t(u"员工编号"), t(u"姓名"), t(u"部门编号"), t(u"部门名称"), d(u"日期"),
-                          t(u"考勤类型"), i(u"天数"), t(u"备注")}),
-      keyed(u"学生考勤", {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), d(u"日期"), t(u"考勤类型"),
-                          i(u"天(节)数"), t(u"备注")}),
-      keyed(u"员工培训",
-            {t(u"员工编号"), t(u"姓名"), d(u"培训起始日期"), d(u"培训截止日期"), t(u"培训项目"),
-             t(u"培训地点"), d(u"业务考核日期"), t(u"考核项目"), n(u"考核成绩")}),
-      keyed(u"学生体检",
-            {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), d(u"体检日期"), n(u"身高"), n(u"体重"),
-             t(u"血型"), n(u"左眼视力"), n(u"右眼视力"), t(u"疾病"), t(u"备注")}),
-      keyed(u"任课", {t(u"员工编号"), t(u"姓名"), t(u"班级编号"), t(u"班级名称"), t(u"课程编号"),
-                      t(u"课程名称"), t(u"备注")}),
-      keyed(u"员工奖惩",
-            {t(u"员工编号"), t(u"姓名"), d(u"日期"), t(u"奖惩类型"), t(u"原因或内容"), t(u"备注")}),
-      keyed(u"学生奖惩", {t(u"学籍号"), t(u"姓名"), t(u"所在班级"), d(u"日期"), t(u"奖惩类型"),
-                          t(u"原因或内容"), t(u"备注")}),
-      keyed(u"学生报名", {t(u"姓名"), t(u"身份证号码"), t(u"班级"), n(u"学费"), n(u"考核费")}),
-      keyed(u"支出费用",
-            {d(u"支出时间"), n(u"课时费"), n(u"机房使用费"), n(u"教室使用费"), n(u"考核费"),
-             n(u"鉴定费"), n(u"餐费"), n(u"场地费"), n(u"车费"), n(u"广告宣传费"), n(u"其它费用")}),
 
       // Grades: the grade table is addressed by grade set, never by a key.
       plain(u"学生成绩", {t(u"学籍号"), t(u"姓名"), t(u"班级名称"), t(u"科目"), t(u"时间段"),
@@ -163,20 +92,53 @@ const QList<IndexSpec> &indexSpecs() {
 
 } // namespace
 
-const QList<Table> &tables() {
-  static const QList<Table> all = buildTables();
-  return all;
+namespace columns {
+Column t(const char16_t *name) { return {QString::fromUtf16(name), Kind::Text}; }
+Column i(const char16_t *name) { return {QString::fromUtf16(name), Kind::Integer}; }
+Column n(const char16_t *name) { return {QString::fromUtf16(name), Kind::Number}; }
+Column d(const char16_t *name) { return {QString::fromUtf16(name), Kind::Date}; }
+Column b(const char16_t *name) { return {QString::fromUtf16(name), Kind::Bool}; }
+} // namespace columns
+
+Table keyed(const char16_t *name, QList<Column> columns) {
+  columns.prepend(a(u"编号"));
+  return {QString::fromUtf16(name), std::move(columns)};
+}
+Table plain(const char16_t *name, QList<Column> columns) {
+  return {QString::fromUtf16(name), std::move(columns)};
+}
+Table scratch(const char16_t *name, QList<Column> columns) {
+  return {QString::fromUtf16(name), std::move(columns), true};
 }
 
-const Table *table(const QString &name) {
-  static const QHash<QString, const Table *> byName = [] {
-    QHash<QString, const Table *> h;
-    for (const Table &tb : tables())
-      h.insert(tb.name, &tb);
-    return h;
-  }();
-  return byName.value(name, nullptr);
+namespace {
+// The catalogue as it stands for the functions declared so far: built again
+// when a function is added.
+struct Catalogue {
+  QList<Table> tables;
+  QHash<QString, const Table *> byName;
+  qsizetype functions = -1;
+};
+const Catalogue &catalogue() {
+  static Catalogue c;
+  const QList<app::FunctionInfo> &fs = app::functions();
+  if (c.functions != fs.size()) {
+    c.tables = ownTables();
+    for (const app::FunctionInfo &f : fs)
+      if (!f.table.name.isEmpty())
+        c.tables.push_back(f.table);
+    c.byName.clear();
+    for (const Table &tb : c.tables)
+      c.byName.insert(tb.name, &tb);
+    c.functions = fs.size();
+  }
+  return c;
 }
+} // namespace
+
+const QList<Table> &tables() { return catalogue().tables; }
+
+const Table *table(const QString &name) { return catalogue().byName.value(name, nullptr); }
 
 QString sqlType(Kind kind) {
   switch (kind) {
@@ -205,9 +167,9 @@ struct Object {
   bool scratch = false; // a scratch table, each seat's own on the server
 };
 
-const QList<Object> &objects() {
-  static const QList<Object> all = [] {
-    QList<Object> out;
+QList<Object> objects() {
+  QList<Object> out;
+  {
     for (const Table &tb : tables()) {
       QStringList cols;
       for (const Column &c : tb.columns)
@@ -232,9 +194,8 @@ const QList<Object> &objects() {
                                QStringLiteral(" ON ") + bracket(QString::fromUtf16(ix.table)) +
                                u'(' + cols.join(u',') + u')'});
     }
-    return out;
-  }();
-  return all;
+  }
+  return out;
 }
 
 // The statements that bring a database holding `stored` up to the schema:

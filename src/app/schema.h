@@ -28,7 +28,26 @@ struct Table {
   bool scratch = false;
 };
 
-// Every table, in catalogue order.
+// Compact declarations of tables, here and in the function table (whose
+// rows carry the tables of their lists).
+namespace columns {
+Column t(const char16_t *name); // text
+Column i(const char16_t *name); // whole number
+Column n(const char16_t *name); // number
+Column d(const char16_t *name); // date
+Column b(const char16_t *name); // yes/no
+} // namespace columns
+// A table whose rows are addressed by the autonumber [编号], which comes first.
+Table keyed(const char16_t *name, QList<Column> columns);
+// A table without a key column (settings, operators, the student file).
+Table plain(const char16_t *name, QList<Column> columns);
+// A scratch or result table, without a key, one seat's own.
+Table scratch(const char16_t *name, QList<Column> columns);
+
+// Every table, in catalogue order: the tables of the system's own, then the
+// tables of the functions' lists in the order of the functions. A function
+// added later (app::addFunction) brings its table in; references returned
+// before then no longer hold.
 const QList<Table> &tables();
 // The table of that name, or nullptr.
 const Table *table(const QString &name);

@@ -1,5 +1,6 @@
 #include "app/schoolmsDM.h"
 
+#include "app/functions.h"
 #include "app/schema.h"
 
 #include <QComboBox>
@@ -18,26 +19,21 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   // order they were added), not in the order of the indexes over their names.
   ADODS_gzry = make("ADODS_gzry", QStringLiteral(u"select [操作人员] from [操作人员] where "
                                                  u"[操作人员]<>'cpei' order by _rowid_"));
-  ADOQ_czqx = make("ADOQ_czqx",
-                   QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] "
-                                  u"from [工作人员操作权限] where [操作人员]=:czry order by _rowid_"));
+  ADOQ_czqx =
+      make("ADOQ_czqx",
+           QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] "
+                          u"from [工作人员操作权限] where [操作人员]=:czry order by _rowid_"));
   ADOQ_findkey =
       make("ADOQ_findkey", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
   ADOQ_findgzqx =
       make("ADOQ_findgzqx", QStringLiteral(u"select [操作权限] from [工作人员操作权限] where "
                                            u"[操作人员]=:czry and [系统功能名称]=:mc"));
-  ADODS_bjdj = make("ADODS_bjdj", QStringLiteral(u"select * from [班级]"));
   ADODS_lb = make("ADODS_lb", QStringLiteral(u"select * from [班级类别]"));
   ADODS_xz = make("ADODS_xz", QStringLiteral(u"select * from [班级系组]"));
-  ADODS_kcdj = make("ADODS_kcdj", QStringLiteral(u"select * from [课程]"));
   ADODS_kcmc = make("ADODS_kcmc", QStringLiteral(u"select [课程名称] from [课程]"));
-  ADODS_ssdj = make("ADODS_ssdj", QStringLiteral(u"select * from [宿舍]"));
-  ADODS_bmdj = make("ADODS_bmdj", QStringLiteral(u"select * from [部门]"));
   ADODS_kqlx = make("ADODS_kqlx", QStringLiteral(u"select * from [考勤类型]"));
   ADODS_kslx = make("ADODS_kslx", QStringLiteral(u"select * from [考试类型]"));
   ADODS_sjd = make("ADODS_sjd", QStringLiteral(u"select * from [时间段]"));
-  ADODS_ygda = make("ADODS_ygda", QStringLiteral(u"select * from [员工档案]"));
-  ADODS_xsda = make("ADODS_xsda", QStringLiteral(u"select * from [学生档案]"));
   ADODS_listxsda = make("ADODS_listxsda", QStringLiteral(u"select * from [学生档案]"));
   ADOQ_xsdaxx =
       make("ADOQ_xsdaxx", QStringLiteral(u"select * from [学生档案] where [学籍号]=:xjh"));
@@ -47,18 +43,6 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
       "ADOQ_xsmd",
       QStringLiteral(
           u"select [学籍号],[姓名] from [学生档案] where [所在班级]=:szbj and [当前状态]='在校'"));
-  ADODS_ygbd = make("ADODS_ygbd", QStringLiteral(u"select * from [员工变动]"));
-  ADODS_xsbd = make("ADODS_xsbd", QStringLiteral(u"select * from [学生变动]"));
-  ADODS_ygkq = make("ADODS_ygkq", QStringLiteral(u"select * from [员工考勤]"));
-  ADODS_xskq = make("ADODS_xskq", QStringLiteral(u"select * from [学生考勤]"));
-  ADODS_ygpx = make("ADODS_ygpx", QStringLiteral(u"select * from [员工培训]"));
-  ADODS_xstj = make("ADODS_xstj", QStringLiteral(u"select * from [学生体检]"));
-  ADODS_rkgl = make("ADODS_rkgl", QStringLiteral(u"select * from [任课]"));
-  ADODS_ygjc = make("ADODS_ygjc", QStringLiteral(u"select * from [员工奖惩]"));
-  ADODS_xsjc = make("ADODS_xsjc", QStringLiteral(u"select * from [学生奖惩]"));
-  ADODS_xsbm = make("ADODS_xsbm", QStringLiteral(u"select * from [学生报名]"));
-  ADODS_zcfy =
-      make("ADODS_zcfy", QStringLiteral(u"select * from [支出费用] order by [支出时间] DESC"));
   ADODS_tmpxscj = make("ADODS_tmpxscj", QStringLiteral(u"select * from [临时学生成绩]"));
   ADOQ_findxsxxcj =
       make("ADOQ_findxsxxcj",
@@ -101,21 +85,47 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
       make("ADOQ_cjtzd", QStringLiteral(u"select [科目],[成绩] from [学生成绩] where [学籍号]=:xjh "
                                         u"and [时间段]=:sjd and [考试类型]=:kslx"));
   ADODS_tzdmd = make("ADODS_tzdmd", QStringLiteral(u"select * from [成绩通知单名单]"));
+  // The lists' datasets, as the function table states them.
+  for (const app::FunctionInfo &f : app::functions())
+    if (!f.dataset.isEmpty())
+      make(f.dataset, f.datasetSql());
+#define BIND(member) member = dataset(QStringLiteral(#member))
+  BIND(ADODS_bjdj);
+  BIND(ADODS_kcdj);
+  BIND(ADODS_ssdj);
+  BIND(ADODS_bmdj);
+  BIND(ADODS_ygda);
+  BIND(ADODS_xsda);
+  BIND(ADODS_ygbd);
+  BIND(ADODS_xsbd);
+  BIND(ADODS_ygkq);
+  BIND(ADODS_xskq);
+  BIND(ADODS_ygpx);
+  BIND(ADODS_xstj);
+  BIND(ADODS_rkgl);
+  BIND(ADODS_ygjc);
+  BIND(ADODS_xsjc);
+  BIND(ADODS_xsbm);
+  BIND(ADODS_zcfy);
+#undef BIND
   // Permission rows are edited in the grid and written together.
   ADOQ_czqx->setBatchMode(true);
 }
 
-db::Query *TschoolmsDMForm::make(const char *name, const QString &sql) {
-  auto *q = new db::Query(mainADOC, QString::fromLatin1(name), this);
+db::Query *TschoolmsDMForm::make(const QString &name, const QString &sql) {
+  auto *q = new db::Query(mainADOC, name, this);
   q->setSQL(sql);
   m_datasets.push_back(q);
   return q;
 }
 
-db::Query *TschoolmsDMForm::dataset(const QString &name) const {
+db::Query *TschoolmsDMForm::dataset(const QString &name) {
   for (db::Query *q : m_datasets)
     if (q->objectName() == name)
       return q;
+  // The list of a function added after the module was made.
+  if (const app::FunctionInfo *f = app::functionWithDataset(name))
+    return make(f->dataset, f->datasetSql());
   return nullptr;
 }
 

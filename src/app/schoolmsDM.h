@@ -1,6 +1,8 @@
 #pragma once
 // The data module: the one connection of the program and every dataset and
-// query, each with its fixed statement. Windows bind their grids and reports
+// query, each with its fixed statement; the lists' datasets are made from
+// the function table (app/functions.h), where a new list's dataset is stated
+// and found by its name (dataset()). Windows bind their grids and reports
 // to these datasets; no window owns one. ADOQ_change runs every write with a
 // new statement each time; ADODS_list fills every choice list.
 #include "platform/db/connection.h"
@@ -75,7 +77,9 @@ public:
 
   // Every dataset and query above (ADOQ_change and ADODS_list included).
   const QList<db::Query *> &datasets() const { return m_datasets; }
-  db::Query *dataset(const QString &name) const;
+  // The dataset of that name, the list of a function added since included;
+  // nullptr when there is none.
+  db::Query *dataset(const QString &name);
 
   // Runs a write through ADOQ_change: a new statement, its parameters set by
   // name, executed. Returns the number of rows changed.
@@ -86,6 +90,6 @@ public:
   QStringList listValues(const QString &sql);
 
 private:
-  db::Query *make(const char *name, const QString &sql);
+  db::Query *make(const QString &name, const QString &sql);
   QList<db::Query *> m_datasets;
 };

@@ -1,6 +1,5 @@
 #include "basic/lists.h"
 
-#include "app/schoolmsDM.h"
 #include "basic/bjcx.h"
 #include "basic/bjdjreport.h"
 #include "basic/bjdjsingle.h"
@@ -20,7 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 using browse::ListTable;
 using browse::Match;
-using DM = TschoolmsDMForm;
 using F = app::Function;
 
 namespace basic {
@@ -32,10 +30,6 @@ const QString kGroups = u"select [系组] from [班级系组]"_s;
 const QList<int> kFourColumns = {120, 120, 120, 250};
 const QSize kFourRows = {320, 200};
 
-ListTable make(F function, db::Query *DM::*dataset, const QString &table) {
-  return ListTable(function, dataset, browse::tableNamed(table));
-}
-
 report::ListColumn column(const QString &caption, const QString &field, int width) {
   return {caption, field, width};
 }
@@ -43,7 +37,7 @@ report::ListColumn column(const QString &caption, const QString &field, int widt
 
 ListTable &classList() {
   static ListTable t = [] {
-    ListTable d = make(F::bjdj, &DM::ADODS_bjdj, u"班级"_s);
+    ListTable d(F::bjdj);
     d.widths = {80, 100, 70, 80, 80, 80, 80, 150};
     d.entryCaption = u"班级信息登记"_s;
     d.entrySize = {436, 238};
@@ -78,7 +72,7 @@ ListTable &classList() {
 
 ListTable &courseList() {
   static ListTable t = [] {
-    ListTable d = make(F::kcdj, &DM::ADODS_kcdj, u"课程"_s);
+    ListTable d(F::kcdj);
     d.widths = kFourColumns;
     d.entryCaption = u"课程信息登记"_s;
     d.entrySize = kFourRows;
@@ -105,7 +99,7 @@ ListTable &courseList() {
 
 ListTable &dormitoryList() {
   static ListTable t = [] {
-    ListTable d = make(F::ssdj, &DM::ADODS_ssdj, u"宿舍"_s);
+    ListTable d(F::ssdj);
     d.widths = kFourColumns;
     d.entryCaption = u"宿舍信息登记"_s;
     d.entrySize = kFourRows;
@@ -130,7 +124,7 @@ ListTable &dormitoryList() {
 
 ListTable &departmentList() {
   static ListTable t = [] {
-    ListTable d = make(F::bmdj, &DM::ADODS_bmdj, u"部门"_s);
+    ListTable d(F::bmdj);
     d.widths = kFourColumns;
     d.entryCaption = u"部门信息登记"_s;
     d.entrySize = kFourRows;

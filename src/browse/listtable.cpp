@@ -90,8 +90,16 @@ QVariant Lookup::run(const QString &sql, const QString &value) {
   return out;
 }
 
-ListTable::ListTable(app::Function f, db::Query *TschoolmsDMForm::*ds, schema::Table t)
-    : functionId(f), function(app::functionName(f)), dataset(ds), table(std::move(t)) {}
+ListTable::ListTable(app::Function f) : ListTable(f, app::function(f).table) {}
+
+ListTable::ListTable(app::Function f, schema::Table t)
+    : functionId(f), function(app::functionName(f)), dataset(app::function(f).dataset),
+      table(std::move(t)) {
+  if (dataset.isEmpty())
+    badDeclaration(*this, QStringLiteral("the function has no dataset"));
+  if (table.name.isEmpty())
+    badDeclaration(*this, QStringLiteral("the function has no table"));
+}
 
 bool isCodeColumn(const QString &column) {
   for (const char16_t *end : {u"号", u"号码", u"电话"})
@@ -116,10 +124,10 @@ Field &ListTable::field(const QString &column, const QString &control, const QSt
   // The kind follows the column and the control it is entered in.
   switch (columnKind(column)) {
   case schema::Kind::Text:
-    f.kind = starts("ComboBox")  ? Kind::Pick
-             : starts("Memo")    ? Kind::Memo
+    f.kind = starts("ComboBox")     ? Kind::Pick
+             : starts("Memo")       ? Kind::Memo
              : isCodeColumn(column) ? Kind::Code
-                                 : Kind::Text;
+                                    : Kind::Text;
     break;
   case schema::Kind::Integer:
     f.kind = starts("RxSpinEdit") ? Kind::Spin : Kind::Integer;
@@ -218,7 +226,7 @@ QStringList ListTable::emptiedAfterAddControls() const {
   return out;
 }
 
-db::Query *ListTable::bound() const { return app::dm().*dataset; }
+db::Query *ListTable::bound() const { return app::dm().dataset(dataset); }
 
 EntryWindow *ListTable::entry() const { return m_entry ? m_entry() : nullptr; }
 QueryWindow *ListTable::query() const { return m_query ? m_query() : nullptr; }

@@ -2,10 +2,13 @@
 // A list table of the browse window, declared once.
 //
 // How to add a list table (see basic/lists.cpp for four of them):
+//  0. Its function is one row of the function table (app/functions.cpp):
+//     name, refusal, category, menu item, dataset, statement and table with
+//     its columns; or app::addFunction(row) beside the declaration.
 //  1. Declare it in a function of your subsystem that returns a static
-//     browse::ListTable: ListTable t(app::Function::xskq, &TschoolmsDMForm::ADODS_xskq,
-//     browse::tableNamed(u"学生考勤"_s)); the columns and their kinds come from
-//     the schema and are never restated.
+//     browse::ListTable: ListTable t(app::Function::xskq); its dataset and
+//     table, columns and kinds, come from the function's row and are never
+//     restated.
 //  2. Entry window: t.entryCaption, t.entrySize, then one t.field(column,
 //     control, label, parameter) per column, in the order Modify copies them.
 //     The kind follows the schema column and the control's name (ComboBox…
@@ -64,9 +67,9 @@ class CriterionKind;
 
 // How a column travels between the row, its entry control and the statement.
 enum class Kind {
-  Text,    // edit, trimmed; NULL shows as empty
-  Code,    // a number of digits and letters (学籍号, 身份证号码, 联系电话): an edit, trimmed,
-           // full-width letters and digits stored in their ordinary form
+  Text, // edit, trimmed; NULL shows as empty
+  Code, // a number of digits and letters (学籍号, 身份证号码, 联系电话): an edit, trimmed,
+        // full-width letters and digits stored in their ordinary form
   Memo,    // several lines, trimmed
   Integer, // whole number; 0 shows as empty, empty saves as 0
   Decimal, // number; 0 shows as empty, else "0.00" (more decimals when it has them); empty saves as
@@ -129,11 +132,11 @@ struct Criterion {
   QString column;
   Match match = Match::Exact;
   schema::Kind columnKind = schema::Kind::Text; // the column's, from the schema
-  QString control;    // the edit or combo box; the from-date of a range
-  QString control2;   // the to-date of a range
-  QStringList radios; // "大于", "等于", "小于" of a comparison
-  QString listSql;    // a combo box refilled when dropped down
-  QStringList items;  // fixed entries of a combo box
+  QString control;                              // the edit or combo box; the from-date of a range
+  QString control2;                             // the to-date of a range
+  QStringList radios;                           // "大于", "等于", "小于" of a comparison
+  QString listSql;                              // a combo box refilled when dropped down
+  QStringList items;                            // fixed entries of a combo box
   std::optional<widgets::KeyFamily> keyFamily;
   int row = -1, pair = 0; // position in the query panel; -1: next row
 
@@ -167,13 +170,16 @@ const schema::Table &tableNamed(const QString &name);
 
 class ListTable {
 public:
-  ListTable(app::Function function, db::Query *TschoolmsDMForm::*dataset, schema::Table table);
+  // The list of a function's row: its dataset and table.
+  explicit ListTable(app::Function function);
+  // The function's dataset showing another table than the row's.
+  ListTable(app::Function function, schema::Table table);
 
   // The function of the main window: browse caption, permission, function.
   app::Function functionId;
   QString function;
-  // The data-module dataset bound to the browse window (compared by identity).
-  db::Query *TschoolmsDMForm::*dataset;
+  // The name of the data-module dataset bound to the browse window.
+  QString dataset;
   schema::Table table;
   // Widths of grid columns 1, 2, ... (column 0, the key, is hidden).
   QList<int> widths;

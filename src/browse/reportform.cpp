@@ -18,16 +18,19 @@ report::ListReport named(report::ListReport d, const QString &caption) {
 
 TreportForm::TreportForm(const QString &caption, report::ListReport declaration,
                          db::Query *TschoolmsDMForm::*dataset, QWidget *parent)
-    : QWidget(parent), QuickRep1(named(std::move(declaration), caption)), m_dataset(dataset) {
+    : QWidget(parent), QuickRep1(named(std::move(declaration), caption)) {
   setWindowTitle(caption);
+  if (dataset)
+    m_dataset = [dataset] { return app::dm().*dataset; };
 }
 
 TreportForm::TreportForm(const browse::ListTable &list, QWidget *parent)
-    : TreportForm(list.reportCaption, list.report, list.dataset, parent) {
+    : TreportForm(list.reportCaption, list.report, nullptr, parent) {
+  m_dataset = [&list] { return list.bound(); };
   m_make = list.makeReport;
 }
 
-db::Query *TreportForm::boundDataset() const { return m_dataset ? app::dm().*m_dataset : nullptr; }
+db::Query *TreportForm::boundDataset() const { return m_dataset ? m_dataset() : nullptr; }
 
 report::Report TreportForm::layout(QPageLayout::Orientation orientation) const {
   report::Report r;

@@ -50,7 +50,7 @@ protected:
   void applyLabels(report::Report &r) const;
 
 private:
-  db::Query *TschoolmsDMForm::*m_dataset = nullptr;
+  std::function<db::Query *()> m_dataset;
   std::function<report::Report(QPageLayout::Orientation)> m_make;
   QHash<QString, QString> m_labels;
 };

@@ -9,10 +9,9 @@ const QString kDepartments = u"select [部门名称] from [部门]"_s;
 const QString kAttendanceTypes = u"select [考勤类型] from [考勤类型]"_s;
 const QString kCourses = u"select [课程名称] from [课程]"_s;
 
-browse::ListTable member(app::Function function, db::Query *TschoolmsDMForm::*dataset,
-                         const QString &table, const QString &subject, const QString &fuzzyCheck,
+browse::ListTable member(app::Function function, const QString &subject, const QString &fuzzyCheck,
                          const QString &strictCheck) {
-  browse::ListTable t(function, dataset, browse::tableNamed(table));
+  browse::ListTable t(function);
   t.successMessage = subject + u"信息录入成功！"_s;
   t.full(fuzzyCheck, strictCheck);
   return t;

@@ -6,7 +6,6 @@
 // states only its own table, controls, criteria and columns.
 #include "browse/listtable.h"
 
-class TschoolmsDMForm;
 namespace db {
 class Query;
 }
@@ -33,11 +32,10 @@ struct Printed {
   QList<report::ListReport::Total> summaryLine = {};
 };
 
-// A member of the family: its function, dataset and table; the query window
+// A member of the family: its function (with its dataset and table); the query window
 // of the full kind with its pair of mode boxes; the success message the
 // subject followed by "信息录入成功！".
-browse::ListTable member(app::Function function, db::Query *TschoolmsDMForm::*dataset,
-                         const QString &table, const QString &subject, const QString &fuzzyCheck,
+browse::ListTable member(app::Function function, const QString &subject, const QString &fuzzyCheck,
                          const QString &strictCheck);
 
 // The person a row names, both typed: the number in Edit1, the name in Edit2

@@ -1,6 +1,5 @@
 #include "events/lists.h"
 
-#include "app/schoolmsDM.h"
 #include "browse/registerlist.h"
 #include "events/family.h"
 #include "events/rkgl.h"
@@ -40,7 +39,6 @@
 using namespace Qt::Literals::StringLiterals;
 using browse::ListTable;
 using browse::Match;
-using DM = TschoolmsDMForm;
 using F = app::Function;
 using widgets::KeyFamily;
 
@@ -54,8 +52,7 @@ const QStringList kChangeTypes = {u"部门调动"_s, u"班级调动"_s, u"宿舍
 
 ListTable &staffChanges() {
   static ListTable t = [] {
-    ListTable d = member(F::ygbd, &DM::ADODS_ygbd, u"员工变动"_s, u"员工变动"_s, u"CheckBox9"_s,
-                         u"CheckBox10"_s);
+    ListTable d = member(F::ygbd, u"员工变动"_s, u"CheckBox9"_s, u"CheckBox10"_s);
     d.widths = {80, 80, 80, 80, 100, 100, 80, 120, 80, 120, 150};
     d.entryCaption = u"员工变动登记"_s;
     d.entrySize = {520, 330};
@@ -101,8 +98,7 @@ ListTable &staffChanges() {
 
 ListTable &studentChanges() {
   static ListTable t = [] {
-    ListTable d = member(F::xsbd, &DM::ADODS_xsbd, u"学生变动"_s, u"学生变动"_s, u"CheckBox16"_s,
-                         u"CheckBox17"_s);
+    ListTable d = member(F::xsbd, u"学生变动"_s, u"CheckBox16"_s, u"CheckBox17"_s);
     d.widths = {80,  80,  100, 80,  80, 100, 100, 80, 120, 100,
                 100, 120, 80,  100, 80, 120, 120, 80, 100};
     d.entryCaption = u"学生变动登记"_s;
@@ -174,8 +170,7 @@ ListTable &studentChanges() {
 
 ListTable &staffAttendance() {
   static ListTable t = [] {
-    ListTable d = member(F::ygkq, &DM::ADODS_ygkq, u"员工考勤"_s, u"员工考勤"_s, u"CheckBox8"_s,
-                         u"CheckBox9"_s);
+    ListTable d = member(F::ygkq, u"员工考勤"_s, u"CheckBox8"_s, u"CheckBox9"_s);
     d.widths = {80, 80, 80, 80, 80, 80, 80, 160};
     d.entryCaption = u"员工考勤管理"_s;
     d.entrySize = {500, 250};
@@ -220,8 +215,7 @@ ListTable &staffAttendance() {
 
 ListTable &studentAttendance() {
   static ListTable t = [] {
-    ListTable d = member(F::xskq, &DM::ADODS_xskq, u"学生考勤"_s, u"学生考勤"_s, u"CheckBox7"_s,
-                         u"CheckBox8"_s);
+    ListTable d = member(F::xskq, u"学生考勤"_s, u"CheckBox7"_s, u"CheckBox8"_s);
     d.widths = {80, 80, 120, 80, 80, 80, 200};
     d.entryCaption = u"学生考勤管理"_s;
     d.entrySize = {500, 250};

@@ -1,7 +1,6 @@
 // The members of the side bar's "其它管理": staff training, student medical
 // checks, teaching assignments, rewards and punishments of staff and
 // students, student registration and expenses.
-#include "app/schoolmsDM.h"
 #include "events/family.h"
 #include "events/lists.h"
 
@@ -10,7 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 using browse::ListTable;
 using browse::Match;
-using DM = TschoolmsDMForm;
 using F = app::Function;
 using widgets::KeyFamily;
 
@@ -24,8 +22,7 @@ const QStringList kRewardTypes = {u"奖励"_s, u"警告"_s, u"处分"_s, u"记�
 
 ListTable &staffTraining() {
   static ListTable t = [] {
-    ListTable d = member(F::ygpx, &DM::ADODS_ygpx, u"员工培训"_s, u"员工培训"_s, u"CheckBox10"_s,
-                         u"CheckBox11"_s);
+    ListTable d = member(F::ygpx, u"员工培训"_s, u"CheckBox10"_s, u"CheckBox11"_s);
     d.widths = {80, 80, 100, 100, 120, 120, 100, 120, 80};
     d.entryCaption = u"员工培训信息"_s;
     d.entrySize = {520, 280};
@@ -77,8 +74,7 @@ ListTable &staffTraining() {
 
 ListTable &medicalChecks() {
   static ListTable t = [] {
-    ListTable d = member(F::xstj, &DM::ADODS_xstj, u"学生体检"_s, u"学生体检"_s, u"CheckBox11"_s,
-                         u"CheckBox12"_s);
+    ListTable d = member(F::xstj, u"学生体检"_s, u"CheckBox11"_s, u"CheckBox12"_s);
     d.widths = {80, 80, 120, 80, 80, 80, 80, 80, 80, 120, 120};
     d.entryCaption = u"学生体检信息"_s;
     d.entrySize = {520, 320};
@@ -132,7 +128,7 @@ ListTable &medicalChecks() {
 
 ListTable &teaching() {
   static ListTable t = [] {
-    ListTable d = member(F::rkgl, &DM::ADODS_rkgl, u"任课"_s, u"任课"_s, {}, {});
+    ListTable d = member(F::rkgl, u"任课"_s, {}, {});
     d.widths = {80, 80, 80, 120, 80, 120, 160};
     d.entryCaption = u"任课管理"_s;
     d.entrySize = {500, 230};
@@ -178,8 +174,7 @@ ListTable &teaching() {
 
 ListTable &staffRewards() {
   static ListTable t = [] {
-    ListTable d = member(F::ygjc, &DM::ADODS_ygjc, u"员工奖惩"_s, u"员工奖惩"_s, u"CheckBox6"_s,
-                         u"CheckBox7"_s);
+    ListTable d = member(F::ygjc, u"员工奖惩"_s, u"CheckBox6"_s, u"CheckBox7"_s);
     d.widths = {100, 100, 100, 100, 160, 160};
     d.entryCaption = u"员工奖惩管理"_s;
     d.entrySize = {500, 230};
@@ -214,8 +209,7 @@ ListTable &staffRewards() {
 
 ListTable &studentRewards() {
   static ListTable t = [] {
-    ListTable d = member(F::xsjc, &DM::ADODS_xsjc, u"学生奖惩"_s, u"学生奖惩"_s, u"CheckBox7"_s,
-                         u"CheckBox8"_s);
+    ListTable d = member(F::xsjc, u"学生奖惩"_s, u"CheckBox7"_s, u"CheckBox8"_s);
     d.widths = {80, 80, 120, 80, 100, 130, 130};
     d.entryCaption = u"学生奖惩管理"_s;
     d.entrySize = {500, 260};
@@ -253,8 +247,7 @@ ListTable &studentRewards() {
 
 ListTable &registrations() {
   static ListTable t = [] {
-    ListTable d = member(F::xsbm, &DM::ADODS_xsbm, u"学生报名"_s, u"学生报名"_s, u"CheckBox6"_s,
-                         u"CheckBox7"_s);
+    ListTable d = member(F::xsbm, u"学生报名"_s, u"CheckBox6"_s, u"CheckBox7"_s);
     d.widths = {120, 200, 120, 120, 120};
     d.entryCaption = u"学生报名"_s;
     d.entrySize = {520, 230};
@@ -301,7 +294,7 @@ ListTable &registrations() {
 
 ListTable &expenses() {
   static ListTable t = [] {
-    ListTable d = member(F::zcfy, &DM::ADODS_zcfy, u"支出费用"_s, u"支出费用"_s, {}, {});
+    ListTable d = member(F::zcfy, u"支出费用"_s, {}, {});
     d.widths = QList<int>(11, 100);
     d.entryCaption = u"支出费用"_s;
     d.entrySize = {520, 290};

@@ -29,99 +29,22 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <optional>
+#include <functional>
 
 namespace {
 
 const QString kTitle = QStringLiteral(u"禾鸣学校管理系统6.1版     学校名称：");
 
-// One function of the main window: its menu item and its side-bar twin. A
-// gated item runs its function; its side-bar caption is the function's name
-// and its section the function's category.
-struct Item {
+// The items of the last section, the main window's own: not gated.
+struct OwnItem {
   const char *menuName;
-  std::optional<app::Function> function; // none: not gated
-  const char16_t *menuCaption;           // nullptr: the function's name
-  void (TmainForm::*menuHandler)();
-  void (TmainForm::*sideHandler)();
+  const char16_t *caption;
+  void (TmainForm::*handler)();
 };
+const OwnItem kOwnItems[] = {{"N37", u"版权信息", &TmainForm::N37Click},
+                             {"N39", u"系统介绍", &TmainForm::N39Click}};
+const QString kOwnSection = QStringLiteral(u"系统信息");
 
-using F = app::Function;
-const Item kItems[] = {
-    {"N9", F::bjdj, nullptr, &TmainForm::N9Click, &TmainForm::fcOutlookBar1OutlookList1Items0Click},
-    {"N10", F::kcdj, nullptr, &TmainForm::N10Click,
-     &TmainForm::fcOutlookBar1OutlookList1Items1Click},
-    {"N11", F::ssdj, nullptr, &TmainForm::N11Click,
-     &TmainForm::fcOutlookBar1OutlookList1Items2Click},
-    {"N12", F::bmdj, nullptr, &TmainForm::N12Click,
-     &TmainForm::fcOutlookBar1OutlookList1Items3Click},
-    {"N13", F::qtdj, nullptr, &TmainForm::N13Click,
-     &TmainForm::fcOutlookBar1OutlookList1Items4Click},
-    {"N14", F::ygda, u"员工档案管理", &TmainForm::N14Click,
-     &TmainForm::fcOutlookBar1OutlookList2Items0Click},
-    {"N15", F::xsda, u"学生档案管理", &TmainForm::N15Click,
-     &TmainForm::fcOutlookBar1OutlookList2Items1Click},
-    {"N16", F::ygbd, nullptr, &TmainForm::N16Click,
-     &TmainForm::fcOutlookBar1OutlookList3Items0Click},
-    {"N17", F::xsbd, nullptr, &TmainForm::N17Click,
-     &TmainForm::fcOutlookBar1OutlookList3Items1Click},
-    {"N20", F::cjlr, nullptr, &TmainForm::N20Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items0Click},
-    {"N21", F::xscjcx, nullptr, &TmainForm::N21Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items1Click},
-    {"N22", F::xscjtj, nullptr, &TmainForm::N22Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items2Click},
-    {"N23", F::bjgmd, nullptr, &TmainForm::N23Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items3Click},
-    {"N24", F::dkmc, nullptr, &TmainForm::N24Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items4Click},
-    {"N25", F::zfmc, nullptr, &TmainForm::N25Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items5Click},
-    {"N26", F::cjtzd, nullptr, &TmainForm::N26Click,
-     &TmainForm::fcOutlookBar1OutlookList4Items6Click},
-    {"N18", F::ygkq, nullptr, &TmainForm::N18Click,
-     &TmainForm::fcOutlookBar1OutlookList5Items0Click},
-    {"N19", F::xskq, nullptr, &TmainForm::N19Click,
-     &TmainForm::fcOutlookBar1OutlookList5Items1Click},
-    {"N40", F::xsbm, nullptr, &TmainForm::N40Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items0Click},
-    {"N41", F::zcfy, nullptr, &TmainForm::N41Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items1Click},
-    {"N27", F::ygpx, nullptr, &TmainForm::N27Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items2Click},
-    {"N28", F::xstj, nullptr, &TmainForm::N28Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items3Click},
-    {"N29", F::rkgl, nullptr, &TmainForm::N29Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items4Click},
-    {"N30", F::ygjc, nullptr, &TmainForm::N30Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items5Click},
-    {"N31", F::xsjc, nullptr, &TmainForm::N31Click,
-     &TmainForm::fcOutlookBar1OutlookList6Items6Click},
-    {"N32", F::czqx, nullptr, &TmainForm::N32Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items0Click},
-    {"N33", F::sjbf, nullptr, &TmainForm::N33Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items1Click},
-    {"N34", F::sjhf, nullptr, &TmainForm::N34Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items2Click},
-    {"N35", F::sjys, nullptr, &TmainForm::N35Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items3Click},
-    {"N36", F::sjql, nullptr, &TmainForm::N36Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items4Click},
-    {"N43", F::sjdr, nullptr, &TmainForm::N43Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items5Click},
-    {"N44", F::jbdr, nullptr, &TmainForm::N44Click,
-     &TmainForm::fcOutlookBar1OutlookList7Items6Click},
-    {"N37", std::nullopt, u"版权信息", &TmainForm::N37Click,
-     &TmainForm::fcOutlookBar1OutlookList8Items0Click},
-    {"N39", std::nullopt, u"系统介绍", &TmainForm::N39Click,
-     &TmainForm::fcOutlookBar1OutlookList8Items1Click},
-};
-
-// Menu headings and side-bar sections, in the same order.
-const char16_t *const kHeadings[] = {u"基本信息", u"人事档案管理", u"人事变动管理", u"学生成绩管理",
-                                     u"考勤管理", u"其它管理",     u"系统维护",     u"系统信息"};
-const char16_t *const kSections[] = {u"基本信息", u"档案管理", u"人事变动", u"学生成绩",
-                                     u"考勤管理", u"其它管理", u"系统维护", u"系统信息"};
 const QColor kSectionColours[] = {QColor(0x2e, 0x7d, 0x32), QColor(0x15, 0x65, 0xc0),
                                   QColor(0x6a, 0x1b, 0x9a), QColor(0xc6, 0x28, 0x28),
                                   QColor(0xef, 0x6c, 0x00), QColor(0x00, 0x83, 0x8f),
@@ -219,45 +142,44 @@ QToolButton *TmainForm::addToolButton(const QString &name, const QString &captio
 }
 
 void TmainForm::buildMenuAndSideBar() {
+  // Headings and sections, then the items: every function in the order of
+  // the function table under its category, the window's own items last.
   QMenuBar *bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
-  QMenu *menus[std::size(kHeadings)] = {};
-  for (std::size_t i = 0; i < std::size(kHeadings); ++i) {
-    menus[i] = bar->addMenu(QString::fromUtf16(kHeadings[i]));
-    menus[i]->setObjectName(QStringLiteral("N%1").arg(i + 1));
-    fcOutlookBar1->addSection(QString::fromUtf16(kSections[i]));
+  const QList<app::Category> &categories = app::categories();
+  QList<QMenu *> menus;
+  for (const app::Category &c : categories) {
+    menus << bar->addMenu(c.heading);
+    menus.last()->setObjectName(c.menu);
+    fcOutlookBar1->addSection(c.section);
   }
-  // Each item's caption and section, first, so that the tiles of one
-  // section can differ from each other.
-  QStringList names;
-  QList<int> sections;
-  for (const Item &item : kItems) {
-    names << (item.function ? app::functionName(*item.function)
-                            : QString::fromUtf16(item.menuCaption));
-    const QString category = item.function
-                                 ? app::function(*item.function).category
-                                 : QString::fromUtf16(kSections[std::size(kSections) - 1]);
-    int section = 0;
-    while (QString::fromUtf16(kSections[section]) != category)
-      ++section;
-    sections << section;
-  }
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    const Item &item = kItems[i];
-    const QString &name = names[i];
-    const int section = sections[i];
+  struct Shown {
+    int section;
+    QString name, menuName, menuCaption;
+    std::function<void()> run;
+  };
+  QList<Shown> items;
+  for (const app::FunctionInfo &f : app::functions())
+    items.push_back({app::categoryIndex(f.category), f.name, f.menuItem, f.caption(),
+                     [this, id = f.id] { runGated(id); }});
+  for (const OwnItem &o : kOwnItems)
+    items.push_back({app::categoryIndex(kOwnSection), QString::fromUtf16(o.caption),
+                     QString::fromLatin1(o.menuName), QString::fromUtf16(o.caption),
+                     [this, h = o.handler] { (this->*h)(); }});
+  for (const Shown &item : items) {
+    // The tiles of one section differ from each other.
     QStringList neighbours;
-    for (qsizetype j = 0; j < names.size(); ++j)
-      if (sections[j] == section)
-        neighbours << names[j];
-    QAction *a =
-        menus[section]->addAction(item.menuCaption ? QString::fromUtf16(item.menuCaption) : name);
-    a->setObjectName(QString::fromLatin1(item.menuName));
-    app::connectGuarded(a, &QAction::triggered, this, item.menuHandler);
+    for (const Shown &other : items)
+      if (other.section == item.section)
+        neighbours << other.name;
+    QAction *a = menus[item.section]->addAction(item.menuCaption);
+    a->setObjectName(item.menuName);
+    app::connectGuarded(a, &QAction::triggered, this, item.run);
     QToolButton *b = fcOutlookBar1->addItem(
-        section, name,
-        shell::tileIcon(shell::tileGlyph(name, neighbours), kSectionColours[section]));
-    app::connectGuarded(b, &QToolButton::clicked, this, item.sideHandler);
+        item.section, item.name,
+        shell::tileIcon(shell::tileGlyph(item.name, neighbours),
+                        kSectionColours[item.section % std::size(kSectionColours)]));
+    app::connectGuarded(b, &QToolButton::clicked, this, item.run);
   }
   QAction *input = bar->addAction(QStringLiteral(u"输入法"));
   input->setObjectName(QStringLiteral("N42"));
@@ -300,72 +222,98 @@ void TmainForm::runGated(app::Function function) {
                      dialogs::Icon::Information);
 }
 
-void TmainForm::N9Click() { runGated(F::bjdj); }
-void TmainForm::N10Click() { runGated(F::kcdj); }
-void TmainForm::N11Click() { runGated(F::ssdj); }
-void TmainForm::N12Click() { runGated(F::bmdj); }
-void TmainForm::N13Click() { runGated(F::qtdj); }
-void TmainForm::N14Click() { runGated(F::ygda); }
-void TmainForm::N15Click() { runGated(F::xsda); }
-void TmainForm::N16Click() { runGated(F::ygbd); }
-void TmainForm::N17Click() { runGated(F::xsbd); }
-void TmainForm::N20Click() { runGated(F::cjlr); }
-void TmainForm::N21Click() { runGated(F::xscjcx); }
-void TmainForm::N22Click() { runGated(F::xscjtj); }
-void TmainForm::N23Click() { runGated(F::bjgmd); }
-void TmainForm::N24Click() { runGated(F::dkmc); }
-void TmainForm::N25Click() { runGated(F::zfmc); }
-void TmainForm::N26Click() { runGated(F::cjtzd); }
-void TmainForm::N18Click() { runGated(F::ygkq); }
-void TmainForm::N19Click() { runGated(F::xskq); }
-void TmainForm::N40Click() { runGated(F::xsbm); }
-void TmainForm::N41Click() { runGated(F::zcfy); }
-void TmainForm::N27Click() { runGated(F::ygpx); }
-void TmainForm::N28Click() { runGated(F::xstj); }
-void TmainForm::N29Click() { runGated(F::rkgl); }
-void TmainForm::N30Click() { runGated(F::ygjc); }
-void TmainForm::N31Click() { runGated(F::xsjc); }
-void TmainForm::N32Click() { runGated(F::czqx); }
-void TmainForm::N33Click() { runGated(F::sjbf); }
-void TmainForm::N34Click() { runGated(F::sjhf); }
-void TmainForm::N35Click() { runGated(F::sjys); }
-void TmainForm::N36Click() { runGated(F::sjql); }
-void TmainForm::N43Click() { runGated(F::sjdr); }
-void TmainForm::N44Click() { runGated(F::jbdr); }
-void TmainForm::fcOutlookBar1OutlookList1Items0Click() { N9Click(); }
-void TmainForm::fcOutlookBar1OutlookList1Items1Click() { N10Click(); }
-void TmainForm::fcOutlookBar1OutlookList1Items2Click() { N11Click(); }
-void TmainForm::fcOutlookBar1OutlookList1Items3Click() { N12Click(); }
-void TmainForm::fcOutlookBar1OutlookList1Items4Click() { N13Click(); }
-void TmainForm::fcOutlookBar1OutlookList2Items0Click() { N14Click(); }
-void TmainForm::fcOutlookBar1OutlookList2Items1Click() { N15Click(); }
-void TmainForm::fcOutlookBar1OutlookList3Items0Click() { N16Click(); }
-void TmainForm::fcOutlookBar1OutlookList3Items1Click() { N17Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items0Click() { N20Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items1Click() { N21Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items2Click() { N22Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items3Click() { N23Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items4Click() { N24Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items5Click() { N25Click(); }
-void TmainForm::fcOutlookBar1OutlookList4Items6Click() { N26Click(); }
-void TmainForm::fcOutlookBar1OutlookList5Items0Click() { N18Click(); }
-void TmainForm::fcOutlookBar1OutlookList5Items1Click() { N19Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items0Click() { N40Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items1Click() { N41Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items2Click() { N27Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items3Click() { N28Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items4Click() { N29Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items5Click() { N30Click(); }
-void TmainForm::fcOutlookBar1OutlookList6Items6Click() { N31Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items0Click() { N32Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items1Click() { N33Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items2Click() { N34Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items3Click() { N35Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items4Click() { N36Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items5Click() { N43Click(); }
-void TmainForm::fcOutlookBar1OutlookList7Items6Click() { N44Click(); }
-void TmainForm::fcOutlookBar1OutlookList8Items0Click() { N37Click(); }
-void TmainForm::fcOutlookBar1OutlookList8Items1Click() { N39Click(); }
+void TmainForm::runMenuItem(const QString &name) {
+  for (const app::FunctionInfo &f : app::functions())
+    if (f.menuItem == name)
+      return runGated(f.id);
+}
+
+void TmainForm::runSideItem(int section, int item) {
+  for (const app::FunctionInfo &f : app::functions()) {
+    const app::SidePlace p = app::sidePlace(f.id);
+    if (p.section == section && p.item == item)
+      return runGated(f.id);
+  }
+  if (section == app::categoryIndex(kOwnSection) && item >= 0 && item < int(std::size(kOwnItems)))
+    (this->*kOwnItems[item].handler)();
+}
+
+// The named handlers of the menu items and of their side-bar twins (section
+// and item counted from 1 and 0) run what the function table puts there.
+#define MENU_ITEM(name)                                                                            \
+  void TmainForm::name##Click() { runMenuItem(QStringLiteral(#name)); }
+#define SIDE_ITEM(section, item)                                                                   \
+  void TmainForm::fcOutlookBar1OutlookList##section##Items##item##Click() {                        \
+    runSideItem(section - 1, item);                                                                \
+  }
+MENU_ITEM(N9)
+MENU_ITEM(N10)
+MENU_ITEM(N11)
+MENU_ITEM(N12)
+MENU_ITEM(N13)
+MENU_ITEM(N14)
+MENU_ITEM(N15)
+MENU_ITEM(N16)
+MENU_ITEM(N17)
+MENU_ITEM(N20)
+MENU_ITEM(N21)
+MENU_ITEM(N22)
+MENU_ITEM(N23)
+MENU_ITEM(N24)
+MENU_ITEM(N25)
+MENU_ITEM(N26)
+MENU_ITEM(N18)
+MENU_ITEM(N19)
+MENU_ITEM(N40)
+MENU_ITEM(N41)
+MENU_ITEM(N27)
+MENU_ITEM(N28)
+MENU_ITEM(N29)
+MENU_ITEM(N30)
+MENU_ITEM(N31)
+MENU_ITEM(N32)
+MENU_ITEM(N33)
+MENU_ITEM(N34)
+MENU_ITEM(N35)
+MENU_ITEM(N36)
+MENU_ITEM(N43)
+MENU_ITEM(N44)
+SIDE_ITEM(1, 0)
+SIDE_ITEM(1, 1)
+SIDE_ITEM(1, 2)
+SIDE_ITEM(1, 3)
+SIDE_ITEM(1, 4)
+SIDE_ITEM(2, 0)
+SIDE_ITEM(2, 1)
+SIDE_ITEM(3, 0)
+SIDE_ITEM(3, 1)
+SIDE_ITEM(4, 0)
+SIDE_ITEM(4, 1)
+SIDE_ITEM(4, 2)
+SIDE_ITEM(4, 3)
+SIDE_ITEM(4, 4)
+SIDE_ITEM(4, 5)
+SIDE_ITEM(4, 6)
+SIDE_ITEM(5, 0)
+SIDE_ITEM(5, 1)
+SIDE_ITEM(6, 0)
+SIDE_ITEM(6, 1)
+SIDE_ITEM(6, 2)
+SIDE_ITEM(6, 3)
+SIDE_ITEM(6, 4)
+SIDE_ITEM(6, 5)
+SIDE_ITEM(6, 6)
+SIDE_ITEM(7, 0)
+SIDE_ITEM(7, 1)
+SIDE_ITEM(7, 2)
+SIDE_ITEM(7, 3)
+SIDE_ITEM(7, 4)
+SIDE_ITEM(7, 5)
+SIDE_ITEM(7, 6)
+SIDE_ITEM(8, 0)
+SIDE_ITEM(8, 1)
+#undef MENU_ITEM
+#undef SIDE_ITEM
 
 void TmainForm::N37Click() { showWindow<TbqxxForm>(); }
 void TmainForm::N39Click() { showWindow<TxtjsForm>(); }

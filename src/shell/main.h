@@ -1,9 +1,10 @@
 #pragma once
 // The main window: the hub of the logged-in operator's work. Every function
-// is offered twice, as a menu item and as an item of the side bar, and both
-// run the same handler: gated functions pass the permission gate and then run
-// the function registered under their name; the toolbar buttons and the
-// system-information items are not gated.
+// of the function table (app/functions.h) is offered twice, as a menu item
+// and as an item of the side bar, and both run the same handler: gated
+// functions pass the permission gate and then run the function registered
+// under their name; the toolbar buttons and the system-information items are
+// not gated. The named handlers below are those of the functions' places.
 #include "app/functions.h"
 #include "shell/exitbackup.h"
 
@@ -134,6 +135,10 @@ protected:
 private:
   // The gate, then the function registered under the name.
   void runGated(app::Function function);
+  // The function of a menu item ("N9"), of a side-bar place (section and
+  // item counted from 0).
+  void runMenuItem(const QString &name);
+  void runSideItem(int section, int item);
   void buildMenuAndSideBar();
   QToolButton *addToolButton(const QString &name, const QString &caption, const QIcon &icon);
 

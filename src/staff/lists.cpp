@@ -44,8 +44,7 @@ report::RecordSheet staffSheet() {
 
 ListTable &staffList() {
   static ListTable t = [] {
-    ListTable d(app::Function::ygda, &TschoolmsDMForm::ADODS_ygda,
-                browse::tableNamed(u"员工档案"_s));
+    ListTable d(app::Function::ygda);
     d.widths = {80, 80,  60, 80, 80, 80, 80,  60,  80,  120, 120, 120, 120, 80,  60,  80,
                 80, 120, 80, 80, 80, 80, 100, 100, 100, 100, 100, 100, 100, 100, 150, 150};
 

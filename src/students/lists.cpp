@@ -50,8 +50,7 @@ const QList<int> &archiveWidths() {
 
 ListTable &studentList() {
   static ListTable t = [] {
-    ListTable d(app::Function::xsda, &TschoolmsDMForm::ADODS_xsda,
-                browse::tableNamed(u"学生档案"_s));
+    ListTable d(app::Function::xsda);
     d.keyColumn = u"学籍号"_s;
     d.keyParam = u"xjh"_s;
     d.refusedNewKeys = app::numbersTakenByGrades;

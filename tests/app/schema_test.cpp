@@ -1,5 +1,6 @@
 // The schema as the engine stores it, the rows a new database ships with, the
 // demo school and the operator password rules.
+#include "app/functions.h"
 #include "app/password.h"
 #include "app/schema.h"
 #include "mkdb/database.h"
@@ -99,45 +100,27 @@ QString declaredType(QChar kind) {
   return QString();
 }
 
-const QStringList kCatalogue = {u"用户信息"_s,
-                                u"操作人员"_s,
-                                u"登录失败"_s,
-                                u"工作人员操作权限"_s,
-                                u"操作权限集合表"_s,
-                                u"班级"_s,
-                                u"班级类别"_s,
-                                u"班级系组"_s,
-                                u"课程"_s,
-                                u"宿舍"_s,
-                                u"部门"_s,
-                                u"考勤类型"_s,
-                                u"考试类型"_s,
-                                u"时间段"_s,
-                                u"员工档案"_s,
-                                u"学生档案"_s,
-                                u"员工变动"_s,
-                                u"学生变动"_s,
-                                u"员工考勤"_s,
-                                u"学生考勤"_s,
-                                u"员工培训"_s,
-                                u"学生体检"_s,
-                                u"任课"_s,
-                                u"员工奖惩"_s,
-                                u"学生奖惩"_s,
-                                u"学生报名"_s,
-                                u"支出费用"_s,
-                                u"学生成绩"_s,
-                                u"临时学生成绩"_s,
-                                u"及格分优秀分设置"_s,
-                                u"班级成绩统计表"_s,
-                                u"不及格名单"_s,
-                                u"单科成绩名次表"_s,
-                                u"总分成绩名次表"_s,
-                                u"临时单科成绩名次表"_s,
-                                u"临时总分成绩名次表"_s,
-                                u"选择班级1"_s,
-                                u"选择班级2"_s,
-                                u"成绩通知单名单"_s};
+// The tables of the system's own, in catalogue order; the lists' tables
+// follow them in the order of the function table.
+const QStringList kOwnTables = {u"用户信息"_s,           u"操作人员"_s,
+                                u"登录失败"_s,           u"工作人员操作权限"_s,
+                                u"操作权限集合表"_s,     u"班级类别"_s,
+                                u"班级系组"_s,           u"考勤类型"_s,
+                                u"考试类型"_s,           u"时间段"_s,
+                                u"学生成绩"_s,           u"临时学生成绩"_s,
+                                u"及格分优秀分设置"_s,   u"班级成绩统计表"_s,
+                                u"不及格名单"_s,         u"单科成绩名次表"_s,
+                                u"总分成绩名次表"_s,     u"临时单科成绩名次表"_s,
+                                u"临时总分成绩名次表"_s, u"选择班级1"_s,
+                                u"选择班级2"_s,          u"成绩通知单名单"_s};
+
+QStringList catalogue() {
+  QStringList names = kOwnTables;
+  for (const app::FunctionInfo &f : app::functions())
+    if (!f.table.name.isEmpty())
+      names << f.table.name;
+  return names;
+}
 
 const QStringList kKeyless = {u"用户信息"_s,           u"操作人员"_s,           u"登录失败"_s,
                               u"工作人员操作权限"_s,   u"操作权限集合表"_s,     u"学生档案"_s,
@@ -162,7 +145,7 @@ private Q_SLOTS:
         column(rows(d.h(), u"select name from sqlite_master where type='table' and name not like "
                            u"'sqlite%' order by rowid"_s),
                0);
-    QCOMPARE(stored, kCatalogue);
+    QCOMPARE(stored, catalogue());
 
     QStringList described;
     for (const schema::Table &t : schema::tables()) {
@@ -178,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(info[i][2].toString(), type);
       }
     }
-    QCOMPARE(described, kCatalogue);
+    QCOMPARE(described, catalogue());
     QCOMPARE(schema::table(u"不存在"_s), nullptr);
   }
 

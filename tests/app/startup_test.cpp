@@ -1,10 +1,11 @@
 // Start-up, the configuration file and the data module's statements.
 #include "app/config.h"
 #include "app/context.h"
+#include "app/functions.h"
 #include "app/schoolmsDM.h"
 #include "app/splash.h"
-#include "root/startup.h"
 #include "maintenance/sjdr.h"
+#include "root/startup.h"
 #include "shell/login.h"
 #include "shell/main.h"
 #include "support/appfixture.h"
@@ -125,9 +126,8 @@ private Q_SLOTS:
     QVERIFY(f.start());
     const QString names = QStringLiteral(u"select [系统功能名称] from [操作权限集合表]");
     const QStringList shipped = app::dm().listValues(names);
-    app::dm().change(
-        QStringLiteral(u"delete from [操作权限集合表] where [系统功能名称] in "
-                       u"('数据导入','旧版数据导入')"));
+    app::dm().change(QStringLiteral(u"delete from [操作权限集合表] where [系统功能名称] in "
+                                    u"('数据导入','旧版数据导入')"));
     f.context.reset();
     f.context = std::make_unique<app::Context>(f.dir.path());
     QVERIFY(app::startup(*f.context));
@@ -208,7 +208,12 @@ private Q_SLOTS:
       q->close();
       ++opened;
     }
-    QCOMPARE(opened, 53);
+    // The module's own statements, and the dataset of each list of the
+    // function table.
+    int lists = 0;
+    for (const app::FunctionInfo &fn : app::functions())
+      lists += fn.dataset.isEmpty() ? 0 : 1;
+    QCOMPARE(opened, 36 + lists);
     QVERIFY(dm.ADOQ_czqx->batchMode());
     QCOMPARE(dm.dataset(QStringLiteral("ADODS_zcfy"))->sql(),
              QStringLiteral("select * from [支出费用] order by [支出时间] DESC"));

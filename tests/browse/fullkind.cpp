@@ -33,7 +33,7 @@ const schema::Table kRecords = {u"测试记录"_s,
 
 browse::ListTable &recordList() {
   static browse::ListTable l = [] {
-    browse::ListTable d(app::Function::zcfy, &TschoolmsDMForm::ADODS_zcfy, kRecords);
+    browse::ListTable d(app::Function::zcfy, kRecords);
     d.widths = {90, 90, 90, 90, 90, 90};
     d.entryCaption = u"测试记录"_s;
     d.field(u"名称"_s, u"Edit1"_s, u"名称："_s, u"mc"_s).require(u"名称不能为空！"_s);

@@ -1,8 +1,11 @@
-// A new list table needs nothing outside its declaration: the table below is
-// declared here (a field of each kind, a pick list from the database, a
-// number/name look-up, a full-kind query, a report), registered with the one
-// call every table uses, and driven end to end through the main window's
-// function, the browse window, its entry, query and report windows.
+// A new list table needs nothing outside its declaration and its function's
+// row: the function below (its name, refusal, category, menu item, dataset,
+// statement and table) is stated here, and so is the table (a field of each
+// kind, a pick list from the database, a number/name look-up, a full-kind
+// query, a report), registered with the one call every table uses; the
+// database, the data module, the permission catalogue and the main window
+// take it from the row, and it is driven end to end through the main
+// window's menu, the browse window, its entry, query and report windows.
 #include "browse/entrywindow.h"
 #include "browse/querywindow.h"
 #include "browse/quonpreview.h"
@@ -13,14 +16,19 @@
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/dateedit.h"
+#include "platform/widgets/outlookbar.h"
+#include "shell/main.h"
 #include "support/listenv.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 using browse::Match;
@@ -39,9 +47,23 @@ const schema::Table kVisits = {u"来访"_s,
                                 {u"已登记"_s, schema::Kind::Bool},
                                 {u"说明"_s, schema::Kind::Text}}};
 
+// The function's one row, added before the program starts.
+app::Function visits() {
+  static const app::Function id = app::addFunction({{},
+                                                    u"来访登记"_s,
+                                                    u"对不起，你无权进行来访登记！"_s,
+                                                    u"其它管理"_s,
+                                                    u"N45"_s,
+                                                    {},
+                                                    u"ADODS_lfdj"_s,
+                                                    u"select * from [来访] order by [来访日期]"_s,
+                                                    kVisits});
+  return id;
+}
+
 browse::ListTable &visitList() {
   static browse::ListTable l = [] {
-    browse::ListTable d(app::Function::xskq, &TschoolmsDMForm::ADODS_xskq, kVisits);
+    browse::ListTable d(visits());
     d.widths = {80, 60, 80, 80, 40, 60, 40, 120};
     d.entryCaption = u"来访登记"_s;
     d.entrySize = {420, 300};
@@ -78,20 +100,24 @@ struct VisitEnv : ListEnv {
   browse::EntryWindow *entry = nullptr;
   browse::QueryWindow *query = nullptr;
   bool begin() {
+    visits();
     if (!start())
       return false;
-    QStringList columns;
-    for (const schema::Column &c : kVisits.columns)
-      columns << u'[' + c.name + u"] "_s + schema::sqlType(c.kind);
-    app::dm().mainADOC->execute(u"create table [来访] (%1)"_s.arg(columns.join(u',')));
-    app::dm().ADODS_xskq->setSQL(u"select * from [来访]"_s);
     exec(u"insert into [部门] ([部门编号],[部门名称]) values('B1','教务处'),('B2','总务处')"_s);
     app::ctx().setInputMethodName(u"拼音"_s);
     browse::registerList(app::ctx().windows(), visitList());
     entry = visitList().entry();
     query = visitList().query();
-    open(app::functionName(app::Function::xskq));
+    openFromMenu();
     return entry && query;
+  }
+  // The function's menu item, as the operator chooses it.
+  void openFromMenu() {
+    auto keep = fixture.dialogs.onModal;
+    fixture.dialogs.onModal = nullptr;
+    if (QAction *item = app::window<TmainForm>()->findChild<QAction *>(u"N45"_s))
+      item->trigger();
+    fixture.dialogs.onModal = keep;
   }
 };
 
@@ -105,8 +131,10 @@ private Q_SLOTS:
   void builtFromTheDeclaration() {
     VisitEnv env;
     QVERIFY(env.begin());
-    QCOMPARE(env.browser->windowTitle(), u"学生考勤管理"_s);
-    QCOMPARE(env.browser->bound(), app::dm().ADODS_xskq);
+    QCOMPARE(env.browser->windowTitle(), u"来访登记"_s);
+    QVERIFY(env.browser->bound());
+    QCOMPARE(env.browser->bound(), app::dm().dataset(u"ADODS_lfdj"_s));
+    QCOMPARE(env.browser->bound()->sql(), u"select * from [来访] order by [来访日期]"_s);
     QCOMPARE(env.browser->DBGrid1->columnWidth(1), 80);
     browse::EntryWindow *e = env.entry;
     QCOMPARE(e->windowTitle(), u"来访登记"_s);
@@ -129,6 +157,39 @@ private Q_SLOTS:
     QCOMPARE(ime::boundName(e->control(u"DateEdit1"_s)), QString());
     QCOMPARE(ime::boundName(env.query->control(u"Edit1"_s)), u"拼音"_s);
     QCOMPARE(ime::boundName(env.query->control(u"DateEdit1"_s)), QString());
+  }
+
+  // The row reaches the database, the permission catalogue, the menu and
+  // the side bar: the table made with the database, the function listed for
+  // granting under its category, its menu item under its heading and its
+  // side-bar item last in its section, both passing the gate.
+  void theRowReachesEveryCatalogue() {
+    VisitEnv env;
+    QVERIFY(env.begin());
+    QCOMPARE(ListEnv::tableRows(u"来访"_s), QStringList{});
+    QCOMPARE(app::dm().listValues(u"select [系统功能类别] from [操作权限集合表] where "
+                                  u"[系统功能名称]='来访登记'"_s),
+             QStringList{u"其它管理"_s});
+    auto *main = app::window<TmainForm>();
+    QAction *item = main->findChild<QAction *>(u"N45"_s);
+    QVERIFY(item);
+    QCOMPARE(item->text(), u"来访登记"_s);
+    QCOMPARE(main->findChild<QMenu *>(u"N6"_s)->actions().last(), item);
+    const app::SidePlace place = app::sidePlace(visits());
+    QCOMPARE(place.section, 5);
+    QCOMPARE(place.item, 7); // after the seven functions of 其它管理
+    auto *side = main->findChild<QToolButton *>(u"fcOutlookBar1OutlookList6Items7"_s);
+    QVERIFY(side);
+    QCOMPARE(side->text(), u"来访登记"_s);
+    // An operator without the right is refused with the row's message.
+    app::ctx().setCurrentOperator(u"王五"_s);
+    env.exec(u"insert into [操作人员] ([操作人员],[操作密码]) values('王五','x')"_s);
+    env.browser->hide();
+    item->trigger();
+    main->fcOutlookBar1->setCurrentSection(place.section);
+    QTest::mouseClick(side, Qt::LeftButton);
+    QCOMPARE(env.fixture.dialogs.texts(),
+             (QStringList{u"对不起，你无权进行来访登记！"_s, u"对不起，你无权进行来访登记！"_s}));
   }
 
   // Add through the browse window: the pick list is refilled, the look-up
@@ -196,7 +257,7 @@ private Q_SLOTS:
     env.exec(u"insert into [来访] ([访客],[部门名称],[人数],[来访日期]) values"
              u"('王芳','教务处',3,'2026-04-01'),('王刚','总务处',1,'2026-05-01'),"
              u"('李四','教务处',5,'2026-04-02')"_s);
-    env.open(app::functionName(app::Function::xskq));
+    env.openFromMenu();
     browse::QueryWindow *q = env.query;
     QStringList pages;
     bool fuzzy = false, ticked = false;

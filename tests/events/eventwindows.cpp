@@ -11,6 +11,7 @@
 #include "platform/widgets/combobox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -421,6 +422,24 @@ private Q_SLOTS:
     for (const QString &row : env.shownRows())
       names << row.section(u'|', name, name);
     QTEST(names, "names");
+  }
+
+  // No query window of any list completes what is typed into its boxes,
+  // whichever list the box drops down.
+  void noQueryBoxCompletes() {
+    EventEnv env;
+    QVERIFY(env.begin());
+    QStringList editable, completing;
+    for (browse::ListTable *l : app::window<TbjdjForm>()->lists())
+      if (browse::QueryWindow *q = l->query())
+        for (const QComboBox *box : q->findChildren<QComboBox *>())
+          if (box->isEditable()) {
+            editable << l->function + u'/' + box->objectName();
+            if (box->completer())
+              completing << editable.last();
+          }
+    QVERIFY2(editable.size() > 10, qPrintable(editable.join(u' ')));
+    QCOMPARE(completing, QStringList{});
   }
 };
 SCHOOLMS_TEST(TestEventWindows)

@@ -52,6 +52,14 @@ private Q_SLOTS:
            u"values('S1','张三','旧一班','升级','旧一班')"_s
         << QStringList{u"ComboBox1=旧一班"_s, u"ComboBox2=升级"_s, u"ComboBox3=旧一班"_s}
         << u"Edit3=一楼"_s << u"原位置"_s;
+    QTest::newRow("staff changes")
+        << u"员工变动管理"_s << u"员工变动"_s
+        << u"([员工编号],[姓名],[变动类型],[原位置]) values('T1','甲','借调','一楼')"_s
+        << QStringList{u"ComboBox1=借调"_s} << u"Edit4=二楼"_s << u"新位置"_s;
+    QTest::newRow("staff rewards")
+        << u"员工奖惩管理"_s << u"员工奖惩"_s
+        << u"([员工编号],[姓名],[奖惩类型]) values('T1','甲','通报表扬')"_s
+        << QStringList{u"ComboBox1=通报表扬"_s} << u"Edit4=补记"_s << u"备注"_s;
     QTest::newRow("staff attendance")
         << u"员工考勤管理"_s << u"员工考勤"_s
         << u"([员工编号],[姓名],[部门编号],[部门名称],[考勤类型],[天数]) "
@@ -132,6 +140,63 @@ private Q_SLOTS:
     QCOMPARE(shown, wanted);
     QCOMPARE(env.fixture.dialogs.texts(), QStringList{});
     QCOMPARE(RecordsEnv::row(table), expected);
+  }
+
+  // The master lists' own lists: a class whose category and group were
+  // deleted since, a course whose type was; a change of the remark keeps them.
+  void masterListsKeepThem_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key"); // "column=value" of the row changed
+    QTest::addColumn<QString>("stale"); // the values set on it (an empty number saves as 0)
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("class") << u"班级登记"_s << u"班级"_s << u"班级编号=G1"_s
+                           << u"[类别]='文科班',[系组]='旧系组',[班级人数]=0"_s
+                           << QStringList{u"ComboBox1=文科班"_s, u"ComboBox2=旧系组"_s}
+                           << u"Edit6=调整"_s << u"备注"_s;
+    QTest::newRow("course") << u"课程登记"_s << u"课程"_s << u"课程编号=K1"_s
+                            << u"[类型]='旧类型'"_s << QStringList{u"ComboBox1=旧类型"_s}
+                            << u"Edit3=调整"_s << u"备注"_s;
+  }
+  void masterListsKeepThem() {
+    QFETCH(QString, function);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, stale);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, typed);
+    QFETCH(QString, changed);
+    RecordsEnv env;
+    QVERIFY(env.begin());
+    const QString keyColumn = key.section(u'=', 0, 0), keyValue = key.section(u'=', 1);
+    const QString where = u"[%1]='%2'"_s.arg(keyColumn, keyValue);
+    env.exec(u"update [%1] set %2 where %3"_s.arg(table, stale, where));
+    QHash<QString, QString> expected = RecordsEnv::row(table, where);
+    expected[changed] = typed.section(u'=', 1);
+    browse::ListTable *list = ListEnv::list(function);
+    browse::EntryWindow *e = list->entry();
+    QStringList shown;
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      for (const QString &m : marked)
+        shown << e->combo(m.section(u'=', 0, 0))->currentText();
+      ListEnv::type(e, typed);
+      e->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      return 0;
+    };
+    env.open(function);
+    db::Query *ds = list->bound();
+    for (ds->first(); !ds->eof() && ds->field(keyColumn).toString() != keyValue;)
+      ds->next();
+    QVERIFY(!ds->eof());
+    env.browser->SpeedButton2Click();
+    QStringList wanted;
+    for (const QString &m : marked)
+      wanted << m.section(u'=', 1) + kMark;
+    QCOMPARE(shown, wanted);
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{});
+    QCOMPARE(RecordsEnv::row(table, where), expected);
   }
 
   // Picking another entry replaces the value; the marked entry goes with

@@ -115,6 +115,50 @@ private Q_SLOTS:
                QStringList{typed.join(u' ').contains(u"甲父"_s) ? u"1"_s : u"0"_s});
   }
 
+  // A staff row changed or deleted is that row alone, also when its number
+  // is shared by another (both empty, or the same number twice from an
+  // import).
+  void staffRowAlone_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("deletes");
+    QTest::addColumn<QStringList>("after"); // 员工编号|姓名|备注 by name
+    QTest::newRow("changed, no number") << QString() << false
+                                        << QStringList{u"|乙|调岗"_s, u"|甲|"_s};
+    QTest::newRow("deleted, no number") << QString() << true << QStringList{u"|甲|"_s};
+    QTest::newRow("changed, a number twice") << u"T1"_s << false
+                                             << QStringList{u"T1|乙|调岗"_s, u"T1|甲|"_s};
+    QTest::newRow("deleted, a number twice") << u"T1"_s << true << QStringList{u"T1|甲|"_s};
+  }
+  void staffRowAlone() {
+    QFETCH(QString, number);
+    QFETCH(bool, deletes);
+    RecordsEnv env;
+    QVERIFY(env.begin());
+    env.exec(u"insert into [员工档案] ([员工编号],[姓名],[年龄]) values('%1','甲',30),('%1','乙',40)"_s
+                 .arg(number));
+    const QString function = u"员工档案基本信息"_s;
+    browse::EntryWindow *e = ListEnv::list(function)->entry();
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      ListEnv::type(e, u"Edit16=调岗"_s);
+      e->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      return 0;
+    };
+    env.open(function);
+    db::Query *ds = app::dm().ADODS_ygda;
+    for (ds->first(); !ds->eof() && ds->field(u"姓名"_s).toString() != u"乙"_s;)
+      ds->next();
+    QVERIFY(!ds->eof());
+    env.fixture.dialogs.answers.enqueue(dialogs::Answer::Ok);
+    if (deletes)
+      env.browser->SpeedButton3Click();
+    else
+      env.browser->SpeedButton2Click();
+    QStringList rows = RecordsEnv::column(
+        u"select coalesce([员工编号],'')||'|'||[姓名]||'|'||coalesce([备注],'') from [员工档案]"_s);
+    rows.sort();
+    QTEST(rows, "after");
+  }
+
   // A new student by each way in: the window, the import, the registration
   // that opens a file without a number.
   void newStudent_data() {

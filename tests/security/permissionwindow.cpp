@@ -126,7 +126,7 @@ private Q_SLOTS:
     Env env;
     QVERIFY(env.begin());
     const int catalogue = int(Env::column(u"select [系统功能名称] from [操作权限集合表]"_s).size());
-    QCOMPARE(catalogue, 32);
+    QCOMPARE(catalogue, int(app::functions().size()));
     int listed = -1, shown = -1;
     env.run([&] {
       // No operator but the super user: both lists are empty.
@@ -215,7 +215,8 @@ private Q_SLOTS:
     QCOMPARE(after, left);
     QCOMPARE(focused, focus);
     QCOMPARE(Env::operators(), (QStringList{u"cpei"_s, u"王老师"_s}));
-    QCOMPARE(Env::rows(u"王老师"_s) + Env::rows(u"李老师"_s) + Env::rows(u"cpei"_s), 32);
+    QCOMPARE(Env::rows(u"王老师"_s) + Env::rows(u"李老师"_s) + Env::rows(u"cpei"_s),
+             int(app::functions().size()));
   }
 
   // A toggle is held in the list until the next click on an operator, the

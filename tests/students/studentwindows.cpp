@@ -645,12 +645,13 @@ private Q_SLOTS:
     QTest::addColumn<bool>("deletes");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("after"); // 学籍号|所在班级|当前状态 after OK
+    QTest::addColumn<int>("done");          // the students changed (each change) or deleted
     const QStringList before = {u"S1|一班|在校"_s, u"S2|一班|离校"_s, u"S3|二班|在校"_s,
                                 u"S4|二班|在校"_s};
     QTest::newRow("merging into a class")
         << QStringList{u"CheckBox1=on"_s, u"ComboBox1=一班"_s, u"ComboBox2=二班"_s} << false
         << u"将 一班 的 2 名学生改为 二班\n二班 已有 2 名学生，合并后不能再分开"_s
-        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, before[2], before[3]};
+        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, before[2], before[3]} << 2;
     QTest::newRow("renamed into a class whose status changes")
         << QStringList{u"CheckBox1=on"_s, u"ComboBox1=一班"_s, u"ComboBox2=二班"_s,
                        u"CheckBox2=on"_s, u"ComboBox3=二班"_s, u"ComboBox4=离校"_s}
@@ -658,25 +659,28 @@ private Q_SLOTS:
         << u"将 一班 的 2 名学生改为 二班\n二班 已有 2 名学生，合并后不能再分开\n"
            u"将 二班 的 2 名学生状态改为 离校\n"
            u"（学生状态按本次运行前的班级更改：由 一班 改名转入 二班 的 2 名学生不改状态）"_s
-        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, u"S3|二班|离校"_s, u"S4|二班|离校"_s};
+        << QStringList{u"S1|二班|在校"_s, u"S2|二班|离校"_s, u"S3|二班|离校"_s, u"S4|二班|离校"_s}
+        << 4;
     QTest::newRow("ages of a class and of all")
         << QStringList{u"CheckBox3=on"_s, u"ComboBox5=二班"_s, u"Edit1=2"_s, u"CheckBox4=on"_s}
-        << false << u"将 二班 的 2 名学生年龄增加 2 岁\n将全部 4 名学生年龄增加 1 岁"_s << before;
+        << false << u"将 二班 的 2 名学生年龄增加 2 岁\n将全部 4 名学生年龄增加 1 岁"_s << before
+        << 6;
     QTest::newRow("a cohort") << QStringList{u"CheckBox6=on"_s, u"RxSpinEdit1=2022"_s} << true
                               << u"将删除 2 名学生（2022 级）\n删除后不能恢复"_s
-                              << QStringList{before[0], before[1]};
+                              << QStringList{before[0], before[1]} << 2;
     QTest::newRow("a class and the leavers, one student in both")
         << QStringList{u"CheckBox5=on"_s, u"ComboBox6=一班"_s, u"CheckBox7=on"_s} << true
         << u"将删除 2 名学生（一班）\n将删除 1 名学生（离校）\n共删除 2 名学生，删除后不能恢复"_s
-        << QStringList{before[2], before[3]};
+        << QStringList{before[2], before[3]} << 2;
     QTest::newRow("everyone") << QStringList{u"CheckBox8=on"_s} << true
-                              << u"将删除全部 4 名学生\n删除后不能恢复"_s << QStringList{};
+                              << u"将删除全部 4 名学生\n删除后不能恢复"_s << QStringList{} << 4;
   }
   void batchAsksFirst() {
     QFETCH(QStringList, typed);
     QFETCH(bool, deletes);
     QFETCH(QString, question);
     QFETCH(QStringList, after);
+    QFETCH(int, done);
     StudentEnv env;
     QVERIFY(env.begin());
     const QString rows =
@@ -703,8 +707,10 @@ private Q_SLOTS:
         QCOMPARE(StudentEnv::column(rows), before);
         QCOMPARE(StudentEnv::column(ages), agesBefore);
       } else {
-        QVERIFY(env.fixture.dialogs.lastText().startsWith(deletes ? u"批量删除操作成功！"_s
-                                                                  : u"批量更改操作成功！"_s));
+        QCOMPARE(env.fixture.dialogs.lastText(),
+                 (deletes ? u"批量删除操作成功！共删除 %1 名学生。"_s
+                          : u"批量更改操作成功！共更改 %1 人次。"_s)
+                     .arg(done));
         QCOMPARE(StudentEnv::column(rows), after);
       }
     }
