@@ -7,6 +7,11 @@
 //    typed criteria, filter, reopen, set up, paint) against the dataset filter
 //    alone (the same filter text on the closed dataset, reopen, read every
 //    field of what passes), target <= 1.2;
+//  - the same query against the same rows selected through the engine with
+//    the same conditions (a select of its own, opened anew, every field read
+//    by position) and painted once in a bare table view of the grid's size,
+//    after the same reopening of the whole list: "_vs_select", both sides
+//    reading the rows through the engine and putting them on screen;
 //  - building TxskqreportForm over the query's rows (the filter set before
 //    each repetition, untimed) against building the plain ruled list report
 //    of the same columns over the same rows read by the same conditions in
@@ -73,6 +78,15 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     query->BitBtn1Click();
     browser->repaint();
   }
+  void querySelectShown() {
+    reopenWhole();
+    sameRows->close();
+    sameRows->open();
+    benchmark::DoNotOptimize(benchsupport::readRows(sameRows.get()));
+    if (!bare)
+      bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
+    bare->show(sameRows.get());
+  }
   void queryDatasetOnly() {
     reopenWhole();
     filterAndReopen(kFilter);
@@ -101,6 +115,7 @@ int main(int argc, char **argv) {
     benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
     benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
     benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
+    benchsupport::addStep("query_select", p, &Program::querySelectShown);
     // The report runs over the query's rows, the same as the plain list's.
     benchsupport::addStep("report_form", p, &Program::reportThroughForm, &Program::filterForReport);
     benchsupport::addStep("report_list", p, &Program::reportListOnly);
@@ -109,6 +124,8 @@ int main(int argc, char **argv) {
   benchmark::Shutdown();
   benchsupport::printRatios(collector, {{"attendance_open", "open_window", "open_dataset"},
                                         {"attendance_query", "query_window", "query_dataset"},
+                                        {"attendance_query_vs_select", "query_window",
+                                         "query_select"},
                                         {"attendance_report", "report_form", "report_list"}});
   return 0;
 }

@@ -5,7 +5,8 @@
 // over libxlsxwriter in the same streamed (constant-memory) mode that writes
 // the same headings and cells from the same open dataset straight to its
 // file (target <= 1.3). Also printed: the resident memory after one export
-// against before it (target: within 20 MB).
+// and after four against before the first, for these 10,000 and for the
+// 100,000 students of a larger demo school (target: within 20 MB).
 #include "browse/export.h"
 #include "benchdata.h"
 #include "benchreport.h"
@@ -19,15 +20,16 @@
 namespace {
 
 constexpr int kStudents = 10000;
+constexpr int kMemoryStudents = 100000;
 
 struct Data {
   QTemporaryDir dir;
   db::Connection conn;
   std::unique_ptr<db::Query> q;
   QList<ExportColumn> columns;
-  Data() {
+  explicit Data(int students = kStudents) {
     conn.setConnectionString(
-        benchsupport::connectionText(benchsupport::demoDatabase(kStudents, -1)));
+        benchsupport::connectionText(benchsupport::demoDatabase(students, -1)));
     conn.open();
     q = std::make_unique<db::Query>(&conn, QStringLiteral("ADODS_xsda"));
     q->setSQL(QStringLiteral(u"select * from [学生档案]"));
@@ -94,24 +96,29 @@ BENCHMARK(BM_PlainXlsxLoop)->Apply(benchsupport::timed);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
+  // The resident memory exports leave behind: before the first (the rows
+  // open), after the first and after three more.
+  const auto memory = [](Data &data) {
+    const QString path = data.dir.filePath(QStringLiteral("memory.xlsx"));
+    QString error;
+    const double before = benchsupport::residentMB();
+    exportRows(path, data.q.get(), data.columns, &error);
+    const double first = benchsupport::residentMB();
+    for (int i = 0; i < 3; ++i)
+      exportRows(path, data.q.get(), data.columns, &error);
+    const double after = benchsupport::residentMB();
+    std::printf("export_memory rows %d resident_before_MB %.1f after_first_MB %.1f "
+                "after_four_MB %.1f growth_MB %.1f\n",
+                data.q->recordCount(), before, first, after, after - before);
+  };
   try {
+    {
+      Data large(kMemoryStudents);
+      memory(large);
+    }
     Data data;
     g = &data;
-    {
-      // The resident memory exports leave behind: before the first, after
-      // the first and after three more.
-      const QString path = data.dir.filePath(QStringLiteral("memory.xlsx"));
-      QString error;
-      const double before = benchsupport::residentMB();
-      exportRows(path, data.q.get(), data.columns, &error);
-      const double first = benchsupport::residentMB();
-      for (int i = 0; i < 3; ++i)
-        exportRows(path, data.q.get(), data.columns, &error);
-      const double after = benchsupport::residentMB();
-      std::printf("export_memory rows %d resident_before_MB %.1f after_first_MB %.1f "
-                  "after_four_MB %.1f growth_MB %.1f\n",
-                  data.q->recordCount(), before, first, after, after - before);
-    }
+    memory(data);
     benchsupport::TimeCollector collector;
     benchsupport::runBenchmarks(argc, argv, collector);
     benchsupport::printRatios(collector,

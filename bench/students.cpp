@@ -18,6 +18,11 @@
 //    tests the syllables of every name (no select can), against the engine
 //    finding the character 明 as above, read and shown in the bare view:
 //    what the pinyin find costs over the find by characters, target <= 1.5;
+//  - the same two finds against a select of their rows through the engine
+//    (by class through the index on the class, by name with the engine's
+//    like over the table), every field read by position and the rows shown
+//    in the bare view: "_vs_select", both sides reading the rows the window
+//    shows, the reference through the index instead of the rows held;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
 //    the grid, against the engine running the same parameterised insert,
@@ -54,6 +59,7 @@ struct Program : benchsupport::WindowProgram {
   TxsdaxxForm *archive = nullptr;
   TxsjbxxForm *entry = nullptr;
   db::Query *ds = nullptr;
+  std::unique_ptr<db::Query> selected; // the select of the references
   std::unique_ptr<benchsupport::BareGrid> bare;
   QString klass;
   int next = 0; // the numbers of the students the saves add
@@ -70,9 +76,11 @@ struct Program : benchsupport::WindowProgram {
     ds = app::dm().ADODS_xsda;
     klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
     bare = std::make_unique<benchsupport::BareGrid>(archive->DBGrid1->size());
+    selected = std::make_unique<db::Query>(app::dm().mainADOC, u"selected"_s);
   }
   ~Program() {
     bare.reset();
+    selected.reset();
     archive->hide();
     ds->setFiltered(false);
     ds->close();
@@ -140,6 +148,22 @@ struct Program : benchsupport::WindowProgram {
     showBare();
   }
 
+  // The rows of one select opened anew, read and shown in the bare view.
+  void selectShown(const QString &sql, const QString &value) {
+    selected->close();
+    selected->setSQL(sql);
+    selected->setParam(u"v"_s, value);
+    selected->open();
+    benchmark::DoNotOptimize(benchsupport::readRows(selected.get()));
+    bare->show(selected.get());
+  }
+  void findClassSelect() {
+    selectShown(u"select * from [学生档案] where [所在班级]=:v"_s, klass);
+  }
+  void findNameSelect() {
+    selectShown(u"select * from [学生档案] where [姓名] like :v"_s, u"%"_s + kNamePart + u"%"_s);
+  }
+
   QString nextNumber() { return u"B%1"_s.arg(++next, 6, 10, QChar(u'0')); }
   void saveWindow() {
     entry->fillPickLists();
@@ -192,6 +216,8 @@ int main(int argc, char **argv) {
                           &Program::openDataset);
     benchsupport::addStep("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
     benchsupport::addStep("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
+    benchsupport::addStep("find_class_select", p, &Program::findClassSelect);
+    benchsupport::addStep("find_name_select", p, &Program::findNameSelect);
     benchsupport::addStep("find_pinyin_window", p, &Program::findPinyinWindow,
                           &Program::openWindow);
     benchsupport::addStep("find_class_window_unpainted", p, &Program::findClassUnpainted,
@@ -211,6 +237,10 @@ int main(int argc, char **argv) {
                             {{"students_open", "open_window", "open_dataset"},
                              {"students_find_class", "find_class_window", "find_class_dataset"},
                              {"students_find_name", "find_name_window", "find_name_dataset"},
+                             {"students_find_class_vs_select", "find_class_window",
+                              "find_class_select"},
+                             {"students_find_name_vs_select", "find_name_window",
+                              "find_name_select"},
                              {"students_find_pinyin", "find_pinyin_window", "find_name_dataset"},
                              {"students_find_class_unpainted", "find_class_window_unpainted",
                               "find_class_dataset_unpainted"},

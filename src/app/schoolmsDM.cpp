@@ -18,11 +18,12 @@ TschoolmsDMForm::TschoolmsDMForm(QObject *parent) : QObject(parent) {
   // The permission window lists operators and functions in table order (the
   // order they were added), not in the order of the indexes over their names.
   ADODS_gzry = make("ADODS_gzry", QStringLiteral(u"select [操作人员] from [操作人员] where "
-                                                 u"[操作人员]<>'cpei' order by _rowid_"));
-  ADOQ_czqx =
-      make("ADOQ_czqx",
-           QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] "
-                          u"from [工作人员操作权限] where [操作人员]=:czry order by _rowid_"));
+                                                 u"[操作人员]<>'cpei' order by ") +
+                                      db::rowIdentity());
+  ADOQ_czqx = make("ADOQ_czqx",
+                   QStringLiteral(u"select [操作人员],[系统功能类别],[系统功能名称],[操作权限] "
+                                  u"from [工作人员操作权限] where [操作人员]=:czry order by ") +
+                       db::rowIdentity());
   ADOQ_findkey =
       make("ADOQ_findkey", QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
   ADOQ_findgzqx =

@@ -79,15 +79,14 @@ Criterion &Criterion::at(int r, int p) {
 }
 
 QVariant Lookup::run(const QString &sql, const QString &value) {
-  db::Query *q = app::dm().ADOQ_change;
-  q->close();
-  q->setSQL(sql);
+  // A cursor of its own: a look-up runs while an entry window fills its
+  // fields, and closes no statement the window or the data module holds.
+  db::Query q(app::dm().mainADOC, QStringLiteral("lookup"));
+  q.setSQL(sql);
   const auto m = QRegularExpression(QStringLiteral(":(\\w+)")).match(sql);
-  q->setParam(m.captured(1), value);
-  q->open();
-  const QVariant out = q->isEmpty() ? QVariant() : q->field(0);
-  q->close();
-  return out;
+  q.setParam(m.captured(1), value);
+  q.open();
+  return q.isEmpty() ? QVariant() : q.field(0);
 }
 
 ListTable::ListTable(app::Function f) : ListTable(f, app::function(f).table) {}

@@ -1,6 +1,7 @@
 #include "browse/querywindow.h"
 
 #include "app/context.h"
+#include "app/ysgc.h"
 #include "browse/kinds.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
@@ -108,6 +109,9 @@ void QueryWindow::BitBtn1Click() {
     }
   };
   try {
+    // A full query of a large list reads its rows in one piece, through the
+    // engine: the hourglass says so (no dialog can be painted meanwhile).
+    const app::WaitCursor wait;
     apply(filter, !filter.isEmpty(), true);
   } catch (const db::Error &) {
     apply(before, wasFiltered, wasOpen);

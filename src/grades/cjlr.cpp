@@ -162,27 +162,21 @@ void TcjlrForm::BitBtn1Click() {
   {
     db::Transaction t(*dm.mainADOC);
     grades::emptyWorkTable(kScratch);
-    db::Query *students = dm.ADOQ_xsmd;
-    students->close();
-    students->setParam(u"szbj"_s, set.className);
-    students->open();
     // The student's row of this class first: a row under a former class
     // shows only where the class has none.
     const QHash<QString, grades::GradeRow> stored = grades::storedRows(set);
-    for (students->first(); !students->eof(); students->next()) {
-      const QVariant number = students->field(0);
-      const grades::GradeRow found = stored.value(db::Query::displayText(number));
+    for (const grades::Student &student : grades::currentStudents(set.className)) {
+      const grades::GradeRow found = stored.value(db::Query::displayText(student.number));
       dm.change(u"insert into [临时学生成绩] ([学籍号],[姓名],[科目],[考试类型],[成绩],[补考成绩],"
                 u"[缺考标志]) values(:xjh,:xm,:km,:kslx,:cj,:bkcj,:qkbz)"_s,
-                {{u"xjh"_s, number},
-                 {u"xm"_s, students->field(1)},
+                {{u"xjh"_s, student.number},
+                 {u"xm"_s, student.name},
                  {u"km"_s, set.subject},
                  {u"kslx"_s, set.examType},
                  {u"cj"_s, found.score},
                  {u"bkcj"_s, found.makeUp},
                  {u"qkbz"_s, found.absent}});
     }
-    students->close();
     t.commit();
   }
   dm.ADODS_tmpxscj->open();

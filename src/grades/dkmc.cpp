@@ -16,6 +16,7 @@
 #include "platform/db/scan.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/enternext.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <span>
 #include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -185,7 +187,27 @@ void TdkmcForm::BitBtn1Click() {
   // one when the build failed.
   const auto show = qScopeGuard([this] { showResults(); });
   app::ProgressNotice notice(u"统计数据"_s, u"正在统计，请稍候......"_s);
+  dialogs::Progress progress(this, u"统计数据"_s);
+  // The notice gives way to the dialog once it shows the stage and share.
+  progress.onShow([&notice] { notice.finish(); });
+  m_progress = [&](const QString &stage, qint64 done, qint64 total) {
+    if (done < 0)
+      progress.setStage(stage, total);
+    else
+      progress.advance(done);
+  };
+  const auto forget = qScopeGuard([this] { m_progress = {}; });
   build();
+}
+
+void TdkmcForm::report(const QString &stage, qint64 total) const {
+  if (m_progress)
+    m_progress(stage, -1, total);
+}
+
+void TdkmcForm::reportDone(qint64 done) const {
+  if (m_progress)
+    m_progress(QString(), done, 0);
 }
 
 namespace {
@@ -200,6 +222,8 @@ db::Cell textCell(const std::string &s) {
 }
 db::Cell integerCell(qint64 v) { return {db::TagInt, v, 0, nullptr, 0}; }
 db::Cell realCell(double v) { return {db::TagReal, 0, v, nullptr, 0}; }
+// The progress hears of the rows read and written this often.
+constexpr size_t kReportEvery = 2000;
 } // namespace
 
 std::vector<grades::Ranked> TdkmcForm::subjectRows() const {
@@ -208,9 +232,12 @@ std::vector<grades::Ranked> TdkmcForm::subjectRows() const {
            {{u"sjd"_s, ComboBox1->currentText().trimmed()},
             {u"kslx"_s, ComboBox2->currentText().trimmed()},
             {u"km"_s, ComboBox3->currentText().trimmed()}},
-           [&rows](const db::ScanRow &r) {
+           [&](const db::ScanRow &r) {
              rows.push_back({utf8(r, 0), utf8(r, 1), utf8(r, 2), r.real(3)});
+             if (rows.size() % kReportEvery == 0)
+               reportDone(qint64(rows.size()));
            });
+  report(u"正在排列名次……"_s);
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
@@ -221,10 +248,13 @@ std::vector<grades::Ranked> TdkmcForm::totalRows() const {
   db::scan(connection, kTotalsSql,
            {{u"sjd"_s, ComboBox1->currentText().trimmed()},
             {u"kslx"_s, ComboBox2->currentText().trimmed()}},
-           [&totals](const db::ScanRow &r) {
+           [&](const db::ScanRow &r) {
              totals.emplace(utf8(r, 0), grades::totalOf(r.real(1), int(r.integer(2))));
+             if (totals.size() % kReportEvery == 0)
+               reportDone(qint64(totals.size()));
            });
   std::vector<grades::Ranked> rows;
+  report(u"正在读取学生……"_s);
   db::scan(connection, kStudentsSql, {}, [&](const db::ScanRow &r) {
     grades::Ranked row{utf8(r, 0), utf8(r, 1), utf8(r, 2)};
     if (const auto t = totals.find(row.number); t != totals.end()) {
@@ -232,7 +262,10 @@ std::vector<grades::Ranked> TdkmcForm::totalRows() const {
       row.average = t->second.average;
     }
     rows.push_back(std::move(row));
+    if (rows.size() % kReportEvery == 0)
+      reportDone(qint64(rows.size()));
   });
+  report(u"正在排列名次……"_s);
   grades::rank(rows, CheckBox1->isChecked());
   return rows;
 }
@@ -244,6 +277,7 @@ void TdkmcForm::build() {
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(resultTable());
   const bool subject = m_mode == Mode::Subject;
+  report(u"正在读取成绩……"_s);
   const std::vector<grades::Ranked> rows = subject ? subjectRows() : totalRows();
   // The rows go in with a few multi-row inserts instead of one statement each.
   std::vector<db::Cell> cells;
@@ -254,7 +288,15 @@ void TdkmcForm::build() {
     if (!subject)
       cells.push_back(realCell(r.average));
   }
-  db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns, cells);
+  // Written a share at a time, so that the dialog shows how far it is.
+  const qsizetype width = subject ? 5 : 6, count = qsizetype(rows.size());
+  report(u"正在保存 %1 条名次……"_s.arg(count), count);
+  for (qsizetype from = 0; from < count; from += qsizetype(kReportEvery)) {
+    const qsizetype n = std::min<qsizetype>(qsizetype(kReportEvery), count - from);
+    db::insertRows(*dm.mainADOC, resultTable(), subject ? kSubjectColumns : kTotalColumns,
+                   std::span<const db::Cell>(cells).subspan(from * width, n * width));
+    reportDone(from + n);
+  }
   t.commit();
   m_builtSubject = subject ? ComboBox3->currentText().trimmed() : QString();
 }

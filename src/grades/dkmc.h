@@ -8,6 +8,7 @@
 #include "grades/ranking.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -69,7 +70,12 @@ private:
   QString resultTable() const;
   QStringList chosenClasses() const;
   void showResults();
+  // A new stage of a build (total 0: unknown), and how far it is.
+  void report(const QString &stage, qint64 total = 0) const;
+  void reportDone(qint64 done) const;
 
   Mode m_mode = Mode::Subject;
+  // Set while 开始统计 runs: the progress of its build.
+  std::function<void(const QString &stage, qint64 done, qint64 total)> m_progress;
   QString m_builtSubject; // the subject of the ranking in the table
 };

@@ -115,6 +115,18 @@ QString studentGradesSql() {
          u" from [学生成绩] g where g.[学籍号]=:xjh order by g.[时间段]"_s;
 }
 
+QList<Student> currentStudents(const QString &className) {
+  TschoolmsDMForm &dm = app::dm();
+  db::Query q(dm.mainADOC, u"currentstudents"_s);
+  q.setSQL(dm.ADOQ_xsmd->sql());
+  q.setParam(u"szbj"_s, className);
+  q.open();
+  QList<Student> out;
+  for (q.first(); !q.eof(); q.next())
+    out.append({q.field(0), q.field(1)});
+  return out;
+}
+
 QHash<QString, GradeRow> storedRows(const GradeSet &set) {
   QHash<QString, GradeRow> out;
   db::Query q(app::dm().mainADOC, u"storedrows"_s);

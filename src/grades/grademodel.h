@@ -101,6 +101,15 @@ QString slipSql();
 // entered for: 时间段, 科目, 考试类型, 班级名称, then as on the slip.
 QString studentGradesSql();
 
+// A current student of a class: in the class and 在校.
+struct Student {
+  QVariant number, name; // 学籍号, 姓名 as stored
+};
+// The current students of a class, by the data module's statement of them
+// (ADOQ_xsmd) read on a cursor of the caller's own, so that no window's
+// cursor is closed or moved under it.
+QList<Student> currentStudents(const QString &className);
+
 // The stored rows grade entry shows for the current students of the set's
 // class, by student number: the row of the set's class first, else (a
 // student who moved) the row under another class.

@@ -87,13 +87,8 @@ public:
     TschoolmsDMForm &dm = app::dm();
     // The class's current students, as grade entry lists them.
     QHash<QString, QString> names;
-    db::Query *students = dm.ADOQ_xsmd;
-    students->close();
-    students->setParam(u"szbj"_s, set.className);
-    students->open();
-    for (students->first(); !students->eof(); students->next())
-      names.insert(students->field(0).toString().trimmed(), students->field(1).toString());
-    students->close();
+    for (const Student &s : currentStudents(set.className))
+      names.insert(s.number.toString().trimmed(), s.name.toString());
     // The students who have a score in the set already.
     QSet<QString> scored;
     db::Query q(dm.mainADOC, u"importscored"_s);
@@ -137,8 +132,8 @@ public:
         if (absentKept)
           r.values[kAbsent] = onFile->absent;
       }
-      const QString who = u"第%1行（%2）"_s.arg(r.row).arg(
-          student == names.constEnd() ? QString() : *student);
+      const QString who =
+          u"第%1行（%2）"_s.arg(r.row).arg(student == names.constEnd() ? QString() : *student);
       ScoreCheck scores;
       if (reason.isEmpty()) {
         scores = checkScores({rowOf(r)}, marks, [&who](int) { return who; });

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
+#include "grades/grademodel.h"
 #include "platform/db/query.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/combobox.h"
@@ -88,15 +89,9 @@ std::pair<QString, QString> rosterStudent(const QString &entry) {
 }
 
 QStringList classRoster(const QString &className) {
-  db::Query *students = app::dm().ADOQ_xsmd;
-  students->close();
-  students->setParam(QStringLiteral("szbj"), className);
-  students->open();
   QStringList entries;
-  for (students->first(); !students->eof(); students->next())
-    entries << rosterEntry(students->fieldText(QStringLiteral(u"学籍号")),
-                           students->fieldText(QStringLiteral(u"姓名")));
-  students->close();
+  for (const Student &s : currentStudents(className))
+    entries << rosterEntry(db::Query::displayText(s.number), db::Query::displayText(s.name));
   return entries;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/scan.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/enternext.h"
@@ -132,28 +133,39 @@ void TxscjtjForm::BitBtn1Click() {
     return;
   {
     const app::WaitCursor wait;
-    compute();
+    dialogs::Progress progress(this, u"成绩统计"_s);
+    compute(&progress);
+    progress.finish();
     showResults();
   }
   ComboBox4Change();
 }
 
-void TxscjtjForm::compute() {
+void TxscjtjForm::compute(dialogs::Progress *progress) {
   TschoolmsDMForm &dm = app::dm();
   dm.ADODS_cjtj->close();
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(kResults);
   // The scores of every subject that has grade rows, in one read.
   QHash<QString, QList<grades::Score>> scores;
+  if (progress)
+    progress->setStage(u"正在读取成绩……"_s);
+  qint64 read = 0;
   db::scan(*dm.mainADOC, kRowsSql,
            {{u"bjmc"_s, Edit1->text()}, {u"sjd"_s, Edit2->text()}, {u"kslx"_s, Edit3->text()}},
-           [&scores](const db::ScanRow &r) {
+           [&](const db::ScanRow &r) {
              const QByteArrayView subject = r.text(0);
              scores[QString::fromUtf8(subject)].push_back({r.real(1), r.integer(2) != 0});
+             if (progress && ++read % 2000 == 0)
+               progress->advance(read);
            });
   const grades::MarksTable marks = grades::MarksTable::read();
   // One row per subject of [课程].
-  for (const QString &subject : subjects()) {
+  const QStringList all = subjects();
+  if (progress)
+    progress->setStage(u"正在统计 %1 门科目……"_s.arg(all.size()), all.size());
+  qint64 counted = 0;
+  for (const QString &subject : all) {
     const grades::SubjectStats s = grades::subjectStats(scores.value(subject), marks.of(subject));
     dm.change(u"insert into [班级成绩统计表] ([科目],[考试人次],[缺考人次],[最高分],[最低分],"
               u"[平均成绩],[不及格人数],[不及格率],[优秀人数],[优秀率]) values(:km,:ksrc,:qkrc,"
@@ -168,6 +180,8 @@ void TxscjtjForm::compute() {
                {u"bjgl"_s, s.failingRate},
                {u"yxrs"_s, s.excellent},
                {u"yxl"_s, s.excellentRate}});
+    if (progress)
+      progress->advance(++counted);
   }
   t.commit();
 }

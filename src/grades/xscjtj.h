@@ -21,6 +21,10 @@ class ComboBox;
 class DataGrid;
 } // namespace widgets
 
+namespace dialogs {
+class Progress;
+}
+
 class TxscjtjForm : public grades::ClassSetDialog {
   Q_OBJECT
 public:
@@ -34,7 +38,8 @@ public:
   // The statistics of the class, period and exam type in Edit1 to Edit3,
   // written to the result table in one transaction (the grid is left
   // without rows); showResults() shows the table in the grid.
-  void compute();
+  // With a progress, its stages and the share of the subjects counted.
+  void compute(dialogs::Progress *progress = nullptr);
   void showResults();
 
   // The report with the shown class, period and exam type and the chart,

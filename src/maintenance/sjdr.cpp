@@ -256,16 +256,35 @@ void TsjdrForm::BitBtn1Click() {
   BitBtn2Click();
 }
 
+namespace {
+// The reading of a file reports its rows (and hears of 取消) this often.
+constexpr qint64 kReadReportEvery = 500;
+} // namespace
+
 bool TsjdrForm::readSheet() {
   const QString path = QDir::fromNativeSeparators(Edit1->text().trimmed());
   QString why;
   sheet::Sheet s;
-  bool ok = false;
+  bool ok = false, cancelled = false;
   {
     const app::WaitCursor busy; // while a file is read or written
-    dialogs::Progress progress(this, u"数据导入"_s);
-    progress.busy(u"正在读取文件 %1……"_s.arg(QFileInfo(path).fileName()));
-    ok = sheet::readFile(path, s, &why);
+    // Reading writes nothing: 取消 stops it, and leaves no preview.
+    dialogs::Progress progress(this, u"数据导入"_s, true);
+    const QString stage = u"正在读取文件 %1……"_s.arg(QFileInfo(path).fileName());
+    progress.busy(stage);
+    qint64 read = 0;
+    ok = sheet::readFile(
+        path,
+        [&](sheet::Row &&row) {
+          s.rows.push_back(std::move(row));
+          return ++read % kReadReportEvery != 0 || progress.advance(read);
+        },
+        &s.encoding, &why);
+    cancelled = progress.wasCancelled();
+  }
+  if (cancelled) {
+    clearPreview();
+    return false;
   }
   if (!ok) {
     clearPreview(); // no preview of a file that cannot be read

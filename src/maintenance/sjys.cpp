@@ -8,6 +8,7 @@
 #include "maintenance/databasefile.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,14 +24,14 @@ TsjysForm::TsjysForm(QWidget *parent)
 
 void TsjysForm::BitBtn1Click() {
   app::Context &c = app::ctx();
+  dialogs::Progress progress(this, QStringLiteral("压缩数据"));
   if (maint::onServer()) {
-    auto *wait = app::window<TysgcForm>();
-    if (wait)
-      wait->showProgress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
+    // The server compacts its tables as one piece: the dialog shows at once
+    // (in the place of the small notice).
+    progress.busy(QStringLiteral("正在压缩数据……"));
     QString error;
     const bool done = maint::compactServer(&error);
-    if (wait)
-      wait->hide();
+    progress.finish();
     if (!done) {
       qWarning("Compaction failed: %s", qPrintable(error));
       dialogs::notice(
@@ -42,9 +43,15 @@ void TsjysForm::BitBtn1Click() {
     return;
   }
   c.dm().mainADOC->close();
-  auto *progress = app::window<TysgcForm>();
-  if (progress)
-    progress->showProgress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
+  auto *notice = app::window<TysgcForm>();
+  if (notice)
+    notice->showProgress(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
+  // The small notice says that the compaction runs; once the progress dialog
+  // shows the stage and the share, the notice gives way to it.
+  progress.onShow([notice] {
+    if (notice)
+      notice->hide();
+  });
 
   // The live file may be a link to the database elsewhere: the new file is
   // written beside the file it points to and renamed over that file.
@@ -60,7 +67,13 @@ void TsjysForm::BitBtn1Click() {
   bool compacted = true;
   try {
     db::compactDatabase(db::ConnectionText::build(live, password),
-                        db::ConnectionText::build(target, password));
+                        db::ConnectionText::build(target, password),
+                        [&](qint64 done, qint64 total) {
+                          if (done == 0)
+                            progress.setStage(QStringLiteral("正在压缩数据……"), total);
+                          else
+                            progress.advance(done);
+                        });
   } catch (const db::Error &e) {
     qWarning("Compaction failed: %s", qPrintable(e.message()));
     compacted = false;
@@ -73,7 +86,8 @@ void TsjysForm::BitBtn1Click() {
   // built anew from the rows), so one damaged page fails the rewrite above
   // and nothing is replaced; free pages hold nothing and are not carried over.
   if (compacted) {
-    const maint::FileCheck check = maint::checkDatabaseFile(
+    progress.busy(QStringLiteral("正在检查压缩后的文件……"));
+      const maint::FileCheck check = maint::checkDatabaseFile(
         target, password, maint::checkLogPath(live), maint::CheckDepth::Schema);
     if (!check.accepted())
       refused = QStringLiteral("压缩失败！压缩后的文件没有通过检查：%1。").arg(check.reason);
@@ -83,9 +97,11 @@ void TsjysForm::BitBtn1Click() {
   const bool ok = compacted && refused.isEmpty();
   if (!ok && QFileInfo(target).isFile())
     QFile::remove(target);
-  if (progress)
-    progress->hide();
+  progress.busy(QStringLiteral("正在打开数据库……"));
   const bool reopened = maint::reopenDatabase(this);
+  progress.finish();
+  if (notice)
+    notice->hide();
   if (!compacted) {
     dialogs::notice(
         this, QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));

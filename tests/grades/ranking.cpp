@@ -14,6 +14,7 @@
 #include "grades/dkmcreport.h"
 #include "grades/xzbj.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "support/planted.h"
@@ -24,7 +25,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -319,6 +322,52 @@ private Q_SLOTS:
     QTest::newRow("subject, failed write") << false << true;
     QTest::newRow("total, failed write") << true << true;
   }
+  // A build that takes a while shows its stages in the progress dialog, the
+  // share of the rows written, and the notice gives way to the dialog.
+  void progressDialogDuringBuild_data() {
+    QTest::addColumn<bool>("total");
+    QTest::addColumn<QStringList>("stages");
+    QTest::newRow("subject") << false
+                             << QStringList{u"正在读取成绩……"_s, u"正在排列名次……"_s,
+                                            u"正在保存 5 条名次……"_s};
+    QTest::newRow("total") << true
+                           << QStringList{u"正在读取成绩……"_s, u"正在读取学生……"_s,
+                                          u"正在排列名次……"_s, u"正在保存 6 条名次……"_s};
+  }
+  void progressDialogDuringBuild() {
+    QFETCH(bool, total);
+    QFETCH(QStringList, stages);
+    GradeEnv env;
+    QVERIFY(env.start());
+    load(env, kTies);
+    TdkmcForm *w = openRanking(env, total);
+    gradetest::chooseClasses(env, w, {u"一班"_s});
+    QStringList seen;
+    int savedShare = 0;
+    bool noticeOverDialog = false;
+    dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    });
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      QCOMPARE(p.title(), u"统计数据"_s);
+      if (seen.isEmpty() || seen.last() != p.stage())
+        seen << p.stage();
+      if (p.stage().startsWith(u"正在保存"_s))
+        savedShare = std::max(savedShare, p.percent());
+      noticeOverDialog |= p.dialog() && p.dialog()->isVisible() &&
+                          app::window<TysgcForm>()->isVisible();
+    });
+    buildRanking(w, false);
+    QVERIFY(env.takeMessages().isEmpty());
+    QCOMPARE(seen, stages);
+    QCOMPARE(savedShare, 100);
+    QVERIFY(!noticeOverDialog);
+    QVERIFY(!app::window<TysgcForm>()->isVisible());
+    QCOMPARE(shown(total ? app::dm().ADODS_zfmc : app::dm().ADODS_dkmc).size(), total ? 6 : 5);
+  }
+
   void progressNoticeDuringBuild() {
     QFETCH(bool, total);
     QFETCH(bool, fails);

@@ -9,6 +9,7 @@
 #include "grades/fzsz.h"
 #include "grades/xscjtj.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "support/testsupport.h"
@@ -18,7 +19,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,6 +141,38 @@ private Q_SLOTS:
     QFETCH(QStringList, names);
     QCOMPARE(grades::bandCounts(scores(rows), {pass, excellent}), counts);
     QCOMPARE(grades::bandNames({pass, excellent}), names);
+  }
+
+  // A run that takes a while shows its stages and the share of the subjects
+  // counted; the dialog is gone when the results show.
+  void runShowsItsProgress() {
+    GradeEnv env;
+    QVERIFY(env.start());
+    gradeSets(env);
+    TxscjtjForm *w = openStatistics(env);
+    QStringList seen;
+    QList<int> shares;
+    bool shown = false;
+    dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    });
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      QCOMPARE(p.title(), u"成绩统计"_s);
+      if (seen.isEmpty() || seen.last() != p.stage())
+        seen << p.stage();
+      if (p.stage() == u"正在统计 2 门科目……"_s)
+        shares << p.percent();
+      shown |= p.dialog() && p.dialog()->isVisible();
+    });
+    runFor(w, u"一班"_s);
+    QCOMPARE(env.takeMessages(), QStringList());
+    QCOMPARE(seen, (QStringList{u"正在读取成绩……"_s, u"正在统计 2 门科目……"_s}));
+    QCOMPARE(shares, (QList<int>{0, 50, 100}));
+    QVERIFY(shown);
+    QVERIFY(!w->findChild<QProgressDialog *>());
+    QCOMPARE(resultRows().size(), 2);
   }
 
   void runWritesOneRowPerSubject() {

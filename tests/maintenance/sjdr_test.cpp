@@ -8,6 +8,7 @@
 #include "maintsupport.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "platform/sheet/sheet.h"
 #include "support/appfixture.h"
 #include "support/commits.h"
@@ -22,8 +23,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTableWidget>
 #include <QTest>
@@ -242,6 +245,42 @@ private Q_SLOTS:
     QCOMPARE(env.f.dialogs.messages.size(), 1);
     QVERIFY(env.f.dialogs.lastText().startsWith(u"导入失败，没有写入任何数据："_s));
     QVERIFY(env.f.dialogs.lastText().contains(u"disk full"_s));
+    QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
+  }
+
+  // 取消 while the file is read stops the reading: no message, no preview,
+  // nothing written; the same file read to its end gives the preview.
+  void readingTheFileCanBeCancelled() {
+    Env env;
+    QVERIFY(env.begin());
+    QList<QStringList> rows = {{u"学籍号"_s, u"姓名"_s}};
+    for (int i = 1; i <= 1500; ++i)
+      rows.push_back({u"S%1"_s.arg(i), u"学生%1"_s.arg(i)});
+    const QString path = env.file(u"long.csv"_s);
+    QVERIFY(testsupport::writeCsv(path, rows, testsupport::CsvEncoding::Utf8Bom));
+    env.choose(u"学生档案"_s);
+    bool press = true, pressed = false;
+    QStringList stages;
+    const auto quiet = qScopeGuard([] { dialogs::Progress::setObserver({}); });
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      if (!stages.contains(p.stage()))
+        stages << p.stage();
+      if (press && !pressed && p.stage().startsWith(u"正在读取文件"_s) && p.dialog()) {
+        auto *button = p.dialog()->findChild<QPushButton *>();
+        QVERIFY(button && button->isEnabled() && button->text() == u"取消"_s);
+        button->click();
+        pressed = true;
+      }
+    });
+    env.preview(path);
+    QVERIFY(pressed);
+    QCOMPARE(env.f.dialogs.texts(), QStringList());
+    QVERIFY(!env.w->plan().has_value());
+    QCOMPARE(stages, QStringList{u"正在读取文件 long.csv……"_s});
+    press = false;
+    env.preview(path);
+    QVERIFY(env.w->plan().has_value());
+    QCOMPARE(env.w->plan()->accepted.size(), 1500);
     QCOMPARE(Env::rows(u"select count(*) from [学生档案]"_s), QStringList{u"0"_s});
   }
 

@@ -6,11 +6,16 @@
 #include "maintsupport.h"
 #include "support/appfixture.h"
 
+#include "platform/dialogs/progress.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using testsupport::AppFixture;
@@ -107,6 +112,48 @@ private Q_SLOTS:
     QCOMPARE(mainttest::fileHash(live), before);
     QVERIFY(!QFileInfo::exists(f.folder() + QStringLiteral("data/school1.vqd")));
     QVERIFY(app::dm().mainADOC->isOpen());
+  }
+
+  // A compaction that takes a while shows its stages, the share of the copy
+  // and keeps the notice out of the dialog's way; both are gone before the
+  // closing message.
+  void longCompactionShowsItsProgress() {
+    SCHOOLMS_FILE_ONLY();
+    AppFixture f(200);
+    QVERIFY(f.start());
+    QStringList seen;
+    QHash<QString, int> highest;
+    bool noticeOverDialog = false, shownAtCopy = false;
+    dialogs::Progress::setDelay(0);
+    const auto restore = qScopeGuard([] {
+      dialogs::Progress::setObserver({});
+      dialogs::Progress::setDelay(500);
+    }); // every step counts as long
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      const QString key = p.title() + u'|' + p.stage();
+      if (seen.isEmpty() || seen.last() != key)
+        seen << key;
+      highest[key] = std::max(highest.value(key), p.percent());
+      const bool shown = p.dialog() && p.dialog()->isVisible();
+      QCOMPARE(p.title(), QStringLiteral("压缩数据"));
+      shownAtCopy |= shown && p.stage() == QStringLiteral("正在压缩数据……");
+      noticeOverDialog |= shown && app::window<TysgcForm>()->isVisible();
+    });
+    bool leftAtMessage = false;
+    f.dialogs.onMessage = [&](const testsupport::RecordedMessage &) {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if ((qobject_cast<QProgressDialog *>(w) || qobject_cast<TysgcForm *>(w)) && w->isVisible())
+          leftAtMessage = true;
+    };
+    app::window<TsjysForm>()->BitBtn1->click();
+    QCOMPARE(f.dialogs.texts(), QStringList{QStringLiteral("恭喜，您已经压缩数据成功！")});
+    QCOMPARE(seen, (QStringList{QStringLiteral("压缩数据|正在压缩数据……"),
+                                QStringLiteral("压缩数据|正在检查压缩后的文件……"),
+                                QStringLiteral("压缩数据|正在打开数据库……")}));
+    QCOMPARE(highest.value(QStringLiteral("压缩数据|正在压缩数据……")), 100);
+    QVERIFY(shownAtCopy);
+    QVERIFY(!noticeOverDialog);
+    QVERIFY(!leftAtMessage);
   }
 
   void progressWindow() {

@@ -142,6 +142,63 @@ private Q_SLOTS:
     QCOMPARE(RecordsEnv::row(table), expected);
   }
 
+  // The master lists' own lists: a class whose category and group were
+  // deleted since, a course whose type was; a change of the remark keeps them.
+  void masterListsKeepThem_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key"); // "column=value" of the row changed
+    QTest::addColumn<QString>("stale"); // the values set on it (an empty number saves as 0)
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("class") << u"班级登记"_s << u"班级"_s << u"班级编号=G1"_s
+                           << u"[类别]='文科班',[系组]='旧系组',[班级人数]=0"_s
+                           << QStringList{u"ComboBox1=文科班"_s, u"ComboBox2=旧系组"_s}
+                           << u"Edit6=调整"_s << u"备注"_s;
+    QTest::newRow("course") << u"课程登记"_s << u"课程"_s << u"课程编号=K1"_s
+                            << u"[类型]='旧类型'"_s << QStringList{u"ComboBox1=旧类型"_s}
+                            << u"Edit3=调整"_s << u"备注"_s;
+  }
+  void masterListsKeepThem() {
+    QFETCH(QString, function);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, stale);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, typed);
+    QFETCH(QString, changed);
+    RecordsEnv env;
+    QVERIFY(env.begin());
+    const QString keyColumn = key.section(u'=', 0, 0), keyValue = key.section(u'=', 1);
+    const QString where = u"[%1]='%2'"_s.arg(keyColumn, keyValue);
+    env.exec(u"update [%1] set %2 where %3"_s.arg(table, stale, where));
+    QHash<QString, QString> expected = RecordsEnv::row(table, where);
+    expected[changed] = typed.section(u'=', 1);
+    browse::ListTable *list = ListEnv::list(function);
+    browse::EntryWindow *e = list->entry();
+    QStringList shown;
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      for (const QString &m : marked)
+        shown << e->combo(m.section(u'=', 0, 0))->currentText();
+      ListEnv::type(e, typed);
+      e->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+      return 0;
+    };
+    env.open(function);
+    db::Query *ds = list->bound();
+    for (ds->first(); !ds->eof() && ds->field(keyColumn).toString() != keyValue;)
+      ds->next();
+    QVERIFY(!ds->eof());
+    env.browser->SpeedButton2Click();
+    QStringList wanted;
+    for (const QString &m : marked)
+      wanted << m.section(u'=', 1) + kMark;
+    QCOMPARE(shown, wanted);
+    QCOMPARE(env.fixture.dialogs.texts(), QStringList{});
+    QCOMPARE(RecordsEnv::row(table, where), expected);
+  }
+
   // Picking another entry replaces the value; the marked entry goes with
   // the next opening, for adding or for another row.
   void pickReplacesIt() {

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -99,7 +100,11 @@ private:
 // Rewrites the database named by sourceText compactly into the file named by
 // targetText, encrypted with the target text's password. The target must not
 // exist. On any failure the partial target is removed, the source is untouched
-// and db::Error is thrown.
-void compactDatabase(const QString &sourceText, const QString &targetText);
+// and db::Error is thrown. While the rows are copied, `progress` (when set)
+// hears now and then the bytes written so far of about as many bytes as the
+// source holds in pages in use; it is told done == total once the copy is
+// complete.
+void compactDatabase(const QString &sourceText, const QString &targetText,
+                     const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 } // namespace db

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
@@ -691,7 +692,32 @@ int SqliteEngine::pageSize(sqlite3 *h) {
   return size;
 }
 
-void compactDatabase(const QString &sourceText, const QString &targetText) {
+namespace {
+// What the engine's progress handler hands to the caller during the copy.
+struct CompactProgress {
+  const std::function<void(qint64, qint64)> *report;
+  QString target;
+  qint64 total;
+};
+int reportCompactProgress(void *data) {
+  auto *p = static_cast<CompactProgress *>(data);
+  // The new file grows as the engine spills its pages; the last share
+  // arrives with the commit.
+  (*p->report)(std::min(QFileInfo(p->target).size(), p->total * 99 / 100), p->total);
+  return 0; // the copy runs on
+}
+qint64 pragmaNumber(sqlite3 *h, const char *sql) {
+  sqlite3_stmt *st = nullptr;
+  qint64 v = 0;
+  if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+} // namespace
+
+void compactDatabase(const QString &sourceText, const QString &targetText,
+                     const std::function<void(qint64 done, qint64 total)> &progress) {
   const ConnectionText src = ConnectionText::parse(sourceText);
   const ConnectionText dst = ConnectionText::parse(targetText);
   if (QFileInfo::exists(dst.dataSource))
@@ -743,8 +769,18 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
   rc = sqlite3_exec(h, targetPages.constData(), nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK)
     fail(engineMessage(h, rc));
+  CompactProgress reporting{&progress, dst.dataSource, 0};
+  if (progress) {
+    reporting.total = std::max<qint64>(1, (pragmaNumber(h, "PRAGMA main.page_count") -
+                                           pragmaNumber(h, "PRAGMA main.freelist_count")) *
+                                              pragmaNumber(h, "PRAGMA main.page_size"));
+    progress(0, reporting.total);
+    // Every so many steps of the engine's program: a look at the file's size.
+    sqlite3_progress_handler(h, 200000, reportCompactProgress, &reporting);
+  }
   rc = sqlite3_exec(h, "BEGIN; SELECT sqlcipher_export('compact_target');", nullptr, nullptr,
                     nullptr);
+  sqlite3_progress_handler(h, 0, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     const QString msg = engineMessage(h, rc); // before the rollback resets it
     sqlite3_exec(h, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -776,6 +812,8 @@ void compactDatabase(const QString &sourceText, const QString &targetText) {
     QFile::remove(dst.dataSource);
     throw Error(rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errstr(rc)) : error);
   }
+  if (progress)
+    progress(reporting.total, reporting.total);
 }
 
 } // namespace db

@@ -15,6 +15,11 @@ struct Param {
 };
 using Params = QVector<Param>;
 
+// The row identity of a table as a statement's text names it: "order by"
+// it lists a table's rows in the order they were stored. Every engine reads
+// it as its own (the file's rowid, the server's hidden row number).
+inline QString rowIdentity() { return QStringLiteral("_rowid_"); }
+
 // Parameters are few, so they are kept in a list and found by comparing names.
 const QVariant *findParam(const Params &params, QStringView name);
 // The same, looking at position `hint` first: a caller that binds the values

@@ -82,6 +82,8 @@ void Progress::refresh(bool force) {
     } else {
       m_dialog->setCancelButton(nullptr);
     }
+    if (m_onShow)
+      m_onShow();
     force = true;
   }
   // The dialog is brought up to date, and the windows painted, at most every

@@ -47,6 +47,10 @@ public:
   // shown); nothing more is shown after it.
   void finish();
 
+  // Called once, just before the dialog first shows (a notice of the step
+  // that gives way to it).
+  void onShow(std::function<void()> showing) { m_onShow = std::move(showing); }
+
   // How long a step runs before its dialog shows (milliseconds).
   static void setDelay(int ms);
   // Called at every stage and advance, after the dialog is updated: the seam
@@ -68,6 +72,7 @@ private:
   QElapsedTimer m_started;
   QElapsedTimer m_painted;
   QProgressDialog *m_dialog = nullptr;
+  std::function<void()> m_onShow;
 };
 
 } // namespace dialogs
