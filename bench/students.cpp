@@ -14,15 +14,16 @@
 //  - the quick find by name containment: the same with a name part typed,
 //    the window's filter [姓名] pinyin '*明*' (characters alone: the select
 //    tests them), the engine's [姓名] like '*明*', target <= 1.2;
-//  - the quick find by pinyin: "ming" typed into the window, whose filter
-//    tests the syllables of every name (no select can), against the engine
-//    finding the character 明 as above, read and shown in the bare view:
-//    what the pinyin find costs over the find by characters, target <= 1.5;
 //  - the same two finds against a select of their rows through the engine
 //    (by class through the index on the class, by name with the engine's
 //    like over the table), every field read by position and the rows shown
 //    in the bare view: "_vs_select", both sides reading the rows the window
 //    shows, the reference through the index instead of the rows held;
+//  - the quick find by pinyin: "ming" typed into the window, whose filter
+//    tests the syllables of every name (no select can), against the engine
+//    finding the character 明 as above, read and shown in the bare view:
+//    what the pinyin find costs over the find by characters, target <= 1.2
+//    (the quick find's); "_unpainted" without the paint and the view;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
 //    the grid, against the engine running the same parameterised insert,
@@ -136,10 +137,13 @@ struct Program : benchsupport::WindowProgram {
     findNameUnpainted();
     archive->repaint();
   }
-  void findPinyinWindow() {
+  void findPinyinUnpainted() {
     archive->ComboBox1->setCurrentIndex(0);
     archive->Edit1->setText(kPinyinPart);
     archive->BitBtn1Click();
+  }
+  void findPinyinWindow() {
+    findPinyinUnpainted();
     archive->repaint();
   }
   void findNameDatasetUnpainted() { filterDataset(u"[姓名] like '*"_s + kNamePart + u"*'"_s); }
@@ -228,6 +232,8 @@ int main(int argc, char **argv) {
                           &Program::openWindow);
     benchsupport::addStep("find_name_dataset_unpainted", p, &Program::findNameDatasetUnpainted,
                           &Program::openDataset);
+    benchsupport::addStep("find_pinyin_window_unpainted", p, &Program::findPinyinUnpainted,
+                          &Program::openWindow);
     benchsupport::addStep("save_window", p, &Program::saveWindow, &Program::openWindow);
     benchsupport::addStep("save_dataset", p, &Program::saveDataset, &Program::openDataset);
     benchsupport::runRegistered(collector);
@@ -245,6 +251,8 @@ int main(int argc, char **argv) {
                              {"students_find_class_unpainted", "find_class_window_unpainted",
                               "find_class_dataset_unpainted"},
                              {"students_find_name_unpainted", "find_name_window_unpainted",
+                              "find_name_dataset_unpainted"},
+                             {"students_find_pinyin_unpainted", "find_pinyin_window_unpainted",
                               "find_name_dataset_unpainted"},
                              {"students_save", "save_window", "save_dataset"}});
   return 0;

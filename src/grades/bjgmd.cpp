@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/ysgc.h"
 #include "browse/export.h"
 #include "grades/bjgmdreport.h"
 #include "grades/fzsz.h"
@@ -77,13 +76,10 @@ void TbjgmdForm::showList() {
 }
 
 void TbjgmdForm::BitBtn1Click() {
-  if (!takeChoices())
-    return;
   // The list on screen is the table as it stands: the new one, or the
   // previous one when the build failed.
   const auto show = qScopeGuard([this] { showList(); });
-  const app::WaitCursor wait;
-  build();
+  buildForChoices([this] { build(); });
 }
 
 void TbjgmdForm::build() {

@@ -1,6 +1,7 @@
 #include "grades/gradewindow.h"
 
 #include "app/context.h"
+#include "app/ysgc.h"
 #include "app/schoolmsDM.h"
 #include "grades/grademodel.h"
 #include "platform/db/query.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -165,6 +167,21 @@ bool ClassSetDialog::takeChoices() {
   Edit1->setText(ComboBox1->currentText().trimmed());
   Edit2->setText(ComboBox2->currentText().trimmed());
   Edit3->setText(ComboBox3->currentText().trimmed());
+  return true;
+}
+
+bool ClassSetDialog::buildForChoices(const std::function<void()> &build) {
+  const QStringList before = {Edit1->text(), Edit2->text(), Edit3->text()};
+  if (!takeChoices())
+    return false;
+  auto restore = qScopeGuard([&] {
+    Edit1->setText(before[0]);
+    Edit2->setText(before[1]);
+    Edit3->setText(before[2]);
+  });
+  const app::WaitCursor wait;
+  build();
+  restore.dismiss();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -90,6 +91,10 @@ protected:
   // The choices checked in order; when none is empty, copied trimmed into
   // the fields.
   bool takeChoices();
+  // The choices taken, then `build` run over the fields under the wait
+  // cursor; false when a choice is empty. A build that throws leaves the
+  // fields as they were, with the rows of the build before.
+  bool buildForChoices(const std::function<void()> &build);
 };
 
 // The button runs the window's handler; an error it throws is shown and ends

@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "app/ysgc.h"
 #include "grades/bjcjtjreport.h"
 #include "grades/fzsz.h"
 #include "grades/gradewindow.h"
@@ -28,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -129,15 +129,17 @@ void TxscjtjForm::setupGrid() {
 }
 
 void TxscjtjForm::BitBtn1Click() {
-  if (!takeChoices())
+  // The grid shows the table as it stands: the new figures, or those before
+  // when the computing failed (the fields and the chart then stay theirs).
+  auto show = qScopeGuard([this] { showResults(); });
+  if (!buildForChoices([this] {
+        dialogs::Progress progress(this, u"成绩统计"_s);
+        compute(&progress);
+        progress.finish();
+      }))
     return;
-  {
-    const app::WaitCursor wait;
-    dialogs::Progress progress(this, u"成绩统计"_s);
-    compute(&progress);
-    progress.finish();
-    showResults();
-  }
+  show.dismiss();
+  showResults();
   ComboBox4Change();
 }
 

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,6 +67,13 @@ QList<QAbstractButton *> keyboardButtons(QWidget *w) {
         b->isEnabled() && (b->focusPolicy() & Qt::TabFocus))
       out << b;
   return out;
+}
+
+// Whether a check box of the window has the caption of the control after it.
+bool criterionBox(QWidget *control, const QString &caption) {
+  const QList<QCheckBox *> boxes = control->window()->findChildren<QCheckBox *>();
+  return std::any_of(boxes.begin(), boxes.end(),
+                     [&](QCheckBox *b) { return b->text().simplified() == caption; });
 }
 
 // Every control of the accessible tree that is read out by name, or that
@@ -94,6 +104,11 @@ void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
     else if (combo &&
              (combo->accessibleName().isEmpty() || combo->accessibleName() == combo->currentText()))
       out << here + u" named by its value \""_s + name + u'"';
+    // ... and a screen reader says the caption from the label that is for it
+    // (a query's criterion box is read just before it).
+    else if (combo && a->relations(QAccessible::Label).isEmpty() &&
+             !criterionBox(combo, name))
+      out << here + u" without a label for it \""_s + name + u'"';
     else if (a->role() == QAccessible::PushButton && seen.contains(name) && seen[name] != here)
       out << here + u" named as "_s + seen[name] + u" \""_s + name + u'"';
     else if (a->role() == QAccessible::PushButton)

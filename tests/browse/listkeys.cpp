@@ -8,6 +8,7 @@
 #include "browse/bjdj.h"
 #include "browse/quonpreview.h"
 #include "platform/db/query.h"
+#include "platform/sheet/sheet.h"
 #include "platform/widgets/datagrid.h"
 #include "support/listenv.h"
 
@@ -221,6 +222,45 @@ private Q_SLOTS:
     QCOMPARE(names(env).last(), u"新班"_s);
     QVERIFY(env.browser->DBGrid1->isColumnHidden(0));
     QCOMPARE(env.browser->DBGrid1->columnWidth(1), 80);
+  }
+
+  // Every list window orders Chinese text by pinyin (蔡 cai, 沈 shen, 叶 ye;
+  // by code point 叶 came before 沈 before 蔡), numbers by value; rows that
+  // tie keep their stored order, reversed or not; the exported sheet follows
+  // the order shown.
+  void headingOrdersByPinyin_data() {
+    QTest::addColumn<QList<int>>("headings"); // clicked in turn
+    QTest::addColumn<QStringList>("shown");   // 班级名称 in the order shown
+    QTest::newRow("班主任 by pinyin") << QList<int>{4} << QStringList{u"C"_s, u"B"_s, u"D"_s, u"A"_s};
+    QTest::newRow("reversed, the tie in stored order")
+        << QList<int>{4, 4} << QStringList{u"A"_s, u"B"_s, u"D"_s, u"C"_s};
+    QTest::newRow("班级人数 by value") << QList<int>{6} << QStringList{u"B"_s, u"A"_s, u"C"_s, u"D"_s};
+  }
+  void headingOrdersByPinyin() {
+    QFETCH(QList<int>, headings);
+    QFETCH(QStringList, shown);
+    ListEnv env;
+    QVERIFY(env.start());
+    env.exec(u"insert into [班级] ([班级名称],[班主任],[班级人数]) values"
+             u"('A','叶红',40),('B','沈明',9),('C','蔡文',100),('D','沈明',100)"_s);
+    env.open(u"班级登记"_s);
+    env.browser->show();
+    QHeaderView *h = env.browser->DBGrid1->horizontalHeader();
+    for (int column : headings)
+      QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                        QPoint(h->sectionViewportPosition(column) + 5, h->height() / 2));
+    QCOMPARE(names(env), shown);
+    const QString path = env.fixture.folder() + u"班级.xlsx"_s;
+    env.fixture.dialogs.files.enqueue(path);
+    env.browser->SpeedButton7->click();
+    sheet::Sheet exported;
+    QVERIFY(sheet::readXlsx(path, exported, nullptr));
+    QStringList exportedOrder;
+    for (const sheet::Row &row : exported.rows)
+      for (const sheet::Cell &cell : row.filled)
+        if (shown.contains(cell.text))
+          exportedOrder << cell.text;
+    QCOMPARE(exportedOrder, shown);
   }
 
   // A heading orders the shown rows by its column, a second click reverses;

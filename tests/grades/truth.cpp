@@ -19,6 +19,7 @@
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/stringgrid.h"
+#include "support/planted.h"
 #include "support/testsupport.h"
 
 #include <QChartView>
@@ -388,33 +389,98 @@ private Q_SLOTS:
     QVERIFY(texts.contains(u"100.5"_s));
   }
 
+  // A build that fails leaves the fields, the rows and the printed heading
+  // with the selection before: the statistics and the failing list of the
+  // class stay under "测试班 2024上 期中" when 一班's build fails midway.
+  void failedBuildKeepsItsHeading_data() {
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("statistics") << u"成绩统计"_s << u"班级成绩统计表"_s;
+    QTest::newRow("failing list") << u"不及格名单"_s << u"不及格名单"_s;
+  }
+  void failedBuildKeepsItsHeading() {
+    QFETCH(QString, function);
+    QFETCH(QString, table);
+    GradeEnv env;
+    QVERIFY(env.start());
+    fixture(env);
+    // A failing score of 一班 in another period: the failing list has a row
+    // to write.
+    env.grade(u"T04"_s, u"丁"_s, u"一班"_s, u"语文"_s, u"2024下"_s, u"期末"_s, 30);
+    const bool statistics = function == u"成绩统计"_s;
+    grades::ClassSetDialog *w = nullptr;
+    db::Query *rows = nullptr;
+    QPushButton *build = nullptr, *print = nullptr;
+    if (statistics) {
+      auto *s = gradetest::openWindow<TxscjtjForm>(env, function);
+      w = s, rows = app::dm().ADODS_cjtj, build = s->BitBtn1, print = s->BitBtn2;
+    } else {
+      auto *f = gradetest::openWindow<TbjgmdForm>(env, function);
+      w = f, rows = app::dm().ADODS_bjgmd, build = f->BitBtn1, print = f->BitBtn2;
+    }
+    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, kClass);
+    build->click();
+    QCOMPARE(env.takeMessages(), QStringList());
+    const QStringList before = gradetest::rows(*rows);
+    QVERIFY(!before.isEmpty());
+    for (const QString &sql :
+         testsupport::plantFailure(table, u"INSERT"_s, u"NEW.[科目]='语文'"_s, u"写入失败"_s))
+      env.exec(sql);
+    gradetest::chooseClassSet(w->ComboBox1, w->ComboBox2, w->ComboBox3, u"一班"_s, u"2024下"_s,
+                              u"期末"_s);
+    build->click();
+    QCOMPARE(env.takeMessages().size(), 1);
+    QCOMPARE((QStringList{w->Edit1->text(), w->Edit2->text(), w->Edit3->text()}),
+             (QStringList{kClass, u"2024上"_s, u"期中"_s}));
+    QCOMPARE(gradetest::rows(*rows), before);
+    const QStringList texts = previewTexts(env, print);
+    for (const QString &t : {kClass, u"2024上"_s, u"期中"_s})
+      QVERIFY2(texts.contains(t), qPrintable(t));
+    for (const QString &t : {u"一班"_s, u"2024下"_s, u"期末"_s})
+      QVERIFY2(!texts.contains(t), qPrintable(t));
+  }
+
   // A save stores finite scores not below 0 only, and asks once about
-  // scores above 150 (the usual highest of a subject marked 90 for
-  // excellence), listing them; 取消 writes nothing.
+  // scores above the subject's usual highest (150, or one and a half times
+  // its excellence mark where that is more), listing them; 取消 writes
+  // nothing.
   void entryScoresAreChecked_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("message"); // refused, or asked ("?")
+    QTest::addColumn<double>("excellent"); // 语文's excellence mark, 0: none set
+    QTest::addColumn<QString>("message");  // refused, or asked ("?")
     QTest::addColumn<QString>("stored");
-    QTest::newRow("below 0") << u"-5"_s << 4
+    QTest::newRow("below 0") << u"-5"_s << 4 << 0.0
                              << u"第%1行（甲）的成绩 -5 小于 0，成绩不能是负数。\n没有保存任何成绩。"_s
                              << u"73.95"_s;
     QTest::newRow("make-up below 0")
-        << u"-0.5"_s << 5 << u"第%1行（甲）的补考成绩 -0.5 小于 0，成绩不能是负数。\n没有保存任何成绩。"_s
+        << u"-0.5"_s << 5 << 0.0
+        << u"第%1行（甲）的补考成绩 -0.5 小于 0，成绩不能是负数。\n没有保存任何成绩。"_s
         << u"73.95"_s;
-    QTest::newRow("1e3") << u"1e3"_s << 4
+    QTest::newRow("1e3") << u"1e3"_s << 4 << 0.0
                          << u"?以下成绩高于 150 分：\n第%1行（甲）的成绩 1000\n确实要保存吗？"_s
                          << u"1000"_s;
-    QTest::newRow("150") << u"150"_s << 4 << QString() << u"150"_s;
+    QTest::newRow("150") << u"150"_s << 4 << 0.0 << QString() << u"150"_s;
+    QTest::newRow("180, excellence 120") << u"180"_s << 4 << 120.0 << QString() << u"180"_s;
+    QTest::newRow("180.5, excellence 120")
+        << u"180.5"_s << 4 << 120.0
+        << u"?以下成绩高于 180 分：\n第%1行（甲）的成绩 180.5\n确实要保存吗？"_s << u"180.5"_s;
+    QTest::newRow("151, excellence 80")
+        << u"151"_s << 4 << 80.0
+        << u"?以下成绩高于 150 分：\n第%1行（甲）的成绩 151\n确实要保存吗？"_s << u"151"_s;
   }
   void entryScoresAreChecked() {
     QFETCH(QString, typed);
     QFETCH(int, column);
+    QFETCH(double, excellent);
     QFETCH(QString, message);
     QFETCH(QString, stored);
     GradeEnv env;
     QVERIFY(env.start());
     fixture(env);
+    if (excellent > 0)
+      env.exec(u"insert into [及格分优秀分设置] ([科目],[及格分],[优秀分]) values('语文',60,:yxf)"_s,
+               {{u"yxf"_s, excellent}});
     TcjlrForm *w = loadEntry(env, u"语文"_s);
     typeScore(w, u"T01"_s, typed, column);
     if (message.contains(u"%1"_s))

@@ -11,6 +11,7 @@
 #include "support/appfixture.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,14 @@ private Q_SLOTS:
     QCOMPARE(env.w->Edit2->text(), testsupport::defaultPassword());
     QCOMPARE(env.w->Edit2->echoMode(), QLineEdit::Password);
     app::dm().mainADOC->execute(u"insert into [学生档案] ([学籍号],[姓名]) values ('X9','现有')"_s);
+    // The photos copied into a folder: S001's is there (in other case), S002's not.
+    const QString photos = env.f.folder() + u"照片"_s;
+    QVERIFY(QDir().mkpath(photos));
+    QFile photo(photos + u"/s001.jpg"_s);
+    QVERIFY(photo.open(QIODevice::WriteOnly));
+    photo.write("jpeg");
+    photo.close();
+    env.w->Edit3->setText(QDir::toNativeSeparators(photos));
     env.press(env.w->BitBtn3);
     QVERIFY(env.f.dialogs.messages.isEmpty());
     QVERIFY(env.w->plan().has_value());
@@ -77,6 +86,8 @@ private Q_SLOTS:
     QCOMPARE(env.w->StringGrid2->rowCount(), 3);
     QCOMPARE(env.w->StringGrid2->item(2, 2)->text(), u"[学籍号]：“S001”与第 1 行重复，存为空学籍号"_s);
     QVERIFY(env.w->Label4->text().contains(u"不导入：表 [旧版临时表]：本系统没有这个表"_s));
+    QVERIFY2(env.w->Label4->text().contains(u"照片：在文件夹中找到 1 张，缺少 1 张"_s),
+             qPrintable(env.w->Label4->text()));
 
     // Cancelled at the question: nothing written, no copy.
     env.f.dialogs.answers.enqueue(dialogs::Answer::Cancel);
@@ -99,6 +110,10 @@ private Q_SLOTS:
     QCOMPARE(Env::one(u"select count(*) from [学生档案] where [学籍号]='X9'"_s), u"0"_s);
     QVERIFY(security::verifyPassword(
         Env::one(u"select [操作密码] from [操作人员] where [操作人员]='王老师'"_s), u" ab c1"_s));
+    QCOMPARE(Env::one(u"select [照片] from [学生档案] where [学籍号]='S001'"_s),
+             QDir::toNativeSeparators(photos + u"/s001.jpg"_s));
+    QCOMPARE(Env::one(u"select [照片] from [学生档案] where [学籍号]='S002'"_s),
+             u"D:\\照片\\S002.jpg"_s);
   }
 
   // A file refused (here: its password is another) leaves the database as

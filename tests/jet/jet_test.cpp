@@ -10,6 +10,7 @@
 #include "mkdb/copy.h"
 #include "mkdb/fromjet.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
 #include "platform/jet/jetfile.h"
 #include "support/testsupport.h"
@@ -59,24 +60,44 @@ class JetReaderTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   // The files of the real engine read as mdb-export reads them: every table,
-  // every row, every column but the pictures (OLE).
+  // every row, every column but the pictures (OLE). A Jet 3 file holds its
+  // text in the code page of the Windows that wrote it, which its header
+  // records: the same file recorded as written on a Chinese Windows (936)
+  // reads as MDB Tools reads it in that code page.
   void realFilesReadAsMdbExport_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("version");
-    QTest::newRow("Jet 4: dates, times, memo, text") << u"DateTestDatabase.mdb"_s << 4;
-    QTest::newRow("Jet 3: 10 tables, Umsätze") << u"nwind.mdb"_s << 3;
+    QTest::addColumn<int>("codePage"); // recorded in a copy; 0: the file as it is
+    QTest::addColumn<QString>("nonAscii"); // a table name read in that code page
+    QTest::newRow("Jet 4: dates, times, memo, text") << u"DateTestDatabase.mdb"_s << 4 << 0
+                                                     << QString();
+    QTest::newRow("Jet 3: 10 tables, Umsätze") << u"nwind.mdb"_s << 3 << 0 << u"Umsätze"_s;
+    QTest::newRow("Jet 3 from a Chinese Windows")
+        << u"nwind.mdb"_s << 3 << 936 << QString(u"Ums"_s + QChar(0x92de) + u"ze"_s);
   }
   void realFilesReadAsMdbExport() {
     QFETCH(QString, file);
     QFETCH(int, version);
-    const QString path = samples() + file;
+    QFETCH(int, codePage);
+    QFETCH(QString, nonAscii);
+    QString path = samples() + file;
     if (!QFile::exists(path))
       QSKIP("the sample files are not on this machine");
+    QTemporaryDir dir;
+    QString charset;
+    if (codePage) {
+      const QString copy = dir.filePath(file);
+      QVERIFY(QFile::copy(path, copy));
+      QVERIFY(QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+      QVERIFY(jetw::setCodePage(copy, codePage));
+      path = copy;
+      charset = u"CP%1"_s.arg(codePage);
+    }
     jet::File f;
     QString why;
     QVERIFY2(f.open(path, &why), qPrintable(why));
     QCOMPARE(f.version(), version);
-    const QStringList listed = jettest::mdbTool(u"mdb-tables"_s, {u"-1"_s, path})
+    const QStringList listed = jettest::mdbTool(u"mdb-tables"_s, {u"-1"_s, path}, nullptr, charset)
                                    .split(u'\n', Qt::SkipEmptyParts);
     QStringList ours;
     for (const jet::Table &t : f.tables())
@@ -84,7 +105,7 @@ private Q_SLOTS:
     QCOMPARE(ours, listed);
     int values = 0;
     for (const jet::Table &t : f.tables()) {
-      const QList<QVariantList> theirs = jettest::mdbExport(path, t.name);
+      const QList<QVariantList> theirs = jettest::mdbExport(path, t.name, charset);
       const QList<QVariantList> mine = readAll(f, t.name);
       QCOMPARE(mine.size(), theirs.size());
       for (int r = 0; r < mine.size(); ++r)
@@ -100,8 +121,8 @@ private Q_SLOTS:
         }
     }
     QVERIFY(values > 0);
-    if (version == 3)
-      QVERIFY(ours.contains(u"Umsätze"_s));
+    if (!nonAscii.isEmpty())
+      QVERIFY2(ours.contains(nonAscii), qPrintable(ours.join(u' ')));
   }
 
   // The writer's file, checked by MDB Tools first, reads back through our
@@ -140,12 +161,20 @@ class JetCommandTest : public QObject {
 private Q_SLOTS:
   // mkdb --from-jet on the old school: every table, every row, each column
   // in this schema's kind, and the rows that cannot be stored as they are
-  // listed with what was stored instead.
+  // listed with what was stored instead; a file written by Jet 3 (on a
+  // Chinese Windows: its text in code page 936) the same as a Jet 4 one.
+  void carriesTheSchoolOver_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("Jet 4") << 4;
+    QTest::newRow("Jet 3") << 3;
+  }
   void carriesTheSchoolOver() {
+    QFETCH(int, version);
     QTemporaryDir dir;
     const QString old = dir.filePath(u"old.vqd"_s);
     jetw::Options o;
     o.password = testsupport::defaultPassword();
+    o.version = version;
     QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), o));
     const QString target = newTarget(dir);
     QCOMPARE(mkdb::fromJet(old, target, testsupport::defaultPassword(), QString()), 0);
@@ -270,6 +299,8 @@ private Q_SLOTS:
     QTest::newRow("a damaged data page") << u"damaged"_s << u"文件已损坏"_s;
     QTest::newRow("cut short inside a page") << u"cut"_s << u"可能在复制时被截断"_s;
     QTest::newRow("cut short at a page") << u"cutPages"_s << u"文件已损坏"_s;
+    QTest::newRow("a Jet 3 school cut short") << u"jet3Cut"_s << u"可能在复制时被截断"_s;
+    QTest::newRow("a Jet 3 school cut at a page") << u"jet3CutPages"_s << u"文件已损坏"_s;
     QTest::newRow("not a Jet database") << u"text"_s << u"不是 Jet 数据库文件"_s;
     QTest::newRow("this system's own file") << u"ours"_s << u"不是 Jet 数据库文件"_s;
     QTest::newRow("missing") << u"missing"_s << u"找不到文件"_s;
@@ -279,8 +310,10 @@ private Q_SLOTS:
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QString old = dir.filePath(u"old.vqd"_s);
-    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(),
-                                  {kind == u"password" ? u"另一个密码"_s : u"pq35mz09bkds"_s}));
+    jetw::Options o;
+    o.password = kind == u"password" ? u"另一个密码"_s : u"pq35mz09bkds"_s;
+    o.version = kind.startsWith(u"jet3Cut"_s) ? 3 : 4;
+    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), o));
     QFile f(old);
     if (kind == u"jet3") {
       old = samples() + u"nwind.mdb"_s;
@@ -299,10 +332,12 @@ private Q_SLOTS:
       f.seek(at / 4096 * 4096 + 14);
       f.write(QByteArray(200, '\x7f'));
       f.close();
-    } else if (kind == u"cut") {
+    } else if (kind == u"cut" || kind == u"jet3Cut") {
       QVERIFY(f.resize(f.size() - 1000));
     } else if (kind == u"cutPages") {
       QVERIFY(f.resize(f.size() - 3 * 4096));
+    } else if (kind == u"jet3CutPages") {
+      QVERIFY(f.resize(f.size() - 3 * 2048));
     } else if (kind == u"text") {
       QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(QByteArray("学籍号,姓名\nS001,张三\n").repeated(500));
@@ -327,6 +362,32 @@ private Q_SLOTS:
     } else {
       QVERIFY(!QFile::exists(path));
     }
+  }
+
+  // The row counts of every table are checked before the import commits: a
+  // target that lets rows go silently (here a trigger or rule dropping every
+  // class) fails the whole run, and nothing is written.
+  void rowCountsCheckedAfterTheRun() {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"old.vqd"_s);
+    QVERIFY(jettest::writeChecked(old, jettest::oldSchool(), {u"pq35mz09bkds"_s}));
+    const QString target = newTarget(dir);
+    QString failure;
+    try {
+      mkdb::fillNewDatabase(target, [&](db::Connection &c) {
+        c.execute(testsupport::onServer()
+                      ? u"create rule drop_classes as on insert to [班级] do instead nothing"_s
+                      : u"create trigger drop_classes before insert on [班级] "
+                        u"begin select raise(ignore); end"_s);
+        const maint::JetPlan plan = maint::importJet(c, old, {u"pq35mz09bkds"_s, {}, {}});
+        QVERIFY2(false, "the import went through");
+      });
+    } catch (const db::Error &e) {
+      failure = e.message();
+    }
+    QCOMPARE(failure, u"表 [班级]：存入 1 行，库中却有 0 行"_s);
+    if (!testsupport::onServer())
+      QVERIFY(!QFile::exists(dir.filePath(u"new.vqd"_s)));
   }
 
   // The file's own password opens it.

@@ -9,8 +9,14 @@ namespace jetw = testsupport::jetw;
 
 namespace jettest {
 
-QString mdbTool(const QString &program, const QStringList &args, int *exitCode) {
+QString mdbTool(const QString &program, const QStringList &args, int *exitCode,
+                const QString &jet3Charset) {
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(u"MDB_JET3_CHARSET"_s);
+  if (!jet3Charset.isEmpty())
+    env.insert(u"MDB_JET3_CHARSET"_s, jet3Charset);
+  p.setProcessEnvironment(env);
   p.start(program, args);
   p.waitForFinished(120000);
   if (exitCode)
@@ -18,9 +24,12 @@ QString mdbTool(const QString &program, const QStringList &args, int *exitCode) 
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QList<QVariantList> mdbExport(const QString &file, const QString &table) {
-  const QString csv = mdbTool(u"mdb-export"_s, {u"-D"_s, u"%Y-%m-%d %H:%M:%S"_s, u"-T"_s,
-                                               u"%Y-%m-%d %H:%M:%S"_s, file, table});
+QList<QVariantList> mdbExport(const QString &file, const QString &table,
+                              const QString &jet3Charset) {
+  const QString csv = mdbTool(u"mdb-export"_s,
+                              {u"-D"_s, u"%Y-%m-%d %H:%M:%S"_s, u"-T"_s, u"%Y-%m-%d %H:%M:%S"_s,
+                               file, table},
+                              nullptr, jet3Charset);
   QList<QVariantList> rows;
   QVariantList row;
   QString field;

@@ -10,10 +10,13 @@
 namespace jettest {
 
 // mdb-export's CSV of a table, its fields unquoted; a NULL is an invalid
-// QVariant (mdb-export leaves it unquoted and empty).
-QList<QVariantList> mdbExport(const QString &file, const QString &table);
+// QVariant (mdb-export leaves it unquoted and empty). `jet3Charset`: the code
+// page MDB Tools reads a Jet 3 file's text in (its MDB_JET3_CHARSET).
+QList<QVariantList> mdbExport(const QString &file, const QString &table,
+                              const QString &jet3Charset = {});
 // Runs one of MDB Tools' programs; its standard output.
-QString mdbTool(const QString &program, const QStringList &args, int *exitCode = nullptr);
+QString mdbTool(const QString &program, const QStringList &args, int *exitCode = nullptr,
+                const QString &jet3Charset = {});
 
 // Writes the tables and checks the file with mdb-tables (every table
 // listed), mdb-schema (every table and column) and mdb-export (every row,

@@ -67,6 +67,8 @@ private Q_SLOTS:
     QFETCH(QString, typed);
     QFETCH(bool, whole);
     QTEST(text::pinyinMatches(name, text::pinyinQuery(typed), whole), "found");
+    // The same read from UTF-8, as the engine holds names.
+    QTEST(text::pinyinMatchesUtf8(name.toUtf8(), text::pinyinQuery(typed), whole), "found");
   }
 
   // Characters alone are containment and equality: the select tests them.

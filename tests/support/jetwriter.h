@@ -1,5 +1,5 @@
 #pragma once
-// A small writer of Jet 4 databases (.mdb), written from the published
+// A small writer of Jet 4 (and Jet 3) databases (.mdb), written from the published
 // description of the format (MDB Tools' HACKING.md), for tests and for the
 // demo command jetdemo: the database definition page (its password masked
 // with the creation date), the catalogue MSysObjects, and per table its
@@ -43,12 +43,20 @@ struct Table {
 
 struct Options {
   QString password; // the database password; empty: none
+  // 3: a Jet 3 file as a Chinese Windows writes it (2 KB pages, text in code
+  // page 936); 4: Jet 4.
+  int version = 4;
   QDateTime created = QDateTime(QDate(2008, 9, 1), QTime(8, 30));
 };
 
 // Writes the file (replacing one there). Throws std::runtime_error on a value
-// it cannot write (a memo longer than one page, a row longer than a page).
+// it cannot write (a row longer than a page, text code page 936 lacks).
 void write(const QString &path, const QList<Table> &tables, const Options &options = {});
+
+// Records another code page in a Jet 3 or Jet 4 file's database definition
+// page (unmasked and masked again), as a file written on a Windows of that
+// code page records it (936: Chinese). False when the file cannot be changed.
+bool setCodePage(const QString &path, int codePage);
 
 // Text as Jet 4 stores it: "compressed" (0xff 0xfe, then one byte a
 // character where the high byte is zero) where that is shorter and possible,

@@ -1,8 +1,9 @@
 // jetdemo: writes the demo school as the earlier Windows release would have
 // held it, in a Jet 4 file (its data\school.vqd), for trying the migration:
 //
-//   jetdemo <file> [--students N] [--password P]
+//   jetdemo <file> [--students N] [--password P] [--jet3]
 //
+// (--jet3: a Jet 3 file as a Chinese Windows writes it, the rest alike)
 // then `mkdb --from-jet <file> <new file>` or the window "旧版数据导入".
 #include "mkdb/database.h"
 #include "mkdb/demo.h"
@@ -29,7 +30,9 @@ int main(int argc, char **argv) {
       QStringLiteral("password"),
       QStringLiteral("The Jet file's database password (default: the program's)."),
       QStringLiteral("P"), mkdb::defaultDatabasePassword());
-  p.addOptions({students, password});
+  const QCommandLineOption jet3(QStringLiteral("jet3"),
+                                QStringLiteral("A Jet 3 file (code page 936) in place of Jet 4."));
+  p.addOptions({students, password, jet3});
   p.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The Jet file to write."));
   p.process(app);
   if (p.positionalArguments().size() != 1) {
@@ -53,6 +56,7 @@ int main(int argc, char **argv) {
     c.open();
     testsupport::jetw::Options o;
     o.password = p.value(password);
+    o.version = p.isSet(jet3) ? 3 : 4;
     testsupport::jetw::write(p.positionalArguments().first(), testsupport::jetSchool(c), o);
   } catch (const db::Error &e) {
     std::fprintf(stderr, "jetdemo: %s\n", qPrintable(e.message()));

@@ -431,7 +431,7 @@ int Filter::matchesStored(const Condition &c, FieldKind kind, const Cell &v) {
       const int plain = bytesMatch(c, v.bytes, int(v.length));
       if (plain != 0 || c.spelled.isEmpty())
         return plain;
-      return text::pinyinMatches(QString::fromUtf8(v.bytes, qsizetype(v.length)), c.spelled,
+      return text::pinyinMatchesUtf8(QByteArrayView(v.bytes, qsizetype(v.length)), c.spelled,
                                  c.anchor == Condition::Anchor::Whole)
                  ? 1
                  : 0;

@@ -2,10 +2,14 @@
 
 #include "platform/text/width.h"
 
-#include <QHash>
+#include <QStringList>
 #include <QVarLengthArray>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
 
@@ -35,7 +39,8 @@ const Surname kSurnames[] = {
     {u"藏", {"zang"}},         {u"都", {"du"}},
 };
 
-// The readings of single characters, worked out once in the process.
+// The readings of single characters, worked out once in the process and
+// kept where they stay (a name's syllables point at them).
 class Readings {
 public:
   static Readings &instance() {
@@ -46,47 +51,97 @@ public:
 
   // The lower-case ASCII reading of a Han character, empty when ICU has
   // none. The lock must be held.
-  const QByteArray &of(char32_t c) {
-    auto it = m_cache.constFind(c);
-    if (it != m_cache.constEnd())
-      return *it;
-    QByteArray reading;
-    if (m_transliterator) {
-      icu::UnicodeString u{UChar32(c)};
-      m_transliterator->transliterate(u);
-      std::string s;
-      u.toUTF8String(s);
-      for (const char ch : s) {
-        if (ch >= 'A' && ch <= 'Z')
-          reading += char(ch - 'A' + 'a');
-        else if (ch >= 'a' && ch <= 'z')
-          reading += ch;
-        else if (ch != ' ') { // left as it was: no reading
-          reading.clear();
-          break;
-        }
-      }
-    }
-    return *m_cache.insert(c, reading);
+  const std::string &of(char32_t c) {
+    const bool common = c >= kFirst && c <= kLast;
+    if (common && m_common[c - kFirst])
+      return *m_common[c - kFirst];
+    auto it = m_cache.find(c);
+    if (it == m_cache.end())
+      it = m_cache.emplace(c, transliterate(c)).first;
+    if (common)
+      m_common[c - kFirst] = &it->second;
+    return it->second;
   }
 
 private:
-  Readings() {
+  // The block of the common Han characters, looked up directly.
+  static constexpr char32_t kFirst = 0x4e00, kLast = 0x9fff;
+
+  Readings() : m_common(kLast - kFirst + 1, nullptr) {
     UErrorCode status = U_ZERO_ERROR;
     m_transliterator.reset(icu::Transliterator::createInstance("Han-Latin; Latin-ASCII",
                                                                UTRANS_FORWARD, status));
     if (U_FAILURE(status))
       m_transliterator.reset();
   }
+  std::string transliterate(char32_t c) {
+    std::string reading;
+    if (!m_transliterator)
+      return reading;
+    icu::UnicodeString u{UChar32(c)};
+    m_transliterator->transliterate(u);
+    std::string s;
+    u.toUTF8String(s);
+    for (const char ch : s) {
+      if (ch >= 'A' && ch <= 'Z')
+        reading += char(ch - 'A' + 'a');
+      else if (ch >= 'a' && ch <= 'z')
+        reading += ch;
+      else if (ch != ' ') // left as it was: no reading
+        return {};
+    }
+    return reading;
+  }
   std::unique_ptr<icu::Transliterator> m_transliterator;
-  QHash<char32_t, QByteArray> m_cache;
+  std::unordered_map<char32_t, std::string> m_cache; // its entries never move
+  std::vector<const std::string *> m_common;
 };
+
+// The characters of a name or a query, without a copy on the heap for
+// names of usual length.
+using Chars = QVarLengthArray<char32_t, 24>;
+
+Chars charsOf(QStringView text) {
+  Chars out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out.push_back(QChar::surrogateToUcs4(c, text[i + 1]));
+      ++i;
+    } else {
+      out.push_back(c.unicode());
+    }
+  }
+  return out;
+}
+
+// UTF-8 as the engine stores text; a byte that begins no character stands
+// for U+FFFD.
+Chars charsOf(QByteArrayView utf8) {
+  Chars out;
+  const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+  const qsizetype n = utf8.size();
+  for (qsizetype i = 0; i < n;) {
+    const uchar b = p[i];
+    const int more = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xe ? 2 : (b >> 3) == 0x1e ? 3 : -1;
+    char32_t c = more <= 0 ? b : char32_t(b & (0x3f >> more));
+    bool ok = more >= 0 && i + more < n;
+    for (int k = 1; ok && k <= more; ++k) {
+      ok = (p[i + k] & 0xc0) == 0x80;
+      c = (c << 6) | (p[i + k] & 0x3f);
+    }
+    out.push_back(ok ? c : char32_t(0xfffd));
+    i += ok ? 1 + more : 1;
+  }
+  return out;
+}
 
 // One character of a name: the character (Latin letters in lower case) and
 // up to two readings.
 struct Syllable {
   char32_t ch = 0;
-  QByteArray readings[2];
+  const char *readings[2] = {"", ""};
+  int lengths[2] = {0, 0};
 };
 using Syllables = QVarLengthArray<Syllable, 12>;
 
@@ -96,33 +151,47 @@ char32_t lowerLatin(char32_t c) {
   return c == 'v' ? U'u' : c; // "lv" is how ü is typed
 }
 
-Syllables syllables(QStringView name) {
+Syllables syllables(const Chars &chars) {
   Syllables out;
-  const QList<uint> chars = name.toUcs4();
   Readings &r = Readings::instance();
-  std::lock_guard guard(r.lock);
-  for (const uint u : chars) {
-    const char32_t c = char32_t(u);
-    if (QChar::script(c) == QChar::Script_Han) {
-      Syllable s;
-      s.ch = c;
-      s.readings[0] = r.of(c);
-      out.push_back(s);
-    } else if (QChar::isLetterOrNumber(c)) {
-      Syllable s;
-      s.ch = lowerLatin(char32_t(QChar::toLower(c)));
-      out.push_back(s);
-    } // spaces, dots and dashes between the parts of a name are no syllables
+  {
+    std::lock_guard guard(r.lock);
+    for (const char32_t c : chars) {
+      if (QChar::script(c) == QChar::Script_Han) {
+        Syllable s;
+        s.ch = c;
+        const std::string &reading = r.of(c);
+        s.readings[0] = reading.c_str();
+        s.lengths[0] = int(reading.size());
+        out.push_back(s);
+      } else if (QChar::isLetterOrNumber(c)) {
+        Syllable s;
+        s.ch = lowerLatin(char32_t(QChar::toLower(c)));
+        out.push_back(s);
+      } // spaces, dots and dashes between the parts of a name are no syllables
+    }
   }
   // The surname by its reading as a surname, the common one kept beside it.
   for (const Surname &sn : kSurnames) {
     const QStringView surname(sn.chars);
-    if (!name.startsWith(surname) || out.size() < surname.size())
+    if (chars.isEmpty() || chars[0] != surname[0].unicode() || chars.size() < surname.size() ||
+        out.size() < surname.size())
+      continue;
+    bool same = true;
+    for (qsizetype i = 1; i < surname.size(); ++i)
+      same = same && chars[i] == surname[i].unicode();
+    if (!same)
       continue;
     for (qsizetype i = 0; i < surname.size(); ++i) {
       Syllable &s = out[i];
-      if (s.readings[0] != sn.readings[i])
-        s.readings[1] = std::exchange(s.readings[0], QByteArray(sn.readings[i]));
+      const char *reading = sn.readings[i];
+      const int length = int(std::strlen(reading));
+      if (s.lengths[0] != length || std::memcmp(s.readings[0], reading, size_t(length)) != 0) {
+        s.readings[1] = s.readings[0];
+        s.lengths[1] = s.lengths[0];
+        s.readings[0] = reading;
+        s.lengths[0] = length;
+      }
     }
     break;
   }
@@ -133,7 +202,7 @@ Syllables syllables(QStringView name) {
 // `memo` remembers the states already found not to match.
 class Matcher {
 public:
-  Matcher(const Syllables &s, const QList<uint> &q, bool whole)
+  Matcher(const Syllables &s, const Chars &q, bool whole)
       : m_s(s), m_q(q), m_whole(whole), m_failed((s.size() + 1) * (q.size() + 1), 0) {}
 
   bool from(qsizetype si, qsizetype qi) {
@@ -145,11 +214,12 @@ public:
     if (failed)
       return false;
     const Syllable &s = m_s[si];
-    if (char32_t(m_q[qi]) == s.ch && from(si + 1, qi + 1))
+    if (m_q[qi] == s.ch && from(si + 1, qi + 1))
       return true;
-    for (const QByteArray &reading : s.readings) {
+    for (int r = 0; r < 2; ++r) {
+      const char *reading = s.readings[r];
       qsizetype k = 0;
-      while (k < reading.size() && qi + k < m_q.size() && m_q[qi + k] == uint(uchar(reading[k])))
+      while (k < s.lengths[r] && qi + k < m_q.size() && m_q[qi + k] == char32_t(uchar(reading[k])))
         ++k;
       for (; k > 0; --k)
         if (from(si + 1, qi + k))
@@ -161,10 +231,24 @@ public:
 
 private:
   const Syllables &m_s;
-  const QList<uint> &m_q;
+  const Chars &m_q;
   bool m_whole;
   QVarLengthArray<uchar, 512> m_failed;
 };
+
+bool matches(const Chars &name, const QString &query, bool whole) {
+  if (query.isEmpty())
+    return false;
+  const Syllables s = syllables(name);
+  const Chars q = charsOf(QStringView(query));
+  Matcher m(s, q, whole);
+  if (whole)
+    return m.from(0, 0);
+  for (qsizetype start = 0; start < s.size(); ++start)
+    if (m.from(start, 0))
+      return true;
+  return false;
+}
 
 } // namespace
 
@@ -184,23 +268,18 @@ QString pinyinQuery(const QString &typed) {
 }
 
 bool pinyinMatches(QStringView name, const QString &query, bool whole) {
-  if (query.isEmpty())
-    return false;
-  const Syllables s = syllables(name);
-  const QList<uint> q = query.toUcs4();
-  Matcher m(s, q, whole);
-  if (whole)
-    return m.from(0, 0);
-  for (qsizetype start = 0; start < s.size(); ++start)
-    if (m.from(start, 0))
-      return true;
-  return false;
+  return matches(charsOf(name), query, whole);
+}
+
+bool pinyinMatchesUtf8(QByteArrayView name, const QString &query, bool whole) {
+  return matches(charsOf(name), query, whole);
 }
 
 QString pinyinOf(const QString &name) {
   QStringList out;
-  for (const Syllable &s : syllables(name))
-    out << (s.readings[0].isEmpty() ? QString::fromUcs4(&s.ch, 1) : QString::fromLatin1(s.readings[0]));
+  for (const Syllable &s : syllables(charsOf(QStringView(name))))
+    out << (s.lengths[0] == 0 ? QString::fromUcs4(&s.ch, 1)
+                              : QString::fromLatin1(s.readings[0], s.lengths[0]));
   return out.join(u' ');
 }
 

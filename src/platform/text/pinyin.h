@@ -10,9 +10,10 @@
 // no reading (a rare one) is matched by itself only.
 //
 // A character's reading is worked out once in the process and kept; a
-// name's syllables are put together from those on every test, so nothing is
-// stored beside the names.
+// name's syllables are put together from those on every test (on the stack,
+// pointing at the kept readings), so nothing is stored beside the names.
 #include <QString>
+#include <QByteArrayView>
 #include <QStringView>
 
 namespace text {
@@ -27,6 +28,9 @@ QString pinyinQuery(const QString &typed);
 // stands for the whole name, every syllable from the first to the last;
 // otherwise for a run of the name's syllables starting anywhere in it.
 bool pinyinMatches(QStringView name, const QString &query, bool whole);
+// The same for a name held as UTF-8 (as the engine stores text), read
+// without a copy.
+bool pinyinMatchesUtf8(QByteArrayView name, const QString &query, bool whole);
 
 // The name's readings, one a syllable, separated by spaces ("zeng guo fan");
 // a character without a reading stands as itself.

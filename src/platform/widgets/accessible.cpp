@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
@@ -73,7 +75,9 @@ QList<QWidget *> before(QWidget *w) {
   return {};
 }
 
-QString derivedName(QWidget *w) {
+// The name of w from the caption in front of it (or its tool tip); *label is
+// the label that caption is on, if it is one.
+QString derivedName(QWidget *w, QLabel **label) {
   if (!w->toolTip().isEmpty())
     return w->toolTip();
   const QList<QWidget *> front = before(w);
@@ -81,6 +85,7 @@ QString derivedName(QWidget *w) {
     const QString text = caption(front[i]);
     if (text.isEmpty())
       continue;
+    *label = qobject_cast<QLabel *>(front[i]);
     // A one-character link such as "至" between two dates is read with the
     // caption in front of it: "出生日期 至".
     if (text.size() == 1)
@@ -117,7 +122,8 @@ void nameControls(QWidget *window) {
     if (!named || (!qobject_cast<QComboBox *>(w) && !qobject_cast<QLineEdit *>(w) &&
                    !accessibleName(w).isEmpty()))
       continue;
-    QString name = derivedName(w);
+    QLabel *label = nullptr;
+    QString name = derivedName(w, &label);
     // A grid or a set of pages without a caption is the window's subject.
     if (name.isEmpty() && (qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabWidget *>(w)))
       name = window->windowTitle();
@@ -129,6 +135,18 @@ void nameControls(QWidget *window) {
     if (QAction *drop = d->findChild<QAction *>(QStringLiteral("dropDown"));
         drop && !accessibleName(d).isEmpty())
       drop->setText(QStringLiteral(u"选择") + accessibleName(d));
+  // A screen reader on this desktop hears a combo box by its value and its
+  // caption from the label that is for it: the caption in front of a combo
+  // box that no label is for becomes that label.
+  const QList<QLabel *> labels = window->findChildren<QLabel *>();
+  for (QComboBox *c : window->findChildren<QComboBox *>()) {
+    if (std::any_of(labels.begin(), labels.end(), [c](QLabel *l) { return l->buddy() == c; }))
+      continue;
+    QLabel *label = nullptr;
+    derivedName(c, &label);
+    if (label && !label->buddy())
+      label->setBuddy(c);
+  }
   // The edit of an editable combo box is read out by the box's name.
   for (QComboBox *c : window->findChildren<QComboBox *>())
     if (QLineEdit *e = c->lineEdit(); e && accessibleName(e).isEmpty())
