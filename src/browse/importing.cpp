@@ -235,6 +235,24 @@ bool convertCell(const ImportColumn &column, const sheet::Cell &cell, const QStr
   return true;
 }
 
+const QVariant &RowValues::operator[](qsizetype column) const {
+  const auto it = std::lower_bound(m_own.cbegin(), m_own.cend(), column,
+                                   [](const auto &own, qsizetype c) { return own.first < c; });
+  if (it != m_own.cend() && it->first == column)
+    return it->second;
+  static const QVariant none;
+  return m_defaults && column >= 0 && column < m_defaults->size() ? m_defaults->at(column) : none;
+}
+
+QVariant &RowValues::operator[](qsizetype column) {
+  const auto it = std::lower_bound(m_own.begin(), m_own.end(), column,
+                                   [](const auto &own, qsizetype c) { return own.first < c; });
+  if (it != m_own.end() && it->first == column)
+    return it->second;
+  const QVariant initial = std::as_const(*this)[column];
+  return m_own.insert(it, {int(column), initial})->second;
+}
+
 Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &mapping,
             const QStringList &chosen, Existing existing) {
   Plan plan;
@@ -247,14 +265,15 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &ma
     }
   // The entries of every pick list, read once for the whole run.
   QList<QStringList> choices(columns.size());
-  QList<QVariant> defaults(columns.size());
+  auto defaults = std::make_shared<QList<QVariant>>(columns.size());
   for (int c = 0; c < columns.size(); ++c) {
     if (columns[c].kind == Kind::Pick && columns[c].items.isEmpty() &&
         !columns[c].listSql.isEmpty() && mapping.headingFor(c) >= 0)
       choices[c] = app::dm().listValues(columns[c].listSql);
     if (mapping.headingFor(c) < 0)
-      defaults[c] = defaultValue(columns[c]);
+      (*defaults)[c] = defaultValue(columns[c]);
   }
+  const std::shared_ptr<const QList<QVariant>> shared = std::move(defaults);
   QList<int> headingOf(columns.size());
   for (int c = 0; c < columns.size(); ++c)
     headingOf[c] = mapping.headingFor(c);
@@ -265,14 +284,13 @@ Plan dryRun(const ImportTarget &target, const sheet::Sheet &s, const Mapping &ma
       continue;
     PlannedRow planned;
     planned.row = row.number;
-    planned.values.resize(columns.size());
+    planned.values = RowValues(shared);
     QStringList reasons;
     for (int c = 0; c < columns.size(); ++c) {
       const int h = headingOf[c];
-      if (h < 0) {
-        planned.values[c] = defaults[c];
-        continue;
-      }
+      if (h < 0)
+        continue; // the default
+
       const sheet::Cell &cell = row.cell(h);
       QString reason;
       if (!convertCell(columns[c], cell, choices[c], planned.values[c], reason))
@@ -369,7 +387,8 @@ public:
         return *it;
       };
       for (PlannedRow &r : plan.accepted) {
-        const QString n = r.values[number].toString(), m = r.values[name].toString();
+        const QString n = std::as_const(r.values)[number].toString(),
+                      m = std::as_const(r.values)[name].toString();
         if (n.isEmpty() && !m.isEmpty()) {
           const QVariant v = find(numbers, lk.numberByName, m);
           if (v.isValid())

@@ -62,10 +62,30 @@ struct Mapping {
   QStringList ignored() const;
 };
 
+// A planned row's value of each column: those the row sets (the file's
+// cells converted, what the checks fill in) are held with the row, every
+// other column reads the plan's default, which all its rows share. So a row
+// of a wide table costs what it sets, not a value for every column.
+class RowValues {
+public:
+  RowValues() = default;
+  explicit RowValues(std::shared_ptr<const QList<QVariant>> defaults)
+      : m_defaults(std::move(defaults)) {}
+  // The row's own value, else the default (an invalid value past the columns).
+  const QVariant &operator[](qsizetype column) const;
+  // The row's own value, made from the default the first time.
+  QVariant &operator[](qsizetype column);
+  qsizetype size() const { return m_defaults ? m_defaults->size() : 0; }
+
+private:
+  std::shared_ptr<const QList<QVariant>> m_defaults;
+  QList<std::pair<int, QVariant>> m_own; // by column, ascending
+};
+
 // One accepted row.
 struct PlannedRow {
-  int row = 0;              // the spreadsheet's row number
-  QVector<QVariant> values; // per column: converted, or the column's add default
+  int row = 0;           // the spreadsheet's row number
+  RowValues values;      // per column: converted, or the column's add default
   bool existing = false;    // the target's key is on file already
   QString key;              // the stored key it updates (a student number)
 };

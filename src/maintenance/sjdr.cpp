@@ -371,6 +371,7 @@ void TsjdrForm::runDry() {
     const app::WaitCursor busy;
     dialogs::Progress progress(this, u"数据导入"_s);
     progress.busy(u"正在检查 %1 行数据……"_s.arg(m_sheet.rows.size()));
+    m_plan.reset(); // never two plans of a large file at once
     m_plan = browse::dryRun(*target(), m_sheet, m_mapping, chosen(), existing());
   }
   showPlan();
@@ -471,7 +472,7 @@ void TsjdrForm::BitBtn3Click() {
     return;
   }
   runDry();
-  const browse::Plan plan = *m_plan;
+  const browse::Plan plan = *m_plan; // shares its rows
   if (!plan.problem.isEmpty()) {
     dialogs::error(this, plan.problem);
     return;

@@ -174,6 +174,8 @@ private Q_SLOTS:
         << u"cells"_s << limit(u"工作表的单元格超过 2,097,152 个，超出本程序能读入的范围"_s);
     QTest::newRow("65 MB of blank shared strings")
         << u"strings"_s << limit(u"工作簿的共享文本解压后超过 64 MB"_s);
+    QTest::newRow("a sheet of 513 MB, blanks between its rows")
+        << u"unpacked"_s << limit(u"工作簿解压后超过 512 MB，超出本程序能读入的范围"_s);
     QTest::newRow("2,097,153 shared strings")
         << u"count"_s << limit(u"工作簿的共享文本超过 2,097,152 条"_s);
     QTest::newRow("a sheet whose check code does not match")
@@ -213,7 +215,15 @@ private Q_SLOTS:
         {u"xl/worksheets/sheet1.xml"_s, testsupport::handSheet(rows)}};
     if (!strings.isEmpty())
       parts.push_back({u"xl/sharedStrings.xml"_s, strings});
-    QVERIFY(testsupport::writeZip(file, parts, deflate));
+    if (kind == u"unpacked") {
+      const QByteArray sheet =
+          testsupport::handSheet("<row r=\"1\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>");
+      const qsizetype at = sheet.indexOf("</sheetData>");
+      QVERIFY(testsupport::writePaddedZip(file, parts.first(1), parts[1].first, sheet.left(at),
+                                          513ll * 1024 * 1024, sheet.mid(at)));
+    } else {
+      QVERIFY(testsupport::writeZip(file, parts, deflate));
+    }
     if (kind.startsWith(u"crc")) {
       QFile f(file);
       QVERIFY(f.open(QIODevice::ReadWrite));

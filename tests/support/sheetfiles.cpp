@@ -109,4 +109,25 @@ bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &
   return zipClose(zf, nullptr) == ZIP_OK && ok;
 }
 
+bool writePaddedZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts,
+                    const QString &name, const QByteArray &head, qint64 blanks,
+                    const QByteArray &tail) {
+  if (!writeZip(path, parts, true))
+    return false;
+  zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_ADDINZIP);
+  if (!zf)
+    return false;
+  zip_fileinfo info{};
+  bool ok = zipOpenNewFileInZip(zf, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0,
+                                nullptr, Z_DEFLATED, 1) == ZIP_OK &&
+            zipWriteInFileInZip(zf, head.constData(), unsigned(head.size())) == ZIP_OK;
+  const QByteArray piece(1 << 20, ' ');
+  for (qint64 left = blanks; ok && left > 0; left -= piece.size())
+    ok = zipWriteInFileInZip(zf, piece.constData(), unsigned(std::min<qint64>(left, piece.size()))) ==
+         ZIP_OK;
+  ok = ok && zipWriteInFileInZip(zf, tail.constData(), unsigned(tail.size())) == ZIP_OK &&
+       zipCloseFileInZip(zf) == ZIP_OK;
+  return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
 } // namespace testsupport

@@ -21,6 +21,12 @@ bool writeXlsx(const QString &path, const SheetRows &rows, bool inlineStrings = 
 // spreadsheet program would write.
 bool writeZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts,
               bool deflate = false);
+// A deflated zip of the parts and a last one, `name`: `head`, `blanks`
+// spaces, `tail`, written a piece at a time, so that a part of hundreds of
+// MB is never held.
+bool writePaddedZip(const QString &path, const QList<std::pair<QString, QByteArray>> &parts,
+                    const QString &name, const QByteArray &head, qint64 blanks,
+                    const QByteArray &tail);
 // The workbook part naming one sheet, and that sheet's part around the
 // given rows (<row> elements), as a workbook put together by hand has them.
 QByteArray handWorkbook();

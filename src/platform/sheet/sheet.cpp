@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QXmlStreamReader>
+#include <cstring>
 #include <unzip.h>
 
 namespace sheet {
@@ -103,14 +104,15 @@ public:
         }
         m_read += n;
         m_zip.m_unpacked += n;
-        if (m_read > m_limit) {
-          m_problem = m_limitMessage;
-          return -1;
-        }
+        // The file's limit first: a part (the sheet) may have the same.
         if (m_zip.m_unpacked > kMaxUnpackedBytes) {
           m_problem =
               QStringLiteral("工作簿解压后超过 %1 MB，超出本程序能读入的范围，文件没有读入。")
                   .arg(megabytes(kMaxUnpackedBytes));
+          return -1;
+        }
+        if (m_read > m_limit) {
+          m_problem = m_limitMessage;
           return -1;
         }
         const qint64 kept = boundRuns(data, n);
@@ -127,13 +129,28 @@ public:
       constexpr qint64 kMaxBlankRun = 32767, kMaxTextRun = 1 << 20;
       qint64 out = 0;
       for (int i = 0; i < n; ++i) {
+        if (m_blank && m_run > kMaxBlankRun) {
+          // Through the blanks being dropped at once: a file padded with
+          // hundreds of MB of them costs little more than its unpacking.
+          const int from = i;
+          for (quint64 eight = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&eight, data + i, 8);
+            if (eight != 0x2020202020202020ull)
+              break;
+          }
+          while (i < n && isBlank(data[i]))
+            ++i;
+          m_run += i - from;
+          if (i == n)
+            break;
+        }
         const char c = data[i];
         if (c == '<' || c == '>') {
           m_run = 0;
           m_blank = true;
         } else {
           ++m_run;
-          if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+          if (!isBlank(c))
             m_blank = false;
           if (m_blank && m_run > kMaxBlankRun)
             continue;
@@ -149,6 +166,7 @@ public:
       return out;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
   private:
     Zip &m_zip;
@@ -451,6 +469,7 @@ bool readXlsx(const QString &path, const RowSink &sink, QString *error) {
       nextCol = 0;
       inRow = true;
     } else if (x.isEndElement() && isName(x, QLatin1StringView("row"))) {
+      row.filled.squeeze(); // a row kept holds its cells, no room for more
       if (!row.filled.isEmpty() && !sink(std::move(row)))
         return false;
       row = {};

@@ -88,3 +88,9 @@ QString decodeText(const QByteArray &bytes, QString *encoding, bool *valid = nul
 QString fileFilter();
 
 } // namespace sheet
+
+// Both only hold Qt's implicitly shared containers, which may be moved in
+// memory as bytes: a list of a million rows then grows in place, not by a
+// second copy beside the first.
+Q_DECLARE_TYPEINFO(sheet::Cell, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(sheet::Row, Q_RELOCATABLE_TYPE);
