@@ -276,10 +276,7 @@ private Q_SLOTS:
       if (w->minimumSize() != w->maximumSize() || w->windowFlags() & Qt::FramelessWindowHint)
         continue;
       ++fixed;
-      // A frameless window (the compaction notice) has no buttons at all.
       const Qt::WindowFlags flags = w->windowFlags();
-      if (flags & Qt::FramelessWindowHint)
-        continue;
       if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint) ||
           !(flags & Qt::CustomizeWindowHint))
         framed << QString::fromLatin1(w->metaObject()->className());
