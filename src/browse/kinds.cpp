@@ -180,23 +180,23 @@ public:
 
 // ---- criteria ---------------------------------------------------------------
 
-QString bracketed(const QString &column) { return u'[' + column + u']'; }
+using Op = db::Condition::Op;
 
 class TextCriterion : public CriterionKind {
 public:
   explicit TextCriterion(bool fuzzy) : m_fuzzy(fuzzy) {}
-  bool condition(QWidget *window, const Criterion &c, bool fuzzy, QStringList &out) const override {
+  bool condition(QWidget *window, const Criterion &c, bool fuzzy,
+                 QList<db::Condition> &out) const override {
     QString text = controlText(window->findChild<QWidget *>(c.control)).trimmed();
     if (isCodeColumn(c.column)) // stored in the ordinary form
       text = text::foldWidth(text).trimmed();
     const bool contains = m_fuzzy && fuzzy;
     if (isNameColumn(c.column)) { // by pinyin as well: "zs", "zhangsan"
-      out << bracketed(c.column) + QStringLiteral(" pinyin ") +
-                 db::quoteLiteral(contains ? u'*' + text + u'*' : text);
+      out.push_back({c.column, Op::Pinyin, contains ? u'*' + text + u'*' : text});
       return true;
     }
     if (contains) {
-      out << bracketed(c.column) + QStringLiteral(" like ") + db::quoteLiteral(u'*' + text + u'*');
+      out.push_back({c.column, Op::Like, u'*' + text + u'*'});
       return true;
     }
     // Equal to a number or a date: the text must be one, else refused before
@@ -210,7 +210,7 @@ public:
                !QDate::fromString(text, widgets::DateEdit::format()).isValid()) {
       return refuse(window, c.control, notAValue(c.column, text, QStringLiteral(u"日期")));
     }
-    out << bracketed(c.column) + u'=' + db::quoteLiteral(text);
+    out.push_back({c.column, Op::Equal, text});
     return true;
   }
 
@@ -234,9 +234,10 @@ public:
     h->addWidget(to, 1);
     return range;
   }
-  bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
+  bool condition(QWidget *window, const Criterion &c, bool,
+                 QList<db::Condition> &out) const override {
     const QString names[2] = {c.control, c.control2};
-    const char *ops[2] = {">=", "<="};
+    const Op ops[2] = {Op::GreaterEqual, Op::LessEqual};
     for (int i = 0; i < 2; ++i) {
       auto *e = window->findChild<widgets::DateEdit *>(names[i]);
       if (e->isEmpty())
@@ -244,8 +245,7 @@ public:
       if (!e->hasValidDate())
         return refuse(window, names[i],
                       notAValue(c.column, e->text().trimmed(), QStringLiteral(u"日期")));
-      out << bracketed(c.column) + QLatin1String(ops[i]) +
-                 db::quoteLiteral(e->date().toString(widgets::DateEdit::format()));
+      out.push_back({c.column, ops[i], e->date().toString(widgets::DateEdit::format())});
     }
     return true;
   }
@@ -269,18 +269,19 @@ public:
     CriterionKind::reset(window, c);
     window->findChild<QRadioButton *>(c.radios[1])->setChecked(true);
   }
-  bool condition(QWidget *window, const Criterion &c, bool, QStringList &out) const override {
+  bool condition(QWidget *window, const Criterion &c, bool,
+                 QList<db::Condition> &out) const override {
     const QString text = text::numberText(controlText(window->findChild<QWidget *>(c.control)));
     bool ok = false;
     QLocale::c().toDouble(text, &ok);
     if (!ok)
       return refuse(window, c.control, notAValue(c.column, text, QStringLiteral(u"数字")));
-    const char *ops[3] = {">", "=", "<"};
-    QString op = QStringLiteral("=");
+    const Op ops[3] = {Op::Greater, Op::Equal, Op::Less};
+    Op op = Op::Equal;
     for (int i = 0; i < 3; ++i)
       if (window->findChild<QRadioButton *>(c.radios[i])->isChecked())
-        op = QLatin1String(ops[i]);
-    out << bracketed(c.column) + op + db::quoteLiteral(text);
+        op = ops[i];
+    out.push_back({c.column, op, text});
     return true;
   }
 };

@@ -6,6 +6,7 @@
 // condition. The entry and query windows only iterate over the declaration
 // and ask these classes.
 #include "browse/listtable.h"
+#include "platform/db/filter.h"
 
 class QCheckBox;
 class QWidget;
@@ -44,10 +45,10 @@ public:
   virtual void tickOnChange(QWidget *window, const Criterion &c, QCheckBox *box) const;
   // Before each showing: the controls emptied ("等于" selected).
   virtual void reset(QWidget *window, const Criterion &c) const;
-  // The conditions of a ticked criterion; false (after the message, focus on
-  // the control) when its value is not one.
+  // The conditions of a ticked criterion (column, operator, value); false
+  // (after the message, focus on the control) when its value is not one.
   virtual bool condition(QWidget *window, const Criterion &c, bool fuzzy,
-                         QStringList &out) const = 0;
+                         QList<db::Condition> &out) const = 0;
 };
 
 const CriterionKind &criterionKind(Match match);

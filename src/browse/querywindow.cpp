@@ -75,33 +75,33 @@ void QueryWindow::reset() {
       first->setFocus();
 }
 
-bool QueryWindow::buildFilter(QString &filter) {
+bool QueryWindow::buildFilter(db::Filter &filter) {
   const QCheckBox *fuzzyBox = check(list().fuzzyCheck);
   const bool fuzzy = fuzzyBox && fuzzyBox->isChecked();
-  QStringList conditions;
+  QList<db::Condition> conditions;
   for (const Criterion &c : list().criteria)
     if (check(c.check)->isChecked() && !c.behaviour().condition(this, c, fuzzy, conditions))
       return false;
-  filter = conditions.join(QStringLiteral(" and "));
+  filter = db::Filter::of(std::move(conditions));
   return true;
 }
 
 void QueryWindow::BitBtn1Click() {
   // The filter is built first: a bad date or number changes nothing.
-  QString filter;
+  db::Filter filter;
   if (!buildFilter(filter))
     return;
   db::Query *ds = list().bound();
   const bool full = list().queryKind == QueryKind::Full;
   // Should the engine still refuse the filter, the list shows again as it
   // was before the engine's message; the window stays for a correction.
-  const QString before = ds->filter();
+  const db::Filter before = ds->filterConditions();
   const bool wasFiltered = ds->filtered(), wasOpen = ds->isOpen();
-  const auto apply = [&](const QString &text, bool on, bool reopen) {
+  const auto apply = [&](const db::Filter &f, bool on, bool reopen) {
     if (full)
       ds->close();
     ds->setFiltered(false);
-    ds->setFilter(text);
+    ds->setFilter(f);
     ds->setFiltered(on);
     if (full && reopen) {
       ds->open();

@@ -84,6 +84,16 @@ struct RecordEnv : ListEnv {
   }
 };
 
+// A filter's conditions as "column operator value".
+QStringList described(const db::Filter &filter) {
+  // In the order of db::Condition::Op.
+  const char *const ops[] = {"=", "<>", "like", "<", "<=", ">", ">=", "pinyin"};
+  QStringList out;
+  for (const db::Condition &c : filter.conditions())
+    out << c.column + u' ' + QLatin1String(ops[int(c.op)]) + u' ' + c.literal;
+  return out;
+}
+
 } // namespace
 
 class TestFullKind : public QObject {
@@ -163,35 +173,45 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("typed"); // control=text
     QTest::addColumn<QString>("pair");      // "fuzzy", "strict", "none"
     QTest::addColumn<QStringList>("names");
+    // The conditions handed to the dataset: column, operator, value.
+    QTest::addColumn<QStringList>("conditions");
     const QStringList all = {u"张三"_s, u"张三丰"_s, u"李四"_s, u"O'Neil"_s, u"三"_s};
-    QTest::newRow("no criterion") << QStringList{} << u"fuzzy"_s << all;
+    QTest::newRow("no criterion") << QStringList{} << u"fuzzy"_s << all << QStringList{};
     QTest::newRow("fuzzy lone character")
-        << QStringList{u"Edit1=三"_s} << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s, u"三"_s};
-    QTest::newRow("strict lone character")
-        << QStringList{u"Edit1=三"_s} << u"strict"_s << QStringList{u"三"_s};
-    QTest::newRow("neither: equality")
-        << QStringList{u"Edit1=张三"_s} << u"none"_s << QStringList{u"张三"_s};
+        << QStringList{u"Edit1=三"_s} << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s, u"三"_s}
+        << (QStringList{u"名称 like *三*"_s});
+    QTest::newRow("strict lone character") << QStringList{u"Edit1=三"_s} << u"strict"_s
+                                           << QStringList{u"三"_s} << (QStringList{u"名称 = 三"_s});
+    QTest::newRow("neither: equality") << QStringList{u"Edit1=张三"_s} << u"none"_s
+                                       << QStringList{u"张三"_s} << (QStringList{u"名称 = 张三"_s});
     QTest::newRow("quote in the name")
-        << QStringList{u"Edit1='N"_s} << u"fuzzy"_s << QStringList{u"O'Neil"_s};
+        << QStringList{u"Edit1='N"_s} << u"fuzzy"_s << QStringList{u"O'Neil"_s}
+        << (QStringList{u"名称 like *'N*"_s});
     QTest::newRow("from-date only, later years too")
         << QStringList{u"DateEdit1=2025-06-01"_s} << u"fuzzy"_s
-        << QStringList{u"张三丰"_s, u"李四"_s};
+        << QStringList{u"张三丰"_s, u"李四"_s} << (QStringList{u"日期 >= 2025-06-01"_s});
     QTest::newRow("to-date only") << QStringList{u"DateEdit2=2025-06-01"_s} << u"fuzzy"_s
-                                  << QStringList{u"张三"_s, u"O'Neil"_s};
+                                  << QStringList{u"张三"_s, u"O'Neil"_s}
+                                  << (QStringList{u"日期 <= 2025-06-01"_s});
     QTest::newRow("both halves") << QStringList{u"DateEdit1=2025-01-01"_s,
                                                 u"DateEdit2=2025-12-31"_s}
-                                 << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s};
+                                 << u"fuzzy"_s << QStringList{u"张三"_s, u"张三丰"_s}
+                                 << (QStringList{u"日期 >= 2025-01-01"_s, u"日期 <= 2025-12-31"_s});
     QTest::newRow("greater") << QStringList{u"Edit2=10"_s, u"RadioButton1=on"_s} << u"fuzzy"_s
-                             << QStringList{u"李四"_s, u"O'Neil"_s};
-    QTest::newRow("equal") << QStringList{u"Edit2=10"_s} << u"fuzzy"_s << QStringList{u"张三丰"_s};
+                             << QStringList{u"李四"_s, u"O'Neil"_s}
+                             << (QStringList{u"金额 > 10"_s});
+    QTest::newRow("equal") << QStringList{u"Edit2=10"_s} << u"fuzzy"_s << QStringList{u"张三丰"_s}
+                           << (QStringList{u"金额 = 10"_s});
     QTest::newRow("less") << QStringList{u"Edit2=10"_s, u"RadioButton3=on"_s} << u"fuzzy"_s
-                          << QStringList{u"张三"_s, u"三"_s};
+                          << QStringList{u"张三"_s, u"三"_s} << (QStringList{u"金额 < 10"_s});
     QTest::newRow("combo criterion is exact despite fuzzy")
-        << QStringList{u"ComboBox1=甲"_s} << u"fuzzy"_s << QStringList{u"张三"_s};
-    QTest::newRow("ticked empty criterion")
-        << QStringList{u"CheckBox1=on"_s} << u"strict"_s << QStringList{};
+        << QStringList{u"ComboBox1=甲"_s} << u"fuzzy"_s << QStringList{u"张三"_s}
+        << (QStringList{u"类别 = 甲"_s});
+    QTest::newRow("ticked empty criterion") << QStringList{u"CheckBox1=on"_s} << u"strict"_s
+                                            << QStringList{} << (QStringList{u"名称 = "_s});
     QTest::newRow("two criteria") << QStringList{u"Edit1=张"_s, u"DateEdit1=2025-06-01"_s}
-                                  << u"fuzzy"_s << QStringList{u"张三丰"_s};
+                                  << u"fuzzy"_s << QStringList{u"张三丰"_s}
+                                  << (QStringList{u"名称 like *张*"_s, u"日期 >= 2025-06-01"_s});
   }
   void fullQuery() {
     QFETCH(QStringList, typed);
@@ -220,6 +240,10 @@ private Q_SLOTS:
     for (const QString &row : env.shownRows())
       names << row.section(u'|', 0, 0);
     QTEST(names, "names");
+    // The conditions reach the dataset as the window formed them, and its
+    // filter text, kept for showing, reads back as the same conditions.
+    QTEST(described(app::dm().ADODS_zcfy->filterConditions()), "conditions");
+    QTEST(described(db::Filter::parse(app::dm().ADODS_zcfy->filter())), "conditions");
     QVERIFY(app::dm().ADODS_zcfy->isOpen());
     QVERIFY(env.browser->DBGrid1->isColumnHidden(0)); // set up again after reopening
     QCOMPARE(env.browser->DBGrid1->columnWidth(1), 90);

@@ -480,6 +480,25 @@ private Q_SLOTS:
     for (q.first(); !q.eof(); q.next())
       seen << q.fieldText(QStringLiteral("姓名"));
     QCOMPARE(seen, names);
+
+    // The same conditions handed over as they stand (column, operator,
+    // value) pass the same rows, and their text reads back as them.
+    QList<db::Condition> given;
+    const db::Filter parsed = db::Filter::parse(filter);
+    for (const db::Condition &c : parsed.conditions())
+      given.push_back({c.column, c.op, c.literal});
+    q.setFilter(db::Filter::of(given));
+    seen.clear();
+    for (q.first(); !q.eof(); q.next())
+      seen << q.fieldText(QStringLiteral("姓名"));
+    QCOMPARE(seen, names);
+    const QList<db::Condition> reread = db::Filter::parse(q.filter()).conditions();
+    QCOMPARE(reread.size(), given.size());
+    for (qsizetype i = 0; i < given.size(); ++i) {
+      QCOMPARE(reread[i].column, given[i].column);
+      QCOMPARE(reread[i].op, given[i].op);
+      QCOMPARE(reread[i].literal, given[i].literal);
+    }
     q.setFiltered(false); // off again: every row
     QCOMPARE(q.recordCount(), 7);
   }

@@ -310,6 +310,46 @@ Filter Filter::parse(const QString &text) {
   f.m_conditions = Parser(text).parse();
   for (Condition &c : f.m_conditions)
     convertLiteral(c);
+  f.m_text = text;
+  return f;
+}
+
+Filter Filter::of(QList<Condition> conditions) {
+  Filter f;
+  f.m_conditions = std::move(conditions);
+  QStringList parts;
+  for (Condition &c : f.m_conditions) {
+    convertLiteral(c);
+    QString op;
+    switch (c.op) {
+    case Condition::Op::Equal:
+      op = QStringLiteral("=");
+      break;
+    case Condition::Op::NotEqual:
+      op = QStringLiteral("<>");
+      break;
+    case Condition::Op::Like:
+      op = QStringLiteral(" like ");
+      break;
+    case Condition::Op::Less:
+      op = QStringLiteral("<");
+      break;
+    case Condition::Op::LessEqual:
+      op = QStringLiteral("<=");
+      break;
+    case Condition::Op::Greater:
+      op = QStringLiteral(">");
+      break;
+    case Condition::Op::GreaterEqual:
+      op = QStringLiteral(">=");
+      break;
+    case Condition::Op::Pinyin:
+      op = QStringLiteral(" pinyin ");
+      break;
+    }
+    parts << u'[' + c.column + u']' + op + quoteLiteral(c.literal);
+  }
+  f.m_text = parts.join(QStringLiteral(" and "));
   return f;
 }
 

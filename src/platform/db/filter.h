@@ -46,13 +46,21 @@ struct Condition {
   QByteArray utf8;      // `text` in UTF-8
   bool uncased = false; // `text` holds no letter with a case: bytes decide
   bool ascii = false;   // `text` is plain ASCII
-  QString spelled;      // Pinyin: `text` as the pinyin matcher takes it; empty without Latin letters
+  QString spelled; // Pinyin: `text` as the pinyin matcher takes it; empty without Latin letters
 };
 
 class Filter {
 public:
   // Throws db::Error with a readable message when the text is malformed.
   static Filter parse(const QString &text);
+  // The filter of conditions given as they stand: column, operator and the
+  // literal as the text form would hold it unquoted (a like or pinyin
+  // literal with its "*"); each literal is converted as parse() converts it,
+  // and nothing is parsed.
+  static Filter of(QList<Condition> conditions);
+  // The text form: the text parsed, or the conditions written as parse()
+  // reads them back ([c]='v', [c] like '*v*', [c]>='v', ...).
+  const QString &text() const { return m_text; }
   const QList<Condition> &conditions() const { return m_conditions; }
   bool isEmpty() const { return m_conditions.isEmpty(); }
 
@@ -72,6 +80,7 @@ public:
 
 private:
   QList<Condition> m_conditions;
+  QString m_text;
 };
 
 // The part of a filter a select can test itself, so that only the rows that

@@ -444,10 +444,10 @@ void Query::cancelBatch() {
 
 // --- filters ----------------------------------------------------------------
 
-void Query::setFilter(const QString &text) {
-  Filter parsed = Filter::parse(text);
-  m_filterText = text;
-  m_filter = std::move(parsed);
+void Query::setFilter(const QString &text) { setFilter(Filter::parse(text)); }
+
+void Query::setFilter(const Filter &filter) {
+  m_filter = filter;
   if (m_filtered && isOpen()) {
     if (!coversFilter(m_pushed, m_filter)) {
       reread(true);

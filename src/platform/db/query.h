@@ -96,8 +96,11 @@ public:
   // pushFilter()); the filter still tests every row read. Turning the filter
   // off, or changing it to one those rows may not serve, reads the rows
   // again. Outside that, filtering works on the rows in memory.
-  void setFilter(const QString &text); // parsed at once; throws on bad text
-  const QString &filter() const { return m_filterText; }
+  void setFilter(const QString &text);  // parsed at once; throws on bad text
+  void setFilter(const Filter &filter); // its conditions as they stand
+  // The text form of the filter set (as set, or as its conditions read).
+  const QString &filter() const { return m_filter.text(); }
+  const Filter &filterConditions() const { return m_filter; }
   void setFiltered(bool on);
   bool filtered() const { return m_filtered; }
   // True when the rows in memory are every row of the statement (false
@@ -164,7 +167,6 @@ private:
   bool m_modified = false;    // a field was set since edit() or append()
   bool m_batch = false;
   std::vector<Row> m_pendingDeletes; // rows deleted in batch mode
-  QString m_filterText;
   Filter m_filter;
   QList<Condition> m_pushed;        // the conditions the rows held were read under
   QVector<FieldInfo> m_knownFields; // the fields of the statement's last read
