@@ -24,6 +24,11 @@
 //    finding the character 明 as above, read and shown in the bare view:
 //    what the pinyin find costs over the find by characters, target <= 1.2
 //    (the quick find's); "_unpainted" without the paint and the view;
+//  - the same pinyin find against the engine applying the same filter text
+//    ([姓名] pinyin '*ming*') to the open dataset, reading every field of the
+//    students it finds and showing them in the bare view, as the other quick
+//    finds are measured: "_same_filter", both sides testing the syllables of
+//    every name and showing the same rows, target <= 1.2;
 //  - saving one new student: the basic-information window checks the number
 //    is new, inserts, reopens the archive under its filter, sets up and paints
 //    the grid, against the engine running the same parameterised insert,
@@ -151,6 +156,11 @@ struct Program : benchsupport::WindowProgram {
     findNameDatasetUnpainted();
     showBare();
   }
+  void findPinyinDatasetUnpainted() { filterDataset(u"[姓名] pinyin '*"_s + kPinyinPart + u"*'"_s); }
+  void findPinyinDataset() {
+    findPinyinDatasetUnpainted();
+    showBare();
+  }
 
   // The rows of one select opened anew, read and shown in the bare view.
   void selectShown(const QString &sql, const QString &value) {
@@ -224,6 +234,10 @@ int main(int argc, char **argv) {
     benchsupport::addStep("find_name_select", p, &Program::findNameSelect);
     benchsupport::addStep("find_pinyin_window", p, &Program::findPinyinWindow,
                           &Program::openWindow);
+    benchsupport::addStep("find_pinyin_dataset", p, &Program::findPinyinDataset,
+                          &Program::openDataset);
+    benchsupport::addStep("find_pinyin_dataset_unpainted", p,
+                          &Program::findPinyinDatasetUnpainted, &Program::openDataset);
     benchsupport::addStep("find_class_window_unpainted", p, &Program::findClassUnpainted,
                           &Program::openWindow);
     benchsupport::addStep("find_class_dataset_unpainted", p, &Program::findClassDatasetUnpainted,
@@ -248,12 +262,16 @@ int main(int argc, char **argv) {
                              {"students_find_name_vs_select", "find_name_window",
                               "find_name_select"},
                              {"students_find_pinyin", "find_pinyin_window", "find_name_dataset"},
+                             {"students_find_pinyin_same_filter", "find_pinyin_window",
+                              "find_pinyin_dataset"},
                              {"students_find_class_unpainted", "find_class_window_unpainted",
                               "find_class_dataset_unpainted"},
                              {"students_find_name_unpainted", "find_name_window_unpainted",
                               "find_name_dataset_unpainted"},
                              {"students_find_pinyin_unpainted", "find_pinyin_window_unpainted",
                               "find_name_dataset_unpainted"},
+                             {"students_find_pinyin_same_filter_unpainted",
+                              "find_pinyin_window_unpainted", "find_pinyin_dataset_unpainted"},
                              {"students_save", "save_window", "save_dataset"}});
   return 0;
 }
