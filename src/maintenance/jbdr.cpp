@@ -72,7 +72,13 @@ TjbdrForm::TjbdrForm(QWidget *parent) : QDialog(parent) {
 
   StringGrid1 = grid(this, "StringGrid1", {u"表"_s, u"读出"_s, u"存入"_s, u"未能照原样存入"_s},
                      u"各表的行数"_s);
+  // The four counts of a table fit side by side: the last, the rows that
+  // cannot be stored as they are, is the one the operator must not miss.
   StringGrid1->setColumnWidth(0, 130);
+  StringGrid1->setColumnWidth(1, 64);
+  StringGrid1->setColumnWidth(2, 64);
+  StringGrid1->horizontalHeader()->setStretchLastSection(true);
+  StringGrid1->setMinimumWidth(130 + 64 + 64 + 110 + 24);
   StringGrid2 = grid(this, "StringGrid2", {u"表"_s, u"行号"_s, u"原因"_s},
                      u"未能照原样存入的行"_s);
   StringGrid2->setColumnWidth(0, 90);
@@ -80,7 +86,7 @@ TjbdrForm::TjbdrForm(QWidget *parent) : QDialog(parent) {
   auto *split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(StringGrid1);
   split->addWidget(StringGrid2);
-  split->setSizes({330, 550});
+  split->setSizes({420, 460});
 
   Label4 = new QLabel(this);
   Label4->setObjectName(u"Label4"_s);

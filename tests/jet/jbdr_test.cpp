@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -83,6 +84,15 @@ private Q_SLOTS:
     QCOMPARE(tables->item(row, 1)->text(), u"5"_s);
     QCOMPARE(tables->item(row, 2)->text(), u"5"_s);
     QCOMPARE(tables->item(row, 3)->text(), u"2"_s);
+    // Shown as the window opens, the four counts of a table are all in view:
+    // the rows not stored as they are never hide behind a scroll.
+    env.w->setAttribute(Qt::WA_DontShowOnScreen);
+    env.w->show();
+    QTest::qWait(0);
+    QVERIFY2(tables->horizontalHeader()->length() <= tables->viewport()->width(),
+             qPrintable(u"%1 > %2"_s.arg(tables->horizontalHeader()->length())
+                            .arg(tables->viewport()->width())));
+    env.w->hide();
     QCOMPARE(env.w->StringGrid2->rowCount(), 3);
     QCOMPARE(env.w->StringGrid2->item(2, 2)->text(), u"[学籍号]：“S001”与第 1 行重复，存为空学籍号"_s);
     QVERIFY(env.w->Label4->text().contains(u"不导入：表 [旧版临时表]：本系统没有这个表"_s));
