@@ -69,13 +69,6 @@ QList<QAbstractButton *> keyboardButtons(QWidget *w) {
   return out;
 }
 
-// Whether a check box of the window has the caption of the control after it.
-bool criterionBox(QWidget *control, const QString &caption) {
-  const QList<QCheckBox *> boxes = control->window()->findChildren<QCheckBox *>();
-  return std::any_of(boxes.begin(), boxes.end(),
-                     [&](QCheckBox *b) { return b->text().simplified() == caption; });
-}
-
 // Every control of the accessible tree that is read out by name, or that
 // takes the focus, and has no meaningful name: none, one with blanks around
 // it, a combo box's current value in place of its caption, or, for a button,
@@ -104,10 +97,8 @@ void nameless(QAccessibleInterface *a, const QString &path, QStringList &out,
     else if (combo &&
              (combo->accessibleName().isEmpty() || combo->accessibleName() == combo->currentText()))
       out << here + u" named by its value \""_s + name + u'"';
-    // ... and a screen reader says the caption from the label that is for it
-    // (a query's criterion box is read just before it).
-    else if (combo && a->relations(QAccessible::Label).isEmpty() &&
-             !criterionBox(combo, name))
+    // ... and a screen reader says the caption from the label that is for it.
+    else if (combo && a->relations(QAccessible::Label).isEmpty())
       out << here + u" without a label for it \""_s + name + u'"';
     else if (a->role() == QAccessible::PushButton && seen.contains(name) && seen[name] != here)
       out << here + u" named as "_s + seen[name] + u" \""_s + name + u'"';

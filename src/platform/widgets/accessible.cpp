@@ -144,8 +144,18 @@ void nameControls(QWidget *window) {
       continue;
     QLabel *label = nullptr;
     derivedName(c, &label);
-    if (label && !label->buddy())
+    if (label && !label->buddy()) {
       label->setBuddy(c);
+    } else if (!label && c->parentWidget() && !accessibleName(c).isEmpty()) {
+      // A box captioned by something that cannot be a label (a query's
+      // criterion check box) gets a label of its own that is never shown,
+      // so that its caption is read with it as with every other box.
+      auto *caption = new QLabel(accessibleName(c), c->parentWidget());
+      caption->setObjectName(c->objectName() + QStringLiteral("Caption"));
+      caption->setTextFormat(Qt::PlainText);
+      caption->hide();
+      caption->setBuddy(c);
+    }
   }
   // The edit of an editable combo box is read out by the box's name.
   for (QComboBox *c : window->findChildren<QComboBox *>())
