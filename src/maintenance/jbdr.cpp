@@ -266,14 +266,8 @@ void TjbdrForm::BitBtn4Click() {
                        dialogs::Buttons::OkCancel, dialogs::Answer::Cancel) != dialogs::Answer::Ok)
     return;
 
-  // The safety copy: the whole file beside the live one (no transaction is
-  // open, so the file on disk is the whole database), or a dump of the
-  // server database in the same place.
-  const QString live = app::ctx().databasePath();
-  const QString copy = live + u".before-jet-import"_s;
-  QString error;
-  if (!(maint::onServer() ? maint::backupServer(copy, &error)
-                          : files::copyFileSafely(live, copy, &error))) {
+  QString copy, error;
+  if (!maint::safetyCopy(u".before-jet-import"_s, copy, &error)) {
     dialogs::error(this,
                    u"导入失败！无法建立数据库的安全副本：%1\n没有写入任何数据。"_s.arg(error));
     return;

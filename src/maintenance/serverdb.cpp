@@ -5,6 +5,7 @@
 #include "app/schoolmsDM.h"
 #include "platform/db/error.h"
 #include "platform/db/pgtools.h"
+#include "platform/files/safefile.h"
 
 #include <QStringList>
 
@@ -44,6 +45,12 @@ bool compactServer(QString *error) {
       *error = e.message();
     return false;
   }
+}
+
+bool safetyCopy(const QString &suffix, QString &where, QString *error) {
+  const QString live = app::ctx().databasePath();
+  where = live + suffix;
+  return onServer() ? backupServer(where, error) : files::copyFileSafely(live, where, error);
 }
 
 } // namespace maint

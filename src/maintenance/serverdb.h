@@ -13,6 +13,13 @@ bool onServer();
 // Writes the dump into file (a temporary file first, renamed when complete).
 bool backupServer(const QString &file, QString *error);
 
+// The safety copy an import makes before it replaces or adds rows: the whole
+// database file copied beside the live one with `suffix` after its name (no
+// transaction may be open, so the file on disk is the whole database), or on
+// the server a dump of its database in the same place. `where` receives the
+// copy's path; false with the reason in `error`.
+bool safetyCopy(const QString &suffix, QString &where, QString *error);
+
 // Empty when file is a dump of this system's database; otherwise the reason.
 QString checkServerDump(const QString &file);
 

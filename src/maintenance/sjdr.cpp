@@ -431,20 +431,6 @@ void TsjdrForm::clearPreview() {
   StringGrid1->setRowCount(0);
 }
 
-bool TsjdrForm::makeSafetyCopy(QString &where) {
-  // The whole file copied beside the live one, as restore keeps it (no
-  // transaction is open here, so the file on disk is the whole database); on
-  // the server, a dump of its database in the same place.
-  const QString live = app::ctx().databasePath();
-  where = live + u".before-import"_s;
-  QString error;
-  if (maint::onServer() ? maint::backupServer(where, &error)
-                        : files::copyFileSafely(live, where, &error))
-    return true;
-  dialogs::error(this, u"导入失败！无法建立数据库的安全副本：%1\n没有写入任何数据。"_s.arg(error));
-  return false;
-}
-
 void TsjdrForm::BitBtn3Click() {
   if (!checkChoices())
     return;
@@ -508,9 +494,12 @@ void TsjdrForm::BitBtn3Click() {
                        dialogs::Buttons::OkCancel,
                        dialogs::Answer::Cancel) != dialogs::Answer::Ok)
     return;
-  QString copy;
-  if (!makeSafetyCopy(copy))
+  QString copy, error;
+  if (!maint::safetyCopy(u".before-import"_s, copy, &error)) {
+    dialogs::error(this,
+                   u"导入失败！无法建立数据库的安全副本：%1\n没有写入任何数据。"_s.arg(error));
     return;
+  }
   m_safetyCopy = copy;
   TschoolmsDMForm &dm = app::dm();
   try {

@@ -76,7 +76,6 @@ private:
   void runDry();
   void showPlan();
   void clearPreview();
-  bool makeSafetyCopy(QString &where);
 
   std::vector<std::unique_ptr<browse::ImportTarget>> m_targets;
   QList<QLabel *> m_choiceLabels;
