@@ -1,9 +1,6 @@
 #include "platform/db/connection.h"
 
-#include "platform/db/query.h"
-
-#include "platform/db/pgengine.h"
-#include "platform/db/sqliteengine.h"
+#include "platform/db/engine.h"
 
 #include <QHash>
 
@@ -90,17 +87,8 @@ Connection::Connection(QObject *parent) : QObject(parent) {}
 Connection::~Connection() {
   dropPending();
   close();
-  for (Query *q : std::as_const(m_queries))
-    q->m_conn = nullptr;
-}
-
-std::unique_ptr<Engine> Connection::openEngine(const QString &connectionText) {
-  const ConnectionText t = ConnectionText::parse(connectionText);
-  if (t.isServer())
-    return std::make_unique<PgEngine>(t.server);
-  if (!t.engine.isEmpty())
-    throw Error(QStringLiteral("Unknown database engine: ") + t.engine);
-  return std::make_unique<SqliteEngine>(SqliteEngine::openHandle(t.dataSource, t.password, false));
+  for (ConnectionUser *u : std::as_const(m_users))
+    u->connectionGone();
 }
 
 void Connection::open() {
@@ -144,9 +132,9 @@ void Connection::dropPending() {
 
 void Connection::close() {
   dropPending();
-  const auto queries = m_queries;
-  for (Query *q : queries)
-    q->closeQuietly();
+  const auto users = m_users;
+  for (ConnectionUser *u : users)
+    u->connectionClosed();
   m_txDepth = 0;
   m_engine.reset();
 }
@@ -156,7 +144,6 @@ Engine &Connection::engine() const {
     throw Error(QStringLiteral("Connection is not open"));
   return *m_engine;
 }
-
 
 void Connection::execute(const QString &sql) { engine().execute(sql); }
 

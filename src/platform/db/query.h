@@ -21,7 +21,7 @@
 
 namespace db {
 
-class Query : public QObject {
+class Query : public QObject, private ConnectionUser {
   Q_OBJECT
 public:
   enum class State { Inactive, Browse, Edit, Insert };
@@ -129,8 +129,9 @@ Q_SIGNALS:
   void currentChanged(int row);
 
 private:
-  friend class Connection;
-  void closeQuietly(); // from the connection's close()
+  void closeQuietly();
+  void connectionClosed() override { closeQuietly(); }
+  void connectionGone() override { m_conn = nullptr; }
   // Reads the rows of the statement (under the filter's pushed part when
   // `narrow`) in place of those held.
   void read(bool narrow);
