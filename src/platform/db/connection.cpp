@@ -86,6 +86,7 @@ Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection() {
   dropPending();
+  m_reading = 0;
   close();
   for (ConnectionUser *u : std::as_const(m_users))
     u->connectionGone();
@@ -131,6 +132,8 @@ void Connection::dropPending() {
 }
 
 void Connection::close() {
+  if (m_reading)
+    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
   dropPending();
   const auto users = m_users;
   for (ConnectionUser *u : users)
@@ -142,6 +145,8 @@ void Connection::close() {
 Engine &Connection::engine() const {
   if (!m_engine)
     throw Error(QStringLiteral("Connection is not open"));
+  if (m_reading)
+    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
   return *m_engine;
 }
 

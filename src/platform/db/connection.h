@@ -78,8 +78,26 @@ public:
 
   // Runs statements without parameters (schema, pragmas). Throws db::Error.
   void execute(const QString &sql);
-  // The engine behind the open connection (throws when it is closed).
+  // The engine behind the open connection (throws when it is closed, and
+  // while a read that shows its progress runs: see Reading).
   Engine &engine() const;
+
+  // While it lives, a read runs on the connection that lets the program's
+  // windows paint (a long read shows its progress): any other statement on
+  // the connection, and closing it, are refused with db::Error until it
+  // ends, so nothing that runs while the windows paint can step into the
+  // read (the server's answer is still arriving).
+  class Reading {
+  public:
+    explicit Reading(Connection &c) : m_c(c) { ++m_c.m_reading; }
+    ~Reading() { --m_c.m_reading; }
+    Reading(const Reading &) = delete;
+    Reading &operator=(const Reading &) = delete;
+
+  private:
+    Connection &m_c;
+  };
+  bool isReading() const { return m_reading > 0; }
 
   // Creates a new, empty encrypted database file (fails if it exists); the
   // file engine's unit does it (sqlitefile.cpp).
@@ -107,6 +125,7 @@ private:
   QSet<ConnectionUser *> m_users;
   QStringList m_scratch;
   int m_txDepth = 0;
+  int m_reading = 0;
 };
 
 // Rewrites the database named by sourceText compactly into the file named by

@@ -437,6 +437,7 @@ void SqliteEngine::select(const QString &sql, const Params &params, ReadResult &
     sqlite3_mutex_leave(mutex);
     row.data = e.take();
     rows.push_back(std::move(row));
+    out.rowRead();
   }
   if (rc != SQLITE_DONE) {
     rows.clear();
