@@ -1,14 +1,15 @@
 #include "browse/querywindow.h"
 
 #include "app/context.h"
-#include "app/ysgc.h"
 #include "browse/kinds.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
@@ -108,15 +109,26 @@ void QueryWindow::BitBtn1Click() {
       list().setUpShownGrid();
     }
   };
+  // A full query reads the list's rows again: on a large list that takes a
+  // while, so it shows its progress, its share against the rows the list
+  // held the last time it held them all (a narrower query ends early).
+  dialogs::Progress progress(this, windowTitle());
+  const qint64 expected = ds->everyRowCount();
+  if (full) {
+    progress.setStage(QStringLiteral("正在读取记录……"), expected);
+    ds->setReadProgress([&progress, expected](qint64 read) {
+      progress.advance(expected > 0 ? std::min(read, expected - 1) : read);
+    });
+  }
+  const auto quiet = qScopeGuard([ds] { ds->setReadProgress({}); });
   try {
-    // A full query of a large list reads its rows in one piece, through the
-    // engine: the hourglass says so (no dialog can be painted meanwhile).
-    const app::WaitCursor wait;
     apply(filter, !filter.isEmpty(), true);
   } catch (const db::Error &) {
+    progress.finish();
     apply(before, wasFiltered, wasOpen);
     throw;
   }
+  progress.finish();
   close();
 }
 

@@ -5,13 +5,16 @@
 #include "browse/entrywindow.h"
 #include "browse/querywindow.h"
 #include "browse/registerlist.h"
+#include "platform/db/error.h"
 #include "platform/db/query.h"
+#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/dateedit.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -274,6 +277,71 @@ private Q_SLOTS:
     env.in<QRadioButton>(q, "RadioButton1")->setChecked(true);
     q->reset();
     QVERIFY(env.in<QRadioButton>(q, "RadioButton2")->isChecked());
+  }
+
+  // A full query of a long list reads its rows again with a progress dialog
+  // (its share against the rows the list held before); while the rows
+  // arrive the windows paint, and a statement something starts meanwhile is
+  // refused instead of stepping into the read.
+  void longFullQueryShowsItsProgress() {
+    RecordEnv env;
+    QVERIFY(env.begin());
+    constexpr int kRows = 6000;
+    for (int from = 0; from < kRows; from += 500) {
+      QStringList values;
+      for (int n = from; n < from + 500; ++n)
+        values << u"('名%1',%1,'%2')"_s.arg(n).arg(n % 2 ? u"甲"_s : u"乙"_s);
+      env.exec(u"insert into [测试记录] ([名称],[次数],[类别]) values "_s + values.join(u','));
+    }
+    env.showList();
+    struct Seen {
+      QString title, stage;
+      int percent = 0;
+      bool shown = false, reading = false;
+    };
+    QList<Seen> seen;
+    QStringList refused;
+    dialogs::Progress::setDelay(0);
+    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+      const bool reading = app::dm().mainADOC->isReading();
+      seen.push_back({p.title(), p.stage(), p.percent(), p.dialog() && p.dialog()->isVisible(),
+                      reading});
+      if (reading && refused.isEmpty()) {
+        try {
+          app::dm().change(u"delete from [测试记录]"_s);
+          refused << u"not refused"_s;
+        } catch (const db::Error &e) {
+          refused << e.message();
+        }
+      }
+    });
+    browse::QueryWindow *q = env.query;
+    q->show();
+    env.fixture.dialogs.onModal = [&](QDialog *) {
+      q->BitBtn1Click();
+      return 0;
+    };
+    env.browser->SpeedButton4Click();
+    dialogs::Progress::setObserver({});
+    dialogs::Progress::setDelay(500);
+    QCOMPARE(env.shownRows().size(), kRows);
+    QCOMPARE(refused, QStringList{u"数据库正在读取记录，请在读取完成后再试。"_s});
+    QCOMPARE(ListEnv::tableRows(u"测试记录"_s).size(), kRows); // nothing deleted
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first().title, u"测试查询"_s);
+    QCOMPARE(seen.first().stage, u"正在读取记录……"_s);
+    QVERIFY(seen.first().shown);
+    int last = 0, during = 0;
+    for (const Seen &s : std::as_const(seen)) {
+      QVERIFY(s.percent >= last && s.percent < 100);
+      last = s.percent;
+      during += s.reading && s.shown ? 1 : 0;
+    }
+    QVERIFY(during >= 3);
+    QVERIFY(last >= 80);
+    // Once the rows are read, the connection takes statements again.
+    env.exec(u"update [测试记录] set [次数]=-1 where [名称]='名7'"_s);
+    QCOMPARE(ListEnv::tableRows(u"测试记录"_s).filter(u"|-1|"_s).size(), 1);
   }
 
   void badDateChangesNothing() {

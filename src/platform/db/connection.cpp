@@ -1,9 +1,6 @@
 #include "platform/db/connection.h"
 
-#include "platform/db/query.h"
-
-#include "platform/db/pgengine.h"
-#include "platform/db/sqliteengine.h"
+#include "platform/db/engine.h"
 
 #include <QHash>
 
@@ -89,18 +86,10 @@ Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection() {
   dropPending();
+  m_reading = 0;
   close();
-  for (Query *q : std::as_const(m_queries))
-    q->m_conn = nullptr;
-}
-
-std::unique_ptr<Engine> Connection::openEngine(const QString &connectionText) {
-  const ConnectionText t = ConnectionText::parse(connectionText);
-  if (t.isServer())
-    return std::make_unique<PgEngine>(t.server);
-  if (!t.engine.isEmpty())
-    throw Error(QStringLiteral("Unknown database engine: ") + t.engine);
-  return std::make_unique<SqliteEngine>(SqliteEngine::openHandle(t.dataSource, t.password, false));
+  for (ConnectionUser *u : std::as_const(m_users))
+    u->connectionGone();
 }
 
 void Connection::open() {
@@ -143,10 +132,12 @@ void Connection::dropPending() {
 }
 
 void Connection::close() {
+  if (m_reading)
+    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
   dropPending();
-  const auto queries = m_queries;
-  for (Query *q : queries)
-    q->closeQuietly();
+  const auto users = m_users;
+  for (ConnectionUser *u : users)
+    u->connectionClosed();
   m_txDepth = 0;
   m_engine.reset();
 }
@@ -154,9 +145,10 @@ void Connection::close() {
 Engine &Connection::engine() const {
   if (!m_engine)
     throw Error(QStringLiteral("Connection is not open"));
+  if (m_reading)
+    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
   return *m_engine;
 }
-
 
 void Connection::execute(const QString &sql) { engine().execute(sql); }
 

@@ -19,7 +19,17 @@
 namespace db {
 
 class Engine;
-class Query;
+
+// What a connection tells the datasets made on it (Query is one): that it
+// closed, so they close too without touching the engine, and that it is gone.
+class ConnectionUser {
+public:
+  virtual void connectionClosed() = 0;
+  virtual void connectionGone() = 0;
+
+protected:
+  ~ConnectionUser() = default;
+};
 
 // The parsed form of a connection text.
 struct ConnectionText {
@@ -68,10 +78,29 @@ public:
 
   // Runs statements without parameters (schema, pragmas). Throws db::Error.
   void execute(const QString &sql);
-  // The engine behind the open connection (throws when it is closed).
+  // The engine behind the open connection (throws when it is closed, and
+  // while a read that shows its progress runs: see Reading).
   Engine &engine() const;
 
-  // Creates a new, empty encrypted database file (fails if it exists).
+  // While it lives, a read runs on the connection that lets the program's
+  // windows paint (a long read shows its progress): any other statement on
+  // the connection, and closing it, are refused with db::Error until it
+  // ends, so nothing that runs while the windows paint can step into the
+  // read (the server's answer is still arriving).
+  class Reading {
+  public:
+    explicit Reading(Connection &c) : m_c(c) { ++m_c.m_reading; }
+    ~Reading() { --m_c.m_reading; }
+    Reading(const Reading &) = delete;
+    Reading &operator=(const Reading &) = delete;
+
+  private:
+    Connection &m_c;
+  };
+  bool isReading() const { return m_reading > 0; }
+
+  // Creates a new, empty encrypted database file (fails if it exists); the
+  // file engine's unit does it (sqlitefile.cpp).
   static void createFile(const QString &path, const QString &password);
 
   // Depth of the transaction guards open on this connection.
@@ -79,22 +108,24 @@ public:
   void setTransactionDepth(int d) { m_txDepth = d; }
 
   // Datasets register themselves so that closing the connection closes them.
-  void attach(Query *q) { m_queries.insert(q); }
-  void detach(Query *q) { m_queries.remove(q); }
-
+  void attach(ConnectionUser *u) { m_users.insert(u); }
+  void detach(ConnectionUser *u) { m_users.remove(u); }
 
 private:
   void dropPending();
 
+  // The engine the connection text names, opened (engines.cpp, the one unit
+  // that knows every engine).
   static std::unique_ptr<Engine> openEngine(const QString &connectionText);
 
   QString m_connectionString;
   std::unique_ptr<Engine> m_engine;
   std::future<std::unique_ptr<Engine>> m_pending;
   QString m_pendingText;
-  QSet<Query *> m_queries;
+  QSet<ConnectionUser *> m_users;
   QStringList m_scratch;
   int m_txDepth = 0;
+  int m_reading = 0;
 };
 
 // Rewrites the database named by sourceText compactly into the file named by

@@ -24,6 +24,14 @@ struct ReadResult {
   bool hasRowid = false; // rows carry their row identity, so they can be changed
   QVector<FieldInfo> fields;
   std::vector<Row> rows;
+  // Set by the caller: told every kRowsPerReport rows how many are read so
+  // far (a long read shows its progress).
+  std::function<void(qint64 rows)> onRows;
+  static constexpr size_t kRowsPerReport = 1024;
+  void rowRead() const {
+    if (onRows && rows.size() % kRowsPerReport == 0)
+      onRows(qint64(rows.size()));
+  }
 };
 
 // What a database holds of its schema: the columns of each of its tables,

@@ -61,6 +61,11 @@ void PgEngine::close() {
   }
 }
 
+PgEngine::Result::~Result() { PQclear(r); }
+int PgEngine::Result::rows() const { return PQntuples(r); }
+int PgEngine::Result::columns() const { return PQnfields(r); }
+int PgEngine::Result::changed() const { return std::atoi(PQcmdTuples(r)); }
+
 PgEngine::Result PgEngine::exec(const QString &text, const QList<QByteArray> &values,
                                 const QList<bool> &isNull) {
   if (!m_conn)

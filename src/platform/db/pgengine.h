@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -75,7 +76,21 @@ public:
   int commitCount() const { return m_commits; }
 
 private:
-  struct Result;
+  // A server result, cleared when it goes out of scope.
+  struct Result {
+    pg_result *r = nullptr;
+    Result() = default;
+    explicit Result(pg_result *res) : r(res) {}
+    Result(Result &&o) noexcept : r(o.r) { o.r = nullptr; }
+    Result &operator=(Result &&o) noexcept {
+      std::swap(r, o.r);
+      return *this;
+    }
+    ~Result();
+    int rows() const;
+    int columns() const;
+    int changed() const;
+  };
   Result exec(const QString &text, const QList<QByteArray> &values, const QList<bool> &isNull = {});
   Result execTranslated(const pg::Translated &t, const Params &params);
   static QList<QByteArray> paramValues(const pg::Translated &t, const Params &params);

@@ -162,8 +162,10 @@ void PgEngine::select(const QString &sql, const Params &params, ReadResult &out)
         if (!described)
           describe(res);
         const int count = PQntuples(res);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
           take(res, i);
+          out.rowRead();
+        }
         if (st == PGRES_TUPLES_OK)
           noteCommit(wasIdle, res);
       } else if (st == PGRES_COMMAND_OK) {

@@ -1,32 +1,14 @@
 #pragma once
 // What the server engine's units share (pgengine.cpp writes, pgread.cpp
-// reads): a result held until it goes out of scope, and the server's wire
-// forms of values.
-#include "platform/db/pgengine.h"
+// reads): the server's wire forms of values.
 #include "platform/db/rowstore.h"
 #include "platform/db/values.h"
 
 #include <QByteArray>
 #include <QVariant>
 #include <libpq-fe.h>
-#include <utility>
 
 namespace db {
-
-struct PgEngine::Result {
-  PGresult *r = nullptr;
-  Result() = default;
-  explicit Result(PGresult *res) : r(res) {}
-  Result(Result &&o) noexcept : r(o.r) { o.r = nullptr; }
-  Result &operator=(Result &&o) noexcept {
-    std::swap(r, o.r);
-    return *this;
-  }
-  ~Result() { PQclear(r); }
-  int rows() const { return PQntuples(r); }
-  int columns() const { return PQnfields(r); }
-  int changed() const { return std::atoi(PQcmdTuples(r)); }
-};
 
 namespace pgwire {
 

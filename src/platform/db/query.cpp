@@ -86,13 +86,22 @@ void Query::read(bool narrow) {
     params += pushed.params;
   }
   ReadResult result;
-  m_conn->engine().select(sql, params, result);
+  Engine &engine = m_conn->engine();
+  if (m_readProgress) {
+    result.onRows = m_readProgress;
+    const Connection::Reading reading(*m_conn);
+    engine.select(sql, params, result);
+  } else {
+    engine.select(sql, params, result);
+  }
   m_table = std::move(result.table);
   m_hasRowid = result.hasRowid;
   m_fields = std::move(result.fields);
   m_rows = std::move(result.rows);
   m_knownFields = m_fields;
   m_pushed = std::move(pushed.conditions);
+  if (m_pushed.isEmpty())
+    m_everyRowCount = qint64(m_rows.size());
 }
 
 void Query::reread(bool narrow) {

@@ -21,7 +21,7 @@
 
 namespace db {
 
-class Query : public QObject {
+class Query : public QObject, private ConnectionUser {
   Q_OBJECT
 public:
   enum class State { Inactive, Browse, Edit, Insert };
@@ -107,6 +107,16 @@ public:
   // after an open that read only what the filter may pass).
   bool holdsEveryRow() const { return m_pushed.isEmpty(); }
 
+  // Told now and then during each read of the rows how many are read so far
+  // (a long read shows its progress and lets the windows paint); meanwhile
+  // the connection refuses every other statement (Connection::Reading).
+  void setReadProgress(std::function<void(qint64 rows)> progress) {
+    m_readProgress = std::move(progress);
+  }
+  // The rows the last read of every row returned (0 before one): about what
+  // a new read of the whole statement takes.
+  qint64 everyRowCount() const { return m_everyRowCount; }
+
   // The order of the visible rows: by one column, ascending or descending,
   // equal values keeping their order as read; column -1 restores the order
   // as read. Only the dataset's view of the rows changes, never the table.
@@ -129,8 +139,9 @@ Q_SIGNALS:
   void currentChanged(int row);
 
 private:
-  friend class Connection;
-  void closeQuietly(); // from the connection's close()
+  void closeQuietly();
+  void connectionClosed() override { closeQuietly(); }
+  void connectionGone() override { m_conn = nullptr; }
   // Reads the rows of the statement (under the filter's pushed part when
   // `narrow`) in place of those held.
   void read(bool narrow);
@@ -166,6 +177,8 @@ private:
   int m_editRow = -1;         // m_rows index of the row in the buffer
   bool m_modified = false;    // a field was set since edit() or append()
   bool m_batch = false;
+  std::function<void(qint64)> m_readProgress;
+  qint64 m_everyRowCount = 0;
   std::vector<Row> m_pendingDeletes; // rows deleted in batch mode
   Filter m_filter;
   QList<Condition> m_pushed;        // the conditions the rows held were read under

@@ -1,6 +1,5 @@
 #include "platform/db/rowstore.h"
 
-#include "platform/db/values.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -292,36 +291,6 @@ Cell cellAt(const RowData &data, int column) {
     break;
   }
   return c;
-}
-
-RowData encodeValues(const QVector<QVariant> &values) {
-  const int n = int(values.size());
-  RowEncoder e(n, RowEncoder::headerSize(n) + 16 * n);
-  for (const QVariant &raw : values) {
-    const QVariant v = toStorage(raw);
-    if (!v.isValid()) {
-      e.null();
-      continue;
-    }
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-      e.integer(v.toLongLong());
-      break;
-    case QMetaType::Double:
-      e.real(v.toDouble());
-      break;
-    case QMetaType::QByteArray: {
-      const QByteArray b = v.toByteArray();
-      e.bytes(TagBlob, b.constData(), b.size());
-      break;
-    }
-    default: {
-      const QByteArray t = v.toString().toUtf8();
-      e.bytes(TagText, t.constData(), t.size());
-    }
-    }
-  }
-  return e.take();
 }
 
 RowData encodeNulls(int n) {

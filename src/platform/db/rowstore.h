@@ -133,8 +133,6 @@ Cell cellAt(const RowData &data, int column);
 // point into: refused.
 Cell cellAt(const QByteArray &data, int column) = delete;
 
-// Packs values as they are stored (see toStorage()).
-RowData encodeValues(const QVector<QVariant> &values);
 // A row of n NULL cells.
 RowData encodeNulls(int n);
 

@@ -29,6 +29,12 @@ public:
   // result code (SQLITE_NOTADB for no database or a wrong key).
   static int useKey(sqlite3 *h, const QString &path, const QString &password);
 
+  // The page size of every file written from now on (older files keep theirs
+  // until compaction rewrites them).
+  static constexpr int kPageSize = 4096;
+  // The engine's message for a result code, from the handle where there is one.
+  static QString messageOf(sqlite3 *h, int rc);
+
   sqlite3 *handle() const { return m_db; }
   // The handle of the file engine behind an open connection, for the tools
   // and tests that work on the file itself; nullptr when the connection is

@@ -29,6 +29,9 @@ QString isoDateTime(const QDateTime &dt);
 // yes/no 0 or 1.
 QVariant toStorage(const QVariant &v);
 
+// Packs values as they are stored (see toStorage()) into a row's cells.
+RowData encodeValues(const QVector<QVariant> &values);
+
 // A stored cell as a value of a column of that kind.
 QVariant decodeCell(const Cell &cell, FieldKind kind);
 
