@@ -1,4 +1,5 @@
 #include "app/permission.h"
+#include "app/ownedcursor.h"
 
 #include "app/context.h"
 #include "app/functions.h"
@@ -60,8 +61,8 @@ bool addMissingFunctions(db::Connection &c) {
 bool isGranted(const QString &op, const QString &functionName) {
   if (op == superUser())
     return true;
-  db::Query *q = app::dm().ADOQ_findgzqx;
-  q->close();
+  app::OwnedCursor own(*app::dm().ADOQ_findgzqx);
+  db::Query *q = &own;
   q->setParam(QStringLiteral("czry"), op);
   q->setParam(QStringLiteral("mc"), functionName);
   q->open();

@@ -3,8 +3,11 @@
 // query, each with its fixed statement; the lists' datasets are made from
 // the function table (app/functions.h), where a new list's dataset is stated
 // and found by its name (dataset()). Windows bind their grids and reports
-// to these datasets; no window owns one. ADOQ_change runs every write with a
-// new statement each time; ADODS_list fills every choice list.
+// to these datasets; no window owns one. A window that only reads rows for
+// its own work (a look-up, the rows a computation walks) reads them on a
+// cursor of its own with the statement declared here (app/ownedcursor.h).
+// ADOQ_change runs every write with a new statement each time; ADODS_list
+// fills every choice list.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 

@@ -1,6 +1,7 @@
 #include "grades/bjgmd.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "browse/export.h"
 #include "grades/bjgmdreport.h"
@@ -87,8 +88,8 @@ void TbjgmdForm::build() {
   dm.ADODS_bjgmd->close();
   db::Transaction t(*dm.mainADOC);
   grades::emptyWorkTable(kResults);
-  db::Query *q = dm.ADOQ_findxscj;
-  q->close();
+  app::OwnedCursor own(*dm.ADOQ_findxscj);
+  db::Query *q = &own;
   q->setParam(u"bjmc"_s, Edit1->text());
   q->setParam(u"sjd"_s, Edit2->text());
   q->setParam(u"kslx"_s, Edit3->text());

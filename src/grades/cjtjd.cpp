@@ -1,6 +1,7 @@
 #include "grades/cjtjd.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "grades/cjtzdreport.h"
 #include "grades/grademodel.h"
@@ -120,8 +121,8 @@ void TcjtzdForm::BitBtn1Click() {
   showSlip(grades::kNobody, grades::kNobody, grades::kNobody);
   const QString className = ComboBox1->currentText().trimmed();
   TschoolmsDMForm &dm = app::dm();
-  db::Query *roster = dm.ADODS_tzdmd;
-  roster->close();
+  app::OwnedCursor own(*dm.ADODS_tzdmd);
+  db::Query *roster = &own;
   {
     db::Transaction t(*dm.mainADOC);
     grades::emptyWorkTable(kRosterTable);

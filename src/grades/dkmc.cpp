@@ -1,6 +1,7 @@
 #include "grades/dkmc.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "app/ysgc.h"
 #include "browse/export.h"
@@ -163,8 +164,8 @@ void TdkmcForm::BitBtn3Click() {
 
 QStringList TdkmcForm::chosenClasses() const {
   QStringList out;
-  db::Query *q = app::dm().ADODS_xzbj;
-  q->close();
+  app::OwnedCursor own(*app::dm().ADODS_xzbj);
+  db::Query *q = &own;
   q->open();
   for (q->first(); !q->eof(); q->next())
     out << db::Query::displayText(q->field(0));

@@ -1,6 +1,7 @@
 #include "grades/grademodel.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
 
@@ -116,9 +117,7 @@ QString studentGradesSql() {
 }
 
 QList<Student> currentStudents(const QString &className) {
-  TschoolmsDMForm &dm = app::dm();
-  db::Query q(dm.mainADOC, u"currentstudents"_s);
-  q.setSQL(dm.ADOQ_xsmd->sql());
+  app::OwnedCursor q(*app::dm().ADOQ_xsmd);
   q.setParam(u"szbj"_s, className);
   q.open();
   QList<Student> out;
@@ -130,10 +129,11 @@ QList<Student> currentStudents(const QString &className) {
 QHash<QString, GradeRow> storedRows(const GradeSet &set) {
   QHash<QString, GradeRow> out;
   db::Query q(app::dm().mainADOC, u"storedrows"_s);
-  q.setSQL(u"select g.[学籍号],g.[成绩],g.[补考成绩],g.[缺考标志] from [学生成绩] g where "
-           u"g.[科目]=:km and g.[时间段]=:sjd and g.[考试类型]=:kslx and g.[学籍号] in "
-           u"(select [学籍号] from [学生档案] where [所在班级]=:bjmc and [当前状态]='在校') and "_s +
-           oneRowPerSubject(u"g"_s, u":bjmc"_s));
+  q.setSQL(
+      u"select g.[学籍号],g.[成绩],g.[补考成绩],g.[缺考标志] from [学生成绩] g where "
+      u"g.[科目]=:km and g.[时间段]=:sjd and g.[考试类型]=:kslx and g.[学籍号] in "
+      u"(select [学籍号] from [学生档案] where [所在班级]=:bjmc and [当前状态]='在校') and "_s +
+      oneRowPerSubject(u"g"_s, u":bjmc"_s));
   q.setParam(u"bjmc"_s, set.className);
   q.setParam(u"km"_s, set.subject);
   q.setParam(u"sjd"_s, set.period);
@@ -142,8 +142,8 @@ QHash<QString, GradeRow> storedRows(const GradeSet &set) {
   for (q.first(); !q.eof(); q.next()) {
     const QString number = db::Query::displayText(q.field(0));
     if (!out.contains(number))
-      out.insert(number, {number, {}, q.field(1).toDouble(), q.field(2).toDouble(),
-                          q.field(3).toBool()});
+      out.insert(number,
+                 {number, {}, q.field(1).toDouble(), q.field(2).toDouble(), q.field(3).toBool()});
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "grades/xscjcx.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "grades/grademodel.h"
 #include "grades/gradewindow.h"
@@ -115,8 +116,8 @@ void TxscjcxForm::StringGrid1MouseDown(int column, int row) {
   const QString number = grades::showRosterStudent(StringGrid1, column, row, Edit2, Edit3);
   if (number.isEmpty())
     return;
-  db::Query *student = app::dm().ADOQ_xsdaxx;
-  student->close();
+  app::OwnedCursor own(*app::dm().ADOQ_xsdaxx);
+  db::Query *student = &own;
   student->setParam(u"xjh"_s, number);
   student->open();
   if (!student->isEmpty()) {

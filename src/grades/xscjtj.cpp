@@ -1,6 +1,7 @@
 #include "grades/xscjtj.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "grades/bjcjtjreport.h"
 #include "grades/fzsz.h"
@@ -197,8 +198,8 @@ void TxscjtjForm::ComboBox4Change() {
   const QString subject = ComboBox4->currentText().trimmed();
   m_chart = {};
   if (!Edit1->text().isEmpty() && !subject.isEmpty()) {
-    db::Query *q = app::dm().ADOQ_cjtjxx;
-    q->close();
+    app::OwnedCursor own(*app::dm().ADOQ_cjtjxx);
+    db::Query *q = &own;
     q->setParam(u"bjmc"_s, Edit1->text());
     q->setParam(u"sjd"_s, Edit2->text());
     q->setParam(u"kslx"_s, Edit3->text());

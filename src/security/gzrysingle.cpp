@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/guarded.h"
+#include "app/ownedcursor.h"
 #include "app/password.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
@@ -27,8 +28,8 @@ void addOperator(const QString &name, const QString &password) {
   db::Transaction tx(*dm.mainADOC);
   dm.change(QStringLiteral(u"insert into [操作人员] ([操作人员],[操作密码]) values(:zyxm,:czmm)"),
             {{QStringLiteral("zyxm"), name}, {QStringLiteral("czmm"), hash}});
-  db::Query *catalogue = dm.ADODS_gzqx;
-  catalogue->close();
+  app::OwnedCursor own(*dm.ADODS_gzqx);
+  db::Query *catalogue = &own;
   catalogue->open();
   for (catalogue->first(); !catalogue->eof(); catalogue->next())
     dm.change(QStringLiteral(u"insert into [工作人员操作权限] "
@@ -116,8 +117,8 @@ void TgzrysingleForm::BitBtn1Click() {
   }
   // Any operator of that name, the super user included.
   TschoolmsDMForm &dm = app::dm();
-  db::Query *same = dm.ADOQ_findsamery;
-  same->close();
+  app::OwnedCursor own(*dm.ADOQ_findsamery);
+  db::Query *same = &own;
   same->setParam(QStringLiteral("czry"), name);
   same->open();
   const bool taken = !same->isEmpty();

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/guarded.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "shell/formparts.h"
 #include "shell/main.h"
@@ -103,8 +104,11 @@ void TLoginForm::ComboBox1Change(int index) {
 void TLoginForm::BitBtn1Click() {
   const QString name = CurrentOperator();
   if (!shell::acceptSignIn(
-          [&] { return shell::checkOperator(app::dm().ADOQ_findkey, name, Edit1->text()); }, name,
-          this, ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！")))
+          [&] {
+            app::OwnedCursor find(*app::dm().ADOQ_findkey);
+            return shell::checkOperator(&find, name, Edit1->text());
+          },
+          name, this, ComboBox1, Edit1, QStringLiteral(u"您输入的密码不对，不能登录！")))
     return;
   app::ctx().destroySplash();
   hide();

@@ -1,6 +1,7 @@
 #include "shell/operatorcheck.h"
 
 #include "app/context.h"
+#include "app/ownedcursor.h"
 #include "app/password.h"
 #include "app/schoolmsDM.h"
 #include "platform/db/query.h"
@@ -31,10 +32,10 @@ OperatorCheck checkOperator(db::Query *q, const QString &name, const QString &ty
 }
 
 OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typed) {
-  db::Query *q = app::dm().ADOQ_change;
-  q->close();
-  q->setSQL(QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
-  return checkOperator(q, name, typed);
+  // On a cursor of its own: the scratch query is left to the writes.
+  app::OwnedCursor q(*app::dm().ADOQ_change);
+  q.setSQL(QStringLiteral(u"select * from [操作人员] where [操作人员]=:czry"));
+  return checkOperator(&q, name, typed);
 }
 
 namespace signin {

@@ -22,7 +22,8 @@ enum class OperatorCheck { NoSuchOperator, WrongPassword, Ok };
 // the name, read (first row) and closed.
 OperatorCheck checkOperator(db::Query *q, const QString &name, const QString &typed);
 
-// The same lookup through the scratch statement ADOQ_change.
+// The same lookup with the statement the shift change and the password change
+// give the scratch query ADOQ_change, read on a cursor of its own.
 OperatorCheck checkOperatorThroughChange(const QString &name, const QString &typed);
 
 // Slows down guessing: the wrong passwords of each operator are counted in

@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/guarded.h"
+#include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/widgets/enternext.h"
@@ -17,8 +18,9 @@
 namespace shell {
 
 SchoolInfo readSchoolInfo() {
-  db::Query *q = app::dm().ADODS_list;
-  q->close();
+  // On a cursor of its own: the list dataset is left to the choice lists.
+  app::OwnedCursor own(*app::dm().ADODS_list);
+  db::Query *q = &own;
   q->setSQL(QStringLiteral(u"select * from [用户信息]"));
   q->open();
   SchoolInfo info;
