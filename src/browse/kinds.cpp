@@ -391,4 +391,15 @@ const CriterionKind &criterionKind(Match match) {
 const FieldKind &Field::behaviour() const { return fieldKind(kind); }
 const CriterionKind &Criterion::behaviour() const { return criterionKind(match); }
 
+// Defined beside the kinds, which decide what a field's control is.
+QStringList ListTable::emptiedAfterAddControls() const {
+  if (!emptiedAfterAdd.isEmpty())
+    return emptiedAfterAdd;
+  QStringList out;
+  for (const Field &f : fields)
+    if (f.behaviour().isEdit())
+      out << f.control;
+  return out;
+}
+
 } // namespace browse

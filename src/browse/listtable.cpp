@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/schoolmsDM.h"
-#include "browse/kinds.h"
 #include "platform/db/query.h"
 
 #include <QRegularExpression>
@@ -213,16 +212,6 @@ const Field *ListTable::fieldFor(const QString &control) const {
 
 QString ListTable::message() const {
   return successMessage.isEmpty() ? table.name + QStringLiteral(u"信息录入成功！") : successMessage;
-}
-
-QStringList ListTable::emptiedAfterAddControls() const {
-  if (!emptiedAfterAdd.isEmpty())
-    return emptiedAfterAdd;
-  QStringList out;
-  for (const Field &f : fields)
-    if (f.behaviour().isEdit())
-      out << f.control;
-  return out;
 }
 
 db::Query *ListTable::bound() const { return app::dm().dataset(dataset); }

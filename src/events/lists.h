@@ -1,11 +1,7 @@
 #pragma once
-// The event-record tables as declared for the browse machinery, and the
-// registration of their windows and functions.
+// The event-record tables as declared for the browse machinery (their
+// windows are made in registration.cpp).
 #include "browse/listtable.h"
-
-namespace app {
-class WindowRegistry;
-}
 
 namespace events {
 
@@ -20,11 +16,4 @@ browse::ListTable &staffRewards();      // [员工奖惩], "员工奖惩管理"
 browse::ListTable &studentRewards();    // [学生奖惩], "学生奖惩管理"
 browse::ListTable &registrations();     // [学生报名], "学生报名"
 browse::ListTable &expenses();          // [支出费用], "支出费用"
-
-// The entry, query and report windows of every event table, and their
-// functions, in the order of the start-up table: the records of people
-// first, registration and expenses (the money) later.
-void registerWindows(app::WindowRegistry &registry);
-void registerMoneyWindows(app::WindowRegistry &registry);
-
 } // namespace events

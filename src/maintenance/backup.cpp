@@ -22,7 +22,12 @@ void TbackupForm::BitBtn2Click() {
   if (!chooser)
     return;
   chooser->selectFolder(Edit1->text().trimmed());
-  dialogs::showModal(chooser);
+  // "确定" puts the folder chosen in the tree into the path field; 取消 leaves it.
+  if (dialogs::showModal(chooser) != QDialog::Accepted)
+    return;
+  const QString folder = chooser->selectedFolder();
+  if (!folder.isEmpty())
+    Edit1->setText(folder);
 }
 
 void TbackupForm::BitBtn1Click() {

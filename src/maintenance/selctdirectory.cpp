@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "app/guarded.h"
-#include "maintenance/backup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,10 +74,4 @@ QString TselctdirectoryForm::selectedFolder() const {
   return index.isValid() ? QDir::toNativeSeparators(m_model->filePath(index)) : QString();
 }
 
-void TselctdirectoryForm::BitBtn1Click() {
-  const QString folder = selectedFolder();
-  if (!folder.isEmpty())
-    if (auto *backup = app::window<TbackupForm>())
-      backup->Edit1->setText(folder);
-  accept();
-}
+void TselctdirectoryForm::BitBtn1Click() { accept(); }

@@ -26,7 +26,7 @@
 #include "browse/quonpreview.h"
 
 // Windows of the basic information.
-#include "basic/lists.h"
+#include "basic/registration.h"
 
 // Windows of operators and permissions.
 #include "security/windows.h"
@@ -45,11 +45,13 @@
 #include <QLineEdit>
 
 // Windows of staff, students, events and grades.
-#include "events/lists.h"
+#include "events/registration.h"
 #include "grades/functions.h"
 #include "grades/gradesave.h"
 #include "staff/lists.h"
+#include "staff/registration.h"
 #include "students/lists.h"
+#include "students/registration.h"
 
 namespace app {
 

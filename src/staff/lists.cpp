@@ -3,9 +3,6 @@
 #include "app/schoolmsDM.h"
 #include "browse/registerlist.h"
 #include "platform/report/recordsheet.h"
-#include "staff/ygda.h"
-#include "staff/ygdacx.h"
-#include "staff/ygdareport.h"
 
 using namespace Qt::Literals::StringLiterals;
 using browse::ListTable;
@@ -153,9 +150,5 @@ ListTable &staffList() {
 }
 
 std::unique_ptr<browse::ImportTarget> staffImport() { return browse::listImport(staffList()); }
-
-void registerWindows(app::WindowRegistry &registry) {
-  browse::registerList<TygdaForm, TygdacxForm, TygdareportForm>(registry, staffList());
-}
 
 } // namespace staff

@@ -5,12 +5,6 @@
 #include "app/studentrecords.h"
 #include "browse/registerlist.h"
 #include "platform/report/recordsheet.h"
-#include "students/photo.h"
-#include "students/plcz.h"
-#include "students/xsdacx.h"
-#include "students/xsdareport.h"
-#include "students/xsdaxx.h"
-#include "students/xsjbxx.h"
 
 #include <QDate>
 
@@ -141,13 +135,6 @@ ListTable &studentList() {
     // "打印": one student a page.
     d.reportCaption = u"学生档案"_s;
     d.makeReport = [](QPageLayout::Orientation o) { return studentSheet().make(o); };
-
-    // The archive window of its own, not the browse window.
-    d.open = [] { app::window<TxsdaxxForm>()->open(); };
-    d.setUpGrid = [] {
-      if (auto *w = app::window<TxsdaxxForm>())
-        w->setUpGrid();
-    };
     return d;
   }();
   return t;
@@ -155,13 +142,6 @@ ListTable &studentList() {
 
 std::unique_ptr<browse::ImportTarget> studentImport() {
   return browse::listImport(studentList(), {u"照片"_s});
-}
-
-void registerWindows(app::WindowRegistry &registry) {
-  registry.add<TxsdaxxForm>();
-  browse::registerList<TxsjbxxForm, TxsdacxForm, TxsdareportForm>(registry, studentList());
-  registry.add<TplczForm>();
-  registry.add<TphotoForm>();
 }
 
 } // namespace students
