@@ -52,11 +52,9 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     showBrowser(app::dm().ADODS_xskq);
     query = app::window<TxskqcxForm>();
 
-    sameRows = std::make_unique<db::Query>(app::dm().mainADOC, u"same"_s);
-    sameRows->setSQL(u"select * from [学生考勤] where [姓名] like '%1%' and "
-                     u"[所在班级]='高一(1)班' and [日期]>='2024-01-01' and "
-                     u"[日期]<='2024-06-30'"_s);
-    sameRows->open();
+    sameRows = benchsupport::ownSelect(u"select * from [学生考勤] where [姓名] like '%1%' and "
+                                       u"[所在班级]='高一(1)班' and [日期]>='2024-01-01' and "
+                                       u"[日期]<='2024-06-30'"_s);
     report::ListReport list = events::studentAttendance().report;
     listReport = list.make();
   }
@@ -78,15 +76,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     query->BitBtn1Click();
     browser->repaint();
   }
-  void querySelectShown() {
-    reopenWhole();
-    sameRows->close();
-    sameRows->open();
-    benchmark::DoNotOptimize(benchsupport::readRows(sameRows.get()));
-    if (!bare)
-      bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
-    bare->show(sameRows.get());
-  }
+  void querySelectShown() { selectAndShow(sameRows.get()); }
   void queryDatasetOnly() {
     reopenWhole();
     filterAndReopen(kFilter);
@@ -108,6 +98,9 @@ int main(int argc, char **argv) {
   benchsupport::TimeCollector &collector = bench.collector;
   {
     Program p;
+    // The window's grid set up once, the bare grid laid out after it.
+    p.openThroughWindow();
+    p.bareGrid();
     p.queryDatasetOnly();
     std::printf("# query passes %d of %d rows; the same rows %d\n", p.ds->recordCount(), kRows,
                 p.sameRows->recordCount());

@@ -21,6 +21,7 @@
 #include "platform/db/query.h"
 #include "platform/widgets/datagrid.h"
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -85,28 +86,43 @@ inline qint64 readRows(db::Query *ds, int limit = -1) {
 }
 
 // A bare table view (Qt's own view and delegate over the dataset model), off
-// screen at the size of a window's grid: the same rows put on screen without
-// the window around them.
+// screen at the size of a window's grid and laid out as that grid was when
+// the bare view was made (its font, row height and row-header width, each
+// column's width and whether it is hidden: make it after the window has set
+// up its grid), so that both paint the same cells: the same rows put on
+// screen without the window around them.
 class BareGrid {
 public:
-  explicit BareGrid(const QSize &size) {
+  explicit BareGrid(const QTableView &like) {
     m_view.setAttribute(Qt::WA_DontShowOnScreen);
-    m_view.resize(size);
+    m_view.resize(like.size());
+    m_view.setFont(like.font());
+    m_view.verticalHeader()->setDefaultSectionSize(like.verticalHeader()->defaultSectionSize());
+    m_view.verticalHeader()->setFixedWidth(like.verticalHeader()->width());
+    const QHeaderView *columns = like.horizontalHeader();
+    for (int c = 0; c < columns->count(); ++c)
+      m_columns.push_back(columns->isSectionHidden(c) ? -1 : columns->sectionSize(c));
     m_model.attachView(&m_view);
     m_view.show();
   }
-  // The dataset's rows shown anew and painted once.
+  // The dataset's rows shown anew, in the columns of the window's grid, and
+  // painted once.
   void show(db::Query *ds) {
     m_model.setDataset(nullptr);
     m_model.setDataset(ds);
+    for (int c = 0; c < m_model.columnCount() && c < m_columns.size(); ++c) {
+      m_view.setColumnHidden(c, m_columns[c] < 0);
+      if (m_columns[c] >= 0)
+        m_view.setColumnWidth(c, m_columns[c]);
+    }
     m_view.repaint();
   }
 
 private:
   QTableView m_view;
   db::DatasetModel m_model;
+  QList<int> m_columns; // the width of each column, -1 when hidden
 };
-
 
 // The steps on one list dataset shown in the browse window.
 struct ListSteps {
@@ -161,16 +177,42 @@ struct ListSteps {
     reopenWhole();
     benchmark::DoNotOptimize(readRows(ds));
   }
+  // The bare grid laid out as the window's grid, made at its first use (see
+  // BareGrid: after a step through the window).
+  BareGrid &bareGrid() {
+    if (!bare)
+      bare = std::make_unique<BareGrid>(*browser->DBGrid1);
+    return *bare;
+  }
   // The same rows opened, read and painted once in a bare grid of the
   // window's grid size: the same rows put on screen without the window.
   void openAndShow() {
-    if (!bare)
-      bare = std::make_unique<BareGrid>(browser->DBGrid1->size());
     openAndRead();
-    bare->show(ds);
+    bareGrid().show(ds);
+  }
+  // The rows a query shows, selected through the engine instead: after the
+  // same reopening of the whole list as the query's, `select` (a select of
+  // its own, the query's conditions in its where clause, see ownSelect())
+  // opened anew, every field read by position and painted once in the bare
+  // grid. Both sides read the rows through the engine and put them on screen.
+  void selectAndShow(db::Query *select) {
+    reopenWhole();
+    select->close();
+    select->open();
+    benchmark::DoNotOptimize(readRows(select));
+    bareGrid().show(select);
   }
   std::unique_ptr<BareGrid> bare;
 };
+
+// A select of its own on the program's connection (not one of the program's
+// datasets), opened once.
+inline std::unique_ptr<db::Query> ownSelect(const QString &sql) {
+  auto q = std::make_unique<db::Query>(app::dm().mainADOC, QStringLiteral("select"));
+  q->setSQL(sql);
+  q->open();
+  return q;
+}
 
 // The start of a bench program over the program's windows: Qt without a
 // screen, the program's application object, the benchmark flags (seven

@@ -7,6 +7,12 @@
 //  - browse_query_*: a full query through a query window (filter, reopen, set
 //    up, paint) against filtering and reopening the dataset, reading what
 //    passes and painting it in the same bare view;
+//  - browse_query_vs_select_*: the same query through the window against
+//    the same rows selected through the engine by a select of its own with
+//    the query's conditions in its where clause, after the same reopening of
+//    the whole list: opened anew, every field read by position and painted
+//    once in the same bare view (both sides read the rows through the
+//    engine and paint them);
 //  - browse_open_unpainted_*: the window without the paint against the
 //    dataset opened and read, the machinery's own cost without the toolkit's.
 // browse_open_vs_read_* and browse_query_vs_read_* put the painted window
@@ -47,9 +53,13 @@ public:
 
 const QString kFilter = u"[班级名称] like '*7*' and [班级人数]>'30'"_s;
 
+// The same rows as kFilter's, selected by the engine.
+const QString kSelect =
+    u"select * from [班级] where [班级名称] like '%7%' and [班级人数]>30"_s;
+
 struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   std::unique_ptr<ClassQuery> query;
-  std::unique_ptr<benchsupport::BareGrid> bare;
+  std::unique_ptr<db::Query> sameRows; // kSelect
 
   explicit Program(int generatedClasses) {
     if (generatedClasses == 0)
@@ -63,11 +73,11 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     query = std::make_unique<ClassQuery>();
     app::window<TbjdjForm>()->addList(&fullClassQuery());
     showBrowser(app::dm().ADODS_bjdj);
-    bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
+    sameRows = benchsupport::ownSelect(kSelect);
   }
   ~Program() {
-    bare.reset();
     hideBrowser();
+    sameRows.reset();
     query.reset();
   }
 
@@ -93,12 +103,13 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   // The dataset in a bare grid of the same size: open, show, first paint.
   void openBareGrid() {
     reopenWhole();
-    bare->show(ds);
+    bareGrid().show(ds);
   }
   void queryBareGrid() {
     queryDatasetOnly();
-    bare->show(ds);
+    bareGrid().show(ds);
   }
+  void querySelectShown() { selectAndShow(sameRows.get()); }
   void queryThroughWindow() {
     reopenWhole();
     query->reset();
@@ -128,6 +139,12 @@ int main(int argc, char **argv) {
   for (const Case c : {Case{"demo", 0}, Case{"100k", 100000}}) {
     Program p(c.rows);
     const std::string s = c.stem;
+    // The window's grid set up once, the bare grid laid out after it.
+    p.openThroughWindow();
+    p.bareGrid();
+    p.queryDatasetOnly();
+    std::printf("# %s: the query passes %d rows; the same rows %d\n", c.stem, p.ds->recordCount(),
+                p.sameRows->recordCount());
     benchmark::ClearRegisteredBenchmarks();
     benchsupport::addStep(("open_window_" + s).c_str(), p, &Program::openThroughWindow);
     benchsupport::addStep(("open_dataset_" + s).c_str(), p, &Program::openDatasetOnly);
@@ -136,12 +153,15 @@ int main(int argc, char **argv) {
     benchsupport::addStep(("query_dataset_" + s).c_str(), p, &Program::queryDatasetOnly);
     benchsupport::addStep(("open_grid_" + s).c_str(), p, &Program::openBareGrid);
     benchsupport::addStep(("query_grid_" + s).c_str(), p, &Program::queryBareGrid);
+    benchsupport::addStep(("query_select_" + s).c_str(), p, &Program::querySelectShown);
     benchsupport::runRegistered(collector);
     for (const std::string what : {"open", "query"}) {
       ratios.push_back({"browse_" + what + "_" + s, what + "_window_" + s, what + "_grid_" + s});
       ratios.push_back(
           {"browse_" + what + "_vs_read_" + s, what + "_window_" + s, what + "_dataset_" + s});
     }
+    ratios.push_back(
+        {"browse_query_vs_select_" + s, "query_window_" + s, "query_select_" + s});
     ratios.push_back(
         {"browse_open_unpainted_" + s, "open_unpainted_window_" + s, "open_dataset_" + s});
   }

@@ -10,6 +10,12 @@
 //    view), so that both sides put the same rows on screen, target <= 1.2;
 //    "staff_query_vs_read" leaves the paint out of the second side (no
 //    target: only one side paints);
+//  - the same query against the same rows selected through the engine by a
+//    select of its own with the same five conditions in its where clause,
+//    after the same reopening of the whole list: opened anew, every field
+//    read by position and painted once in the same bare view,
+//    "staff_query_vs_select" (both sides read the rows through the engine
+//    and paint them), target <= 1.2;
 //  - building the record sheets of 500 staff (a page per row, 31 caption and
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
@@ -38,10 +44,15 @@ constexpr int kSheets = 500;
 const QString kFilter = u"[姓名] like '*1*' and [性别]='男' and [部门名称]='教务处' and "
                         u"[出生日期]>='1970-01-01' and [年龄]>'30'"_s;
 
+// The same rows as kFilter's, selected by the engine.
+const QString kSelect =
+    u"select * from [员工档案] where [姓名] like '%1%' and [性别]='男' and "
+    u"[部门名称]='教务处' and [出生日期]>='1970-01-01' and [年龄]>30"_s;
+
 struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   TygdacxForm *query = nullptr;
   std::unique_ptr<db::Query> sheetRows;
-  std::unique_ptr<benchsupport::BareGrid> bare;
+  std::unique_ptr<db::Query> sameRows; // kSelect
   report::Report listReport;
 
   Program() {
@@ -64,7 +75,7 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     start();
     showBrowser(app::dm().ADODS_ygda);
     query = app::window<TygdacxForm>();
-    bare = std::make_unique<benchsupport::BareGrid>(browser->DBGrid1->size());
+    sameRows = benchsupport::ownSelect(kSelect);
 
     sheetRows = std::make_unique<db::Query>(app::dm().mainADOC, u"sheets"_s);
     sheetRows->setSQL(u"select * from [员工档案] where [编号]<=%1"_s.arg(kSheets));
@@ -78,9 +89,9 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     listReport = list.make();
   }
   ~Program() {
-    bare.reset();
-    sheetRows.reset();
     hideBrowser();
+    sameRows.reset();
+    sheetRows.reset();
   }
 
   // What the main window does for the function, without the modal loop.
@@ -105,8 +116,9 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
   }
   void queryDatasetShown() {
     queryDatasetOnly();
-    bare->show(ds);
+    bareGrid().show(ds);
   }
+  void querySelectShown() { selectAndShow(sameRows.get()); }
   void buildSheets() {
     benchmark::DoNotOptimize(app::window<TygdareportForm>()->prepare(sheetRows.get()).pageCount());
   }
@@ -122,13 +134,18 @@ int main(int argc, char **argv) {
     Program p;
     // The query's filter matches a few rows, so the query figures are not
     // the time of the whole list again.
+    // The window's grid set up once, the bare grid laid out after it.
+    p.openThroughWindow();
+    p.bareGrid();
     p.queryDatasetOnly();
-    std::printf("# query passes %d of %d rows\n", p.ds->recordCount(), kStaff);
+    std::printf("# query passes %d of %d rows; the same rows %d\n", p.ds->recordCount(), kStaff,
+                p.sameRows->recordCount());
     benchsupport::addStep("open_window", p, &Program::openThroughWindow);
     benchsupport::addStep("open_dataset", p, &Program::openDatasetOnly);
     benchsupport::addStep("query_window", p, &Program::queryThroughWindow);
     benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
     benchsupport::addStep("query_dataset_shown", p, &Program::queryDatasetShown);
+    benchsupport::addStep("query_select", p, &Program::querySelectShown);
     benchsupport::addStep("sheets_500", p, &Program::buildSheets);
     benchsupport::addStep("list_500", p, &Program::buildList);
     benchsupport::runRegistered(collector);
@@ -137,6 +154,7 @@ int main(int argc, char **argv) {
   benchsupport::printRatios(collector, {{"staff_open", "open_window", "open_dataset"},
                                         {"staff_query", "query_window", "query_dataset_shown"},
                                         {"staff_query_vs_read", "query_window", "query_dataset"},
+                                        {"staff_query_vs_select", "query_window", "query_select"},
                                         {"staff_sheets", "sheets_500", "list_500"}});
   return 0;
 }

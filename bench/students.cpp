@@ -66,7 +66,7 @@ struct Program : benchsupport::WindowProgram {
   TxsjbxxForm *entry = nullptr;
   db::Query *ds = nullptr;
   std::unique_ptr<db::Query> selected; // the select of the references
-  std::unique_ptr<benchsupport::BareGrid> bare;
+  std::unique_ptr<benchsupport::BareGrid> bare; // made after the archive's grid is set up
   QString klass;
   int next = 0; // the numbers of the students the saves add
 
@@ -81,7 +81,6 @@ struct Program : benchsupport::WindowProgram {
     entry = app::window<TxsjbxxForm>();
     ds = app::dm().ADODS_xsda;
     klass = app::dm().listValues(u"select [班级名称] from [班级]"_s).value(0);
-    bare = std::make_unique<benchsupport::BareGrid>(archive->DBGrid1->size());
     selected = std::make_unique<db::Query>(app::dm().mainADOC, u"selected"_s);
   }
   ~Program() {
@@ -215,6 +214,7 @@ int main(int argc, char **argv) {
     const double before = benchsupport::residentMB();
     p.openWindow();
     const double after = benchsupport::residentMB();
+    p.bare = std::make_unique<benchsupport::BareGrid>(*p.archive->DBGrid1);
     std::printf("# archive open on %d students: resident %.1f MB (%.1f MB before opening)\n",
                 p.ds->recordCount(), after, before);
     p.findClassWindow();
