@@ -16,6 +16,8 @@
 //    read by position and painted once in the same bare view,
 //    "staff_query_vs_select" (both sides read the rows through the engine
 //    and paint them), target <= 1.2;
+//    "query_grid_setup" times alone the window's set-up of its grid over
+//    the rows that passed (no ratio: a part of the query);
 //  - building the record sheets of 500 staff (a page per row, 31 caption and
 //    value lines) against building the ruled list report of the same rows and
 //    the same 31 columns, target <= 3.0.
@@ -119,6 +121,12 @@ struct Program : benchsupport::WindowProgram, benchsupport::ListSteps {
     bareGrid().show(ds);
   }
   void querySelectShown() { selectAndShow(sameRows.get()); }
+  // The part of the window's query that sets up its grid over the rows that
+  // passed (the widths, and the number columns fitted to their longest text
+  // among the first 100 rows), alone: the filter is set before each
+  // repetition, untimed.
+  void filterOnly() { filterAndReopen(kFilter); }
+  void setUpGrid() { browser->SetupBrowseGrid(staff::staffList().widths); }
   void buildSheets() {
     benchmark::DoNotOptimize(app::window<TygdareportForm>()->prepare(sheetRows.get()).pageCount());
   }
@@ -146,6 +154,7 @@ int main(int argc, char **argv) {
     benchsupport::addStep("query_dataset", p, &Program::queryDatasetOnly);
     benchsupport::addStep("query_dataset_shown", p, &Program::queryDatasetShown);
     benchsupport::addStep("query_select", p, &Program::querySelectShown);
+    benchsupport::addStep("query_grid_setup", p, &Program::setUpGrid, &Program::filterOnly);
     benchsupport::addStep("sheets_500", p, &Program::buildSheets);
     benchsupport::addStep("list_500", p, &Program::buildList);
     benchsupport::runRegistered(collector);

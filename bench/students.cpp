@@ -19,6 +19,10 @@
 //    like over the table), every field read by position and the rows shown
 //    in the bare view: "_vs_select", both sides reading the rows the window
 //    shows, the reference through the index instead of the rows held;
+//  - the find by class with only the window's grid painted against the
+//    same select: "students_find_class_grid_vs_select", both sides painting
+//    one grid of the same rows (no target: the window paints the rest of
+//    itself too);
 //  - the quick find by pinyin: "ming" typed into the window, whose filter
 //    tests the syllables of every name (no select can), against the engine
 //    finding the character 明 as above, read and shown in the bare view:
@@ -127,6 +131,12 @@ struct Program : benchsupport::WindowProgram {
     findClassUnpainted();
     archive->repaint();
   }
+  // The same find with only the window's grid painted, not the rest of
+  // the window (its class list, name box and buttons).
+  void findClassGridPainted() {
+    findClassUnpainted();
+    archive->DBGrid1->repaint();
+  }
   void findClassDatasetUnpainted() { filterDataset(u"[所在班级]="_s + db::quoteLiteral(klass)); }
   void findClassDataset() {
     findClassDatasetUnpainted();
@@ -231,6 +241,8 @@ int main(int argc, char **argv) {
     benchsupport::addStep("find_name_window", p, &Program::findNameWindow, &Program::openWindow);
     benchsupport::addStep("find_name_dataset", p, &Program::findNameDataset, &Program::openDataset);
     benchsupport::addStep("find_class_select", p, &Program::findClassSelect);
+    benchsupport::addStep("find_class_grid", p, &Program::findClassGridPainted,
+                          &Program::openWindow);
     benchsupport::addStep("find_name_select", p, &Program::findNameSelect);
     benchsupport::addStep("find_pinyin_window", p, &Program::findPinyinWindow,
                           &Program::openWindow);
@@ -261,6 +273,8 @@ int main(int argc, char **argv) {
                               "find_class_select"},
                              {"students_find_name_vs_select", "find_name_window",
                               "find_name_select"},
+                             {"students_find_class_grid_vs_select", "find_class_grid",
+                              "find_class_select"},
                              {"students_find_pinyin", "find_pinyin_window", "find_name_dataset"},
                              {"students_find_pinyin_same_filter", "find_pinyin_window",
                               "find_pinyin_dataset"},
