@@ -3,10 +3,13 @@
 // in bold, every row and column of the open dataset converted as the grid
 // shows it, streamed row by row, renamed into place) against a plain loop
 // over libxlsxwriter in the same streamed (constant-memory) mode that writes
-// the same headings and cells from the same open dataset straight to its
-// file (target <= 1.3). Also printed: the resident memory after one export
-// and after four against before the first, for these 10,000 and for the
-// 100,000 students of a larger demo school (target: within 20 MB).
+// the same headings and cells in the same formats (dates as spreadsheet
+// dates shown yyyy-mm-dd, numbers, texts) from the same open dataset
+// straight to its file: both write the same workbook, byte for byte in its
+// sheet (target <= 1.3, the medians of 15 interleaved repetitions). Also
+// printed: the resident memory after one export and after four against
+// before the first, for these 10,000 and for the 100,000 students of a
+// larger demo school (target: within 20 MB).
 #include "browse/export.h"
 #include "benchdata.h"
 #include "benchreport.h"
@@ -40,6 +43,14 @@ struct Data {
 };
 Data *g = nullptr;
 
+// Both sides in 15 repetitions, interleaved at random with those of the
+// other, and the median of each: a write of 10 MB through the page cache
+// varies with the other work on the machine, so one fast repetition of one
+// side is not the figure of either.
+void medianOfRuns(benchmark::internal::Benchmark *b) {
+  b->Unit(benchmark::kMillisecond)->Repetitions(15);
+}
+
 void BM_ExportRows(benchmark::State &state) {
   const QString path = g->dir.filePath(QStringLiteral("students.xlsx"));
   for (auto _ : state) {
@@ -49,7 +60,14 @@ void BM_ExportRows(benchmark::State &state) {
   }
   state.counters["rows"] = g->q->recordCount();
 }
-BENCHMARK(BM_ExportRows)->Apply(benchsupport::timed);
+BENCHMARK(BM_ExportRows)->Apply(medianOfRuns);
+
+// A date cell as libxlsxwriter takes it, from the parts of the stored value.
+lxw_error plainDate(lxw_worksheet *ws, int row, int col, QDate date, QTime time, lxw_format *f) {
+  lxw_datetime d{date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                 double(time.second())};
+  return worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &d, f);
+}
 
 void BM_PlainXlsxLoop(benchmark::State &state) {
   const QByteArray path = QFile::encodeName(g->dir.filePath(QStringLiteral("plain.xlsx")));
@@ -61,27 +79,39 @@ void BM_PlainXlsxLoop(benchmark::State &state) {
     lxw_worksheet *ws = workbook_add_worksheet(wb, nullptr);
     lxw_format *bold = workbook_add_format(wb);
     format_set_bold(bold);
+    lxw_format *date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format *dateTime = workbook_add_format(wb);
+    format_set_num_format(dateTime, "yyyy-mm-dd hh:mm:ss");
     for (int c = 0; c < g->columns.size(); ++c) {
       worksheet_write_string(ws, 0, lxw_col_t(c), g->columns[c].title.toUtf8().constData(), bold);
       worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 80 / 7.0, nullptr);
     }
     for (int r = 0; r < q->recordCount(); ++r) {
+      const lxw_row_t row = lxw_row_t(r + 1);
       for (int c = 0; c < g->columns.size(); ++c) {
         const QVariant v = q->value(r, g->columns[c].field);
-        if (!v.isValid())
+        if (!v.isValid() || v.isNull())
           continue;
         switch (v.typeId()) {
+        case QMetaType::QDate:
+          plainDate(ws, int(row), c, v.toDate(), QTime(0, 0), date);
+          break;
+        case QMetaType::QDateTime:
+          plainDate(ws, int(row), c, v.toDateTime().date(), v.toDateTime().time(), dateTime);
+          break;
+        case QMetaType::Int:
         case QMetaType::LongLong:
         case QMetaType::Double:
-          worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(), nullptr);
+          worksheet_write_number(ws, row, lxw_col_t(c), v.toDouble(), nullptr);
           break;
         case QMetaType::Bool:
-          worksheet_write_boolean(ws, lxw_row_t(r + 1), lxw_col_t(c), v.toBool(), nullptr);
+          worksheet_write_boolean(ws, row, lxw_col_t(c), v.toBool(), nullptr);
           break;
         default: {
           const QByteArray text = db::Query::displayText(v).toUtf8();
           if (!text.isEmpty())
-            worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), text.constData(), nullptr);
+            worksheet_write_string(ws, row, lxw_col_t(c), text.constData(), nullptr);
         }
         }
       }
@@ -90,7 +120,7 @@ void BM_PlainXlsxLoop(benchmark::State &state) {
       state.SkipWithError("workbook not written");
   }
 }
-BENCHMARK(BM_PlainXlsxLoop)->Apply(benchsupport::timed);
+BENCHMARK(BM_PlainXlsxLoop)->Apply(medianOfRuns);
 
 } // namespace
 

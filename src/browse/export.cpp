@@ -39,15 +39,17 @@ lxw_error writeText(lxw_worksheet *ws, int row, int col, const QString &text, lx
 }
 
 // A date (with its time, when one is stored) as a spreadsheet date, so that
-// the sheet sorts and filters it as one.
-lxw_error writeDate(lxw_worksheet *ws, int row, int col, const QDateTime &t, lxw_format *f) {
+// the sheet sorts and filters it as one. The parts are taken as stored: a
+// date is not made a moment of the local time zone first (which would look
+// up the zone for every cell).
+lxw_error writeDate(lxw_worksheet *ws, int row, int col, QDate date, QTime time, lxw_format *f) {
   lxw_datetime d{};
-  d.year = t.date().year();
-  d.month = t.date().month();
-  d.day = t.date().day();
-  d.hour = t.time().hour();
-  d.min = t.time().minute();
-  d.sec = t.time().second();
+  d.year = date.year();
+  d.month = date.month();
+  d.day = date.day();
+  d.hour = time.hour();
+  d.min = time.minute();
+  d.sec = time.second();
   return worksheet_write_datetime(ws, lxw_row_t(row), lxw_col_t(col), &d, f);
 }
 
@@ -63,14 +65,18 @@ lxw_error writeValue(lxw_worksheet *ws, int row, int col, const QVariant &v, con
   if (!v.isValid() || v.isNull())
     return LXW_NO_ERROR;
   switch (v.typeId()) {
-  case QMetaType::QDate:
-    if (spreadsheetYear(v.toDate().year()))
-      return writeDate(ws, row, col, v.toDate().startOfDay(), f.date);
+  case QMetaType::QDate: {
+    const QDate date = v.toDate();
+    if (spreadsheetYear(date.year()))
+      return writeDate(ws, row, col, date, QTime(0, 0), f.date);
     break;
-  case QMetaType::QDateTime:
-    if (spreadsheetYear(v.toDateTime().date().year()))
-      return writeDate(ws, row, col, v.toDateTime(), f.dateTime);
+  }
+  case QMetaType::QDateTime: {
+    const QDateTime t = v.toDateTime();
+    if (spreadsheetYear(t.date().year()))
+      return writeDate(ws, row, col, t.date(), t.time(), f.dateTime);
     break;
+  }
   default:
     break;
   }
