@@ -10,7 +10,7 @@
 // A new function is one row: in the table of functions.cpp, or declared by
 // addFunction() where its windows are (before anything reads the functions
 // it is to appear among: the schema, the data module, the main window).
-#include "app/schema.h"
+#include "app/tabledecl.h"
 
 #include <QList>
 #include <QString>

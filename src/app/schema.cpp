@@ -12,7 +12,6 @@ namespace schema {
 
 namespace {
 
-Column a(const char16_t *name) { return {QString::fromUtf16(name), Kind::AutoNumber}; }
 using namespace columns;
 
 // The tables of the system's own; the lists' tables come with their
@@ -91,25 +90,6 @@ const QList<IndexSpec> &indexSpecs() {
 }
 
 } // namespace
-
-namespace columns {
-Column t(const char16_t *name) { return {QString::fromUtf16(name), Kind::Text}; }
-Column i(const char16_t *name) { return {QString::fromUtf16(name), Kind::Integer}; }
-Column n(const char16_t *name) { return {QString::fromUtf16(name), Kind::Number}; }
-Column d(const char16_t *name) { return {QString::fromUtf16(name), Kind::Date}; }
-Column b(const char16_t *name) { return {QString::fromUtf16(name), Kind::Bool}; }
-} // namespace columns
-
-Table keyed(const char16_t *name, QList<Column> columns) {
-  columns.prepend(a(u"编号"));
-  return {QString::fromUtf16(name), std::move(columns)};
-}
-Table plain(const char16_t *name, QList<Column> columns) {
-  return {QString::fromUtf16(name), std::move(columns)};
-}
-Table scratch(const char16_t *name, QList<Column> columns) {
-  return {QString::fromUtf16(name), std::move(columns), true};
-}
 
 namespace {
 // The catalogue as it stands for the functions declared so far: built again

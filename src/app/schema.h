@@ -2,6 +2,8 @@
 // The database schema: every table of the system with its columns in their
 // stored order and their kinds. Tables that have a key start with the
 // autonumber column [编号]; [学生档案] is keyed by [学籍号] instead.
+#include "app/tabledecl.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,38 +13,6 @@ class Connection;
 }
 
 namespace schema {
-
-enum class Kind { AutoNumber, Text, Integer, Number, Date, Bool };
-
-struct Column {
-  QString name;
-  Kind kind;
-};
-
-struct Table {
-  QString name;
-  QList<Column> columns;
-  // A scratch or result table of the grade functions: its rows belong to the
-  // seat that computed them (a temporary table of the connection on the
-  // server; the file, with its one seat, holds it as an ordinary table).
-  bool scratch = false;
-};
-
-// Compact declarations of tables, here and in the function table (whose
-// rows carry the tables of their lists).
-namespace columns {
-Column t(const char16_t *name); // text
-Column i(const char16_t *name); // whole number
-Column n(const char16_t *name); // number
-Column d(const char16_t *name); // date
-Column b(const char16_t *name); // yes/no
-} // namespace columns
-// A table whose rows are addressed by the autonumber [编号], which comes first.
-Table keyed(const char16_t *name, QList<Column> columns);
-// A table without a key column (settings, operators, the student file).
-Table plain(const char16_t *name, QList<Column> columns);
-// A scratch or result table, without a key, one seat's own.
-Table scratch(const char16_t *name, QList<Column> columns);
 
 // Every table, in catalogue order: the tables of the system's own, then the
 // tables of the functions' lists in the order of the functions. A function

@@ -91,6 +91,8 @@ void WindowRegistry::createAll() {
   m_bindEdits = bindInputMethodEdits;
   add<TLoginForm>();
   add<TmainForm>();
+  shell::setMainWindowReach(
+      [] { return static_cast<shell::MainWindow *>(app::window<TmainForm>()); });
   add<TBackSelectForm>();
   add<TbjdjForm>();
   // The basic information: its windows, its list tables and functions.

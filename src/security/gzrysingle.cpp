@@ -11,7 +11,6 @@
 #include "platform/widgets/enternext.h"
 #include "platform/widgets/named.h"
 #include "platform/widgets/passwordedit.h"
-#include "security/czysz.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -133,22 +132,23 @@ void TgzrysingleForm::BitBtn1Click() {
     return;
   // The toggles held in the permission window are written first, so that a
   // failed addition loses none of them.
-  auto *permissions = app::window<TczszForm>();
-  permissions->writeToggles();
+  if (writeToggles)
+    writeToggles();
   dm.ADOQ_czqx->close();
   dm.ADODS_gzry->close();
   try {
     security::addOperator(name, password);
   } catch (...) {
     dm.ADODS_gzry->open();
-    if (!dm.ADODS_gzry->isEmpty())
-      permissions->reloadPermissions();
+    if (!dm.ADODS_gzry->isEmpty() && reloadPermissions)
+      reloadPermissions();
     throw;
   }
   // The new operator is listed in table order; the first row is current.
   dm.ADODS_gzry->open();
   accept();
-  permissions->reloadPermissions();
+  if (reloadPermissions)
+    reloadPermissions();
 }
 
 void TgzrysingleForm::BitBtn2Click() { reject(); }

@@ -4,6 +4,7 @@
 // password and one permission row per function of the catalogue, all
 // refused, in one transaction.
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,12 @@ public:
 
   QLineEdit *Edit1, *Edit2, *Edit3;
   QPushButton *BitBtn1, *BitBtn2;
+
+  // The permission window's part in an addition (set where the windows are
+  // registered): the toggles it holds are written first, so that a failed
+  // addition loses none of them, and it shows its permissions again after
+  // the addition, and after a failed one.
+  std::function<void()> writeToggles, reloadPermissions;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,6 +10,10 @@ namespace security {
 void registerWindows(app::WindowRegistry &registry) {
   registry.add<TczszForm>();
   registry.add<TgzrysingleForm>();
+  registry.whenMade<TgzrysingleForm>([](TgzrysingleForm *entry) {
+    entry->writeToggles = [] { app::window<TczszForm>()->writeToggles(); };
+    entry->reloadPermissions = [] { app::window<TczszForm>()->reloadPermissions(); };
+  });
   registry.setFunction(app::functionName(app::Function::czqx),
                        [] { app::window<TczszForm>()->run(); });
 }

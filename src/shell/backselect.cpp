@@ -7,7 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/files/picture.h"
 #include "shell/formparts.h"
-#include "shell/main.h"
+#include "shell/mainwindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -115,7 +115,8 @@ void TBackSelectForm::BitBtn3Click() {
   Edit1->setText(QString::number(picture.width()));
   Edit2->setText(QString::number(picture.height()));
 
-  const QWidget *main = app::window<TmainForm>();
+  shell::MainWindow *shown = shell::mainWindow();
+  const QWidget *main = shown ? shown->widget() : nullptr;
   const int W = main ? main->width() : 0;
   const int H = main ? main->height() - 50 : 0;
   const int w = picture.width(), h = picture.height();
@@ -132,7 +133,7 @@ void TBackSelectForm::BitBtn1Click() {
     return;
   }
   accept();
-  auto *main = app::window<TmainForm>();
+  shell::MainWindow *main = shell::mainWindow();
   if (!main)
     return;
   if (!main->setBackgroundPicture(picturePath)) {

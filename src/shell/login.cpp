@@ -5,7 +5,7 @@
 #include "app/ownedcursor.h"
 #include "app/schoolmsDM.h"
 #include "shell/formparts.h"
-#include "shell/main.h"
+#include "shell/mainwindow.h"
 #include "shell/operatorcheck.h"
 #include "shell/userinfo.h"
 
@@ -114,14 +114,14 @@ void TLoginForm::BitBtn1Click() {
   hide();
 
   const shell::SchoolInfo info = shell::readSchoolInfo();
-  auto *main = app::window<TmainForm>();
+  shell::MainWindow *main = shell::mainWindow();
   if (auto *userinfo = app::window<TuserinfoForm>())
     userinfo->schoolName = info.name;
   if (main) {
     main->setSchoolName(info.name);
     main->setBackgroundPicture(info.picturePath);
     main->showOperator(CurrentOperator());
-    main->showMaximized();
+    main->widget()->showMaximized();
   }
 }
 

@@ -7,6 +7,7 @@
 // not gated. The named handlers below are those of the functions' places.
 #include "app/functions.h"
 #include "shell/exitbackup.h"
+#include "shell/mainwindow.h"
 
 #include <QMainWindow>
 
@@ -21,19 +22,20 @@ namespace widgets {
 class OutlookBar;
 }
 
-class TmainForm : public QMainWindow {
+class TmainForm : public QMainWindow, public shell::MainWindow {
   Q_OBJECT
 public:
   explicit TmainForm(QWidget *parent = nullptr);
 
   // Title "禾鸣学校管理系统6.1版     学校名称：" + name and status panel 2.
-  void setSchoolName(const QString &name);
+  void setSchoolName(const QString &name) override;
   // Status panel 1: " 操作人员：" + name.
-  void showOperator(const QString &name);
+  void showOperator(const QString &name) override;
   // Loads the picture stretched into the background; a path that is empty,
   // missing or unreadable leaves the background empty. False when no picture
   // was loaded.
-  bool setBackgroundPicture(const QString &path);
+  bool setBackgroundPicture(const QString &path) override;
+  QWidget *widget() override { return this; }
 
   // The text of a status panel (0 to 2).
   QString panelText(int panel) const;

@@ -5,7 +5,7 @@
 #include "app/schoolmsDM.h"
 #include "platform/widgets/enternext.h"
 #include "shell/formparts.h"
-#include "shell/main.h"
+#include "shell/mainwindow.h"
 #include "shell/operatorcheck.h"
 
 #include <QComboBox>
@@ -54,7 +54,7 @@ void TreloginForm::BitBtn1Click() {
                            QStringLiteral(u"您输入的密码不对，不能换班登录！")))
     return;
   app::ctx().setCurrentOperator(name);
-  if (auto *main = app::window<TmainForm>())
+  if (shell::MainWindow *main = shell::mainWindow())
     main->showOperator(name);
   accept();
 }

@@ -149,7 +149,7 @@ bool readCsv(const QByteArray &bytes, const RowSink &sink, QString *encoding, QS
   const auto endField = [&] {
     // Every field counts, empty or not.
     if (++cells > kMaxCells && limit.isEmpty())
-      limit = tooManyCells();
+      limit = tooManyCells(kMaxCells);
     if (!field.isEmpty() || wasQuoted) {
       Cell c;
       c.type = Cell::Type::Text;
@@ -164,7 +164,7 @@ bool readCsv(const QByteArray &bytes, const RowSink &sink, QString *encoding, QS
   const auto endRow = [&] {
     endField();
     if (record > kMaxRows && limit.isEmpty())
-      limit = tooManyRows();
+      limit = tooManyRows(kMaxRows);
     if (limit.isEmpty() && !row.filled.isEmpty() && !sink(std::move(row)))
       stopped = true;
     row = {};

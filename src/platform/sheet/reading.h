@@ -1,10 +1,9 @@
 #pragma once
 // What the readers of a workbook and of a text file share: a failure with
 // its reason for the operator, the messages of the limits, numbers written
-// the way those messages show them, and a sink that keeps every row.
-#include "platform/sheet/sheet.h"
-
+// the way those messages show them.
 #include <QLocale>
+#include <QString>
 
 namespace sheet::reading {
 
@@ -18,22 +17,14 @@ inline QString number(qint64 n) { return QLocale(QLocale::English).toString(n); 
 
 inline QString megabytes(qint64 bytes) { return QString::number(bytes / (1024 * 1024)); }
 
-inline QString tooManyCells() {
+inline QString tooManyCells(qint64 limit) {
   return QStringLiteral("工作表的单元格超过 %1 个，超出本程序能读入的范围，文件没有读入。"
                         "请把数据分成几个文件导入。")
-      .arg(number(kMaxCells));
+      .arg(number(limit));
 }
-inline QString tooManyRows() {
+inline QString tooManyRows(qint64 limit) {
   return QStringLiteral("工作表超过 %1 行，超出本程序能读入的范围，文件没有读入。")
-      .arg(number(kMaxRows));
-}
-
-// A sink that keeps every row.
-inline RowSink keepIn(Sheet &out) {
-  return [&out](Row &&row) {
-    out.rows.push_back(std::move(row));
-    return true;
-  };
+      .arg(number(limit));
 }
 
 } // namespace sheet::reading

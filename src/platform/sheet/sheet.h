@@ -54,6 +54,13 @@ struct Sheet {
 // Each row that holds a cell, in file order, as it is read; false from the
 // callback stops the read (and the read then fails without a reason).
 using RowSink = std::function<bool(Row &&row)>;
+// A sink that keeps every row in `out`.
+inline RowSink keepIn(Sheet &out) {
+  return [&out](Row &&row) {
+    out.rows.push_back(std::move(row));
+    return true;
+  };
+}
 
 // The file by its extension (.xlsx, .xls, .ods, .csv, case ignored). False
 // with a reason for the operator when the file cannot be read, is damaged

@@ -398,7 +398,7 @@ bool readXlsx(const QString &path, const RowSink &sink, QString *error) {
     if (x.isStartElement() && isName(x, QLatin1StringView("row"))) {
       // Every row counts, with its number or without.
       if (++rows > kMaxRows)
-        return fail(error, tooManyRows());
+        return fail(error, tooManyRows(kMaxRows));
       const auto r = x.attributes().value(QLatin1StringView("r"));
       row = {};
       row.number = nextRow;
@@ -409,7 +409,7 @@ bool readXlsx(const QString &path, const RowSink &sink, QString *error) {
         if (!ok || row.number < 1 || row.number > kMaxRows)
           return fail(error, QStringLiteral("工作表的行号 %1 无法识别。").arg(r.toString()));
       } else if (row.number > kMaxRows) {
-        return fail(error, tooManyRows());
+        return fail(error, tooManyRows(kMaxRows));
       }
       nextRow = row.number + 1;
       nextCol = 0;
@@ -422,7 +422,7 @@ bool readXlsx(const QString &path, const RowSink &sink, QString *error) {
       inRow = false;
     } else if (inRow && x.isStartElement() && isName(x, QLatin1StringView("c"))) {
       if (++cells > kMaxCells)
-        return fail(error, tooManyCells());
+        return fail(error, tooManyCells(kMaxCells));
       const QXmlStreamAttributes a = x.attributes();
       const auto ref = a.value(QLatin1StringView("r"));
       const int col = ref.isEmpty() ? nextCol : columnOf(ref);
