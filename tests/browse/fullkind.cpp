@@ -7,10 +7,10 @@
 #include "browse/registerlist.h"
 #include "platform/db/error.h"
 #include "platform/db/query.h"
-#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "platform/widgets/dateedit.h"
+#include "support/progresswatch.h"
 #include "support/listenv.h"
 
 #include <QCheckBox>
@@ -301,8 +301,7 @@ private Q_SLOTS:
     };
     QList<Seen> seen;
     QStringList refused;
-    dialogs::Progress::setDelay(0);
-    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+    auto watch = std::make_unique<testsupport::WatchProgress>([&](dialogs::Progress &p) {
       const bool reading = app::dm().mainADOC->isReading();
       seen.push_back({p.title(), p.stage(), p.percent(), p.dialog() && p.dialog()->isVisible(),
                       reading});
@@ -322,8 +321,7 @@ private Q_SLOTS:
       return 0;
     };
     env.browser->SpeedButton4Click();
-    dialogs::Progress::setObserver({});
-    dialogs::Progress::setDelay(500);
+    watch.reset();
     QCOMPARE(env.shownRows().size(), kRows);
     QCOMPARE(refused, QStringList{u"数据库正在读取记录，请在读取完成后再试。"_s});
     QCOMPARE(ListEnv::tableRows(u"测试记录"_s).size(), kRows); // nothing deleted

@@ -8,7 +8,7 @@
 #include "browse/bjdj.h"
 #include "browse/quonpreview.h"
 #include "platform/db/query.h"
-#include "platform/sheet/sheet.h"
+#include "support/sheetfiles.h"
 #include "platform/widgets/datagrid.h"
 #include "support/listenv.h"
 
@@ -253,14 +253,7 @@ private Q_SLOTS:
     const QString path = env.fixture.folder() + u"班级.xlsx"_s;
     env.fixture.dialogs.files.enqueue(path);
     env.browser->SpeedButton7->click();
-    sheet::Sheet exported;
-    QVERIFY(sheet::readXlsx(path, exported, nullptr));
-    QStringList exportedOrder;
-    for (const sheet::Row &row : exported.rows)
-      for (const sheet::Cell &cell : row.filled)
-        if (shown.contains(cell.text))
-          exportedOrder << cell.text;
-    QCOMPARE(exportedOrder, shown);
+    QCOMPARE(testsupport::cellsAmong(path, shown), shown);
   }
 
   // A heading orders the shown rows by its column, a second click reverses;

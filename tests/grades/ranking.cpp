@@ -14,9 +14,9 @@
 #include "grades/dkmcreport.h"
 #include "grades/xzbj.h"
 #include "platform/db/query.h"
-#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/progresswatch.h"
 #include "support/planted.h"
 #include "support/sheettext.h"
 #include "support/testsupport.h"
@@ -345,12 +345,7 @@ private Q_SLOTS:
     QStringList seen;
     int savedShare = 0;
     bool noticeOverDialog = false;
-    dialogs::Progress::setDelay(0);
-    const auto restore = qScopeGuard([] {
-      dialogs::Progress::setObserver({});
-      dialogs::Progress::setDelay(500);
-    });
-    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+    const testsupport::WatchProgress watch([&](dialogs::Progress &p) {
       QCOMPARE(p.title(), u"统计数据"_s);
       if (seen.isEmpty() || seen.last() != p.stage())
         seen << p.stage();

@@ -9,9 +9,9 @@
 #include "grades/fzsz.h"
 #include "grades/xscjtj.h"
 #include "platform/db/query.h"
-#include "platform/dialogs/progress.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
+#include "support/progresswatch.h"
 #include "support/testsupport.h"
 
 #include <QBarSeries>
@@ -153,12 +153,7 @@ private Q_SLOTS:
     QStringList seen;
     QList<int> shares;
     bool shown = false;
-    dialogs::Progress::setDelay(0);
-    const auto restore = qScopeGuard([] {
-      dialogs::Progress::setObserver({});
-      dialogs::Progress::setDelay(500);
-    });
-    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+    const testsupport::WatchProgress watch([&](dialogs::Progress &p) {
       QCOMPARE(p.title(), u"成绩统计"_s);
       if (seen.isEmpty() || seen.last() != p.stage())
         seen << p.stage();

@@ -4,9 +4,9 @@
 #include "maintenance/sjys.h"
 #include "app/ysgc.h"
 #include "maintsupport.h"
+#include "support/progresswatch.h"
 #include "support/appfixture.h"
 
-#include "platform/dialogs/progress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -124,12 +124,8 @@ private Q_SLOTS:
     QStringList seen;
     QHash<QString, int> highest;
     bool noticeOverDialog = false, shownAtCopy = false;
-    dialogs::Progress::setDelay(0);
-    const auto restore = qScopeGuard([] {
-      dialogs::Progress::setObserver({});
-      dialogs::Progress::setDelay(500);
-    }); // every step counts as long
-    dialogs::Progress::setObserver([&](dialogs::Progress &p) {
+    // Every step counts as long.
+    const testsupport::WatchProgress watch([&](dialogs::Progress &p) {
       const QString key = p.title() + u'|' + p.stage();
       if (seen.isEmpty() || seen.last() != key)
         seen << key;

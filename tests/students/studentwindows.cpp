@@ -6,7 +6,7 @@
 #include "browse/quonpreview.h"
 #include "platform/db/query.h"
 #include "platform/report/pagestore.h"
-#include "platform/sheet/sheet.h"
+#include "support/sheetfiles.h"
 #include "platform/widgets/combobox.h"
 #include "platform/widgets/datagrid.h"
 #include "students/lists.h"
@@ -533,14 +533,7 @@ private Q_SLOTS:
     const QString path = env.fixture.folder() + u"学生.xlsx"_s;
     env.fixture.dialogs.files.enqueue(path);
     env.archive->SpeedButton7->click();
-    sheet::Sheet exported;
-    QVERIFY(sheet::readXlsx(path, exported, nullptr));
-    QStringList exportedOrder;
-    for (const sheet::Row &row : exported.rows)
-      for (const sheet::Cell &cell : row.filled)
-        if (shown.contains(cell.text))
-          exportedOrder << cell.text;
-    QCOMPARE(exportedOrder, shown);
+    QCOMPARE(testsupport::cellsAmong(path, shown), shown);
   }
 
   void queryByKind_data() {

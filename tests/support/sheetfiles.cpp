@@ -1,5 +1,7 @@
 #include "support/sheetfiles.h"
 
+#include "platform/sheet/sheet.h"
+
 #include <QDate>
 #include <QFile>
 #include <QStringEncoder>
@@ -128,6 +130,18 @@ bool writePaddedZip(const QString &path, const QList<std::pair<QString, QByteArr
   ok = ok && zipWriteInFileInZip(zf, tail.constData(), unsigned(tail.size())) == ZIP_OK &&
        zipCloseFileInZip(zf) == ZIP_OK;
   return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
+QStringList cellsAmong(const QString &xlsx, const QStringList &among) {
+  sheet::Sheet read;
+  if (!sheet::readXlsx(xlsx, read, nullptr))
+    return {};
+  QStringList out;
+  for (const sheet::Row &row : read.rows)
+    for (const sheet::Cell &cell : row.filled)
+      if (among.contains(cell.text))
+        out << cell.text;
+  return out;
 }
 
 } // namespace testsupport

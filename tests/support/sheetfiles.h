@@ -4,6 +4,7 @@
 // convertSheetFile in support/sheettext.h).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <utility>
 
@@ -36,5 +37,9 @@ enum class CsvEncoding { Utf8, Utf8Bom, Gb18030 };
 // Rows of text joined by commas (a field with a comma, quote or line break
 // quoted), lines ended by CR LF.
 bool writeCsv(const QString &path, const QList<QStringList> &rows, CsvEncoding encoding);
+
+// The texts of a workbook's cells, row by row, that are among `among` (the
+// order an export wrote some known values in); empty when it cannot be read.
+QStringList cellsAmong(const QString &xlsx, const QStringList &among);
 
 } // namespace testsupport
