@@ -50,6 +50,9 @@ QHash<QString, QString> splitPairs(const QString &text) {
   return out;
 }
 
+// What a statement started during a read that shows its progress hears.
+QString readingMessage() { return QStringLiteral("数据库正在读取记录，请在读取完成后再试。"); }
+
 } // namespace
 
 ConnectionText ConnectionText::parse(const QString &text) {
@@ -133,7 +136,7 @@ void Connection::dropPending() {
 
 void Connection::close() {
   if (m_reading)
-    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
+    throw Error(readingMessage());
   dropPending();
   const auto users = m_users;
   for (ConnectionUser *u : users)
@@ -146,7 +149,7 @@ Engine &Connection::engine() const {
   if (!m_engine)
     throw Error(QStringLiteral("Connection is not open"));
   if (m_reading)
-    throw Error(QStringLiteral("数据库正在读取记录，请在读取完成后再试。"));
+    throw Error(readingMessage());
   return *m_engine;
 }
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -87,13 +88,11 @@ void Query::read(bool narrow) {
   }
   ReadResult result;
   Engine &engine = m_conn->engine();
-  if (m_readProgress) {
-    result.onRows = m_readProgress;
-    const Connection::Reading reading(*m_conn);
-    engine.select(sql, params, result);
-  } else {
-    engine.select(sql, params, result);
-  }
+  result.onRows = m_readProgress;
+  std::optional<Connection::Reading> reading;
+  if (m_readProgress)
+    reading.emplace(*m_conn);
+  engine.select(sql, params, result);
   m_table = std::move(result.table);
   m_hasRowid = result.hasRowid;
   m_fields = std::move(result.fields);
